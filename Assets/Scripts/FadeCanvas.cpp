@@ -1,0 +1,72 @@
+#include "Assets/Scripts/FadeCanvas.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace {
+// Alpha has reached t when the gap is below a millionth of the larger magnitude (or a few
+// smallest floats, so that 0 can be reached).
+bool Reached(float alpha, float t) {
+    const float tolerance = std::max(1e-6f * std::max(std::fabs(alpha), std::fabs(t)),
+                                     8 * std::numeric_limits<float>::min());
+    return std::fabs(t - alpha) < tolerance;
+}
+float StepToward(float alpha, float t, float d) {
+    if (std::fabs(t - alpha) <= d) return t;
+    return alpha + (t > alpha ? d : -d);
+}
+std::string FormatAlpha(float a) {
+    std::ostringstream s;
+    s << a;
+    return s.str();
+}
+}  // namespace
+
+void FadeCanvas::Awake() {
+    Instance = this;
+    GetComponent();
+}
+
+void FadeCanvas::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void FadeCanvas::GetComponent() {
+    if (gameObject().childCount() > 0 && gameObject().GetChild(0)->childCount() > 0)
+        text = gameObject().GetChild(0)->GetChild(0);
+    if (text) text->SetActive(false);
+}
+
+void FadeCanvas::SetFade() {
+    blocksInput = true;
+    alpha = 1;
+}
+
+tf::Sequence FadeCanvas::_FadeTo(float finalAlpha) {
+    if (finalAlpha == 0) {
+        StopSequence("CheckLoadingText");
+        if (text) text->SetActive(false);
+    }
+    blocksInput = true;
+    isFading = true;
+    tf::Trace::Event("fade", FormatAlpha(finalAlpha) + " begin");
+    const float speed = fadeDuration > 0 ? std::fabs(alpha - finalAlpha) / fadeDuration
+                                         : std::numeric_limits<float>::infinity();
+    while (!Reached(alpha, finalAlpha)) {
+        alpha = StepToward(alpha, finalAlpha, speed * world().time().deltaTime);
+        co_await tf::NextFrame{};
+    }
+    co_await tf::NextFrame{};
+    if (finalAlpha == 1) StartSequence("CheckLoadingText", CheckLoadingText());
+    if (finalAlpha == 0) {
+        blocksInput = false;
+        isFading = false;
+    }
+    tf::Trace::Event("fade", FormatAlpha(finalAlpha) + " end");
+}
+
+tf::Sequence FadeCanvas::CheckLoadingText() {
+    co_await tf::WaitRealSeconds{1};
+    if (text) text->SetActive(true);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The screen fade: a full-screen black cover whose alpha goes to opaque before a scene switch
+// or a page change and back afterwards. While isFading is set, gameplay holds still.
+#include "Platform/Engine.h"
+
+class FadeCanvas : public tf::Component {
+public:
+    static inline bool isFading = false;
+    static inline FadeCanvas* Instance = nullptr;
+
+    float fadeDuration = 0.5f;  ///< seconds a fade takes, whatever alpha it starts from
+    float alpha = 0;            ///< the cover's alpha (0 clear, 1 black)
+    bool blocksInput = false;   ///< the cover swallows touches
+    tf::GameObject* text = nullptr;  ///< the loading text: first child of the first child
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    /// Black at once and blocking input; no sequence runs and isFading is not touched.
+    void SetFade();
+    /// Fades to `finalAlpha` over fadeDuration, plus one frame; the starter waits for it.
+    tf::Sequence _FadeTo(float finalAlpha);
+
+private:
+    void GetComponent();
+    tf::Sequence CheckLoadingText();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Registers every behaviour of the game, and the fields scene files may set, by name.
+namespace tf {
+class ComponentRegistry;
+}
+
+void RegisterGameComponents(tf::ComponentRegistry& registry);
+/// Class-wide state of every behaviour back to a fresh start of the application.
+void ResetGameClassState();

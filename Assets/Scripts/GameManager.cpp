@@ -1,0 +1,114 @@
+#include "Assets/Scripts/GameManager.h"
+
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/SaveManager.h"
+#include "Assets/Scripts/SceneControllerManager.h"
+#include "Assets/Scripts/TimeManager.h"
+#include "Assets/Scripts/UIManager.h"
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::AssignState(GameState state) {
+    gameState = state;
+    tf::Trace::Event("state", ToText(state));
+}
+
+void GameManager::SetGameState(GameState state) {
+    AssignState(state);
+    isCheat = false;
+    lose = false;
+}
+
+void GameManager::FirstInitialize() {
+    SetGameState(GameState::mainMenu);
+    if (SaveManager::Instance) SaveManager::Instance->LoadAllSavedData();
+    if (SceneControllerManager::Instance) SceneControllerManager::Instance->FirstInitialize();
+}
+
+void GameManager::Restart() {
+    SetGameState(GameState::newGame);
+    isExitTriggered = false;
+    SceneControllerManager::Instance->FadeAndSwitchScenes("Floor1");
+}
+
+void GameManager::ExitGame() {
+    SetGameState(GameState::exitGame);
+    SceneControllerManager::Instance->FadeAndSwitchScenes("MainMenu");
+}
+
+void GameManager::ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt) {
+    toPos_newScene = pos;
+    toDrt_newScene = {drt.x, drt.y, 0};
+    SceneControllerManager::Instance->FadeAndSwitchScenes(sceneNme);
+}
+
+void GameManager::GoEnding(int EndID) {
+    nowEndID = EndID;
+    if (gameState == GameState::gallery) {
+        if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::endingShow);
+        return;
+    }
+    GameState next = GameState::score;
+    bool record = true;
+    if (gameState == GameState::play) {
+        if (isCheat) {
+            record = false;
+            next = GameState::ending;
+        } else if (lose) {
+            next = GameState::ending;
+        }
+    }
+    if (record && SaveManager::Instance) SaveManager::Instance->SaveEnding(EndID);
+    AssignState(next);  // not SetGameState: isCheat and lose keep their values
+    SceneControllerManager::Instance->FadeAndSwitchScenes("MainMenu");
+}
+
+void GameManager::DoWhile_TimeOver() {
+    if (gameState != GameState::play) return;
+    lose = true;
+    GoEnding(2);
+}
+
+void GameManager::Cheat() {
+    isCheat = true;
+    if (TimeManager::Instance) TimeManager::Instance->SetCheatTime();
+    if (BGM::Instance) BGM::Instance->PlayYes();
+}
+
+namespace {
+// One participant per frame, the list's length and entry read afresh at every step, so a
+// participant that registers or leaves meanwhile shifts what the remaining steps reach.
+tf::Sequence Broadcast(const char* name, void (InitializationBaseClass::*operation)()) {
+    tf::Trace::Event("broadcast", std::string(name) + " begin");
+    for (size_t i = 0; i < GameManager::initializableList.size(); ++i) {
+        (GameManager::initializableList[i]->*operation)();
+        co_await tf::NextFrame{};
+    }
+    co_await tf::NextFrame{};
+    tf::Trace::Event("broadcast", std::string(name) + " end");
+}
+}  // namespace
+
+tf::Sequence GameManager::_Restart_initializableList() { return Broadcast("Restart", &InitializationBaseClass::Restart); }
+tf::Sequence GameManager::_ExitGame_initializableList() { return Broadcast("ExitGame", &InitializationBaseClass::ExitGame); }
+tf::Sequence GameManager::_BeforeChangeMap_initializableList() {
+    return Broadcast("BeforeChangeMap", &InitializationBaseClass::BeforeChangeMap);
+}
+tf::Sequence GameManager::_AfterChangeMap_initializableList() {
+    return Broadcast("AfterChangeMap", &InitializationBaseClass::AfterChangeMap);
+}
+
+void GameManager::ResetClassState() {
+    toPos_newScene = {};
+    toDrt_newScene = {};
+    nowEndID = 0;
+    isCheat = false;
+    gameState = GameState::mainMenu;
+    lose = false;
+    isExitTriggered = false;
+    isArcade = false;
+    initializableList.clear();
+}

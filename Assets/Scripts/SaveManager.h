@@ -1,0 +1,69 @@
+#pragma once
+// Everything the game remembers between launches: endings reached, the count of finished runs,
+// the personal best, the ranking and the settings list, one save file each in the private data
+// folder. Read once at start; each change is written at once.
+#include <cstdint>
+#include <string>
+
+#include "Codec/Result.h"
+#include "Codec/SaveRecords.h"
+#include "Codec/TrackedList.h"
+#include "Platform/Engine.h"
+
+class SaveManager : public tf::Component {
+public:
+    static inline TrackedList<PlayerData> playerDataList;  ///< the ranking, best first
+    static inline ::SaveData saveData;                     ///< the personal best run
+    static inline TrackedList<int32_t> saveEndings;        ///< endings reached, first time order
+    static inline int32_t times_end = 0;                   ///< endings recorded, repeats included
+    static inline IntListData settingsData;                ///< the seven settings values
+    static inline SaveManager* Instance = nullptr;
+
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+    // --- loading (once, at start) ---
+    /// Endings, personal best, ranking, settings, in that order. A damaged file is set aside
+    /// (renamed, never deleted), logged, and its default used, so the game always starts.
+    void LoadAllSavedData();
+    void LoadEnding();
+    void LoadPersonalData();
+    void LoadRanking();
+    /// Loads (or builds) the settings list, then applies it.
+    void LoadSettings();
+
+    // --- saving ---
+    /// Counts a finished run and records the ending id the first time it is reached.
+    void SaveEnding(int EndID);
+    /// When `save`, stores the current team, time used and book as the personal best.
+    void SavePersonalData(bool save);
+    void SaveRanking();
+    void SaveSettings(IntListData data);
+    /// Copies the settings list into the tuning values; item 6 sets the camera lens size.
+    void SetSettings();
+
+    /// Writes one value under `savedataName` ("<name>.txt"), replacing the file as a whole.
+    /// False when it could not be written (no log line then; the caller decides).
+    template <class T> bool SaveData(const T& newData, const std::string& savedataName);
+    /// The value stored under `savedataName`; T's empty value when there is no file; an error
+    /// when the file cannot be read or decoded or holds another kind.
+    template <class T> nrbf::Result<T> LoadData(const std::string& savedataName);
+
+    // --- queries ---
+    static bool IncludeThis(const std::string& charaID) { return saveData.charas.Contains(charaID); }
+    static int GetCountCharas() { return saveData.charas.Count(); }
+    static TrackedList<int32_t>& GetSavedEndingsList() { return saveEndings; }
+
+    /// The record used when there is no "savedata" file: ro_m alone, time 9999, no book.
+    static ::SaveData DefaultSaveData();
+    /// Class-wide data back to how a fresh start of the application has it.
+    static void ResetClassState();
+
+private:
+    /// Reads `key` into `out` when its file exists; on failure sets the file aside and logs.
+    template <class T> void LoadOrKeepDefault(const std::string& key, T& out);
+    void ReportWriteFailure(const std::string& key, const std::string& why);
+    std::string lastWriteError_;
+};

@@ -1,0 +1,95 @@
+#include "Assets/Scripts/SceneControllerManager.h"
+
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/TalkBox.h"
+#include "Assets/Scripts/UIManager.h"
+#include "Assets/Scripts/VCamera.h"
+
+namespace {
+bool IsFloor(const std::string& name) { return name == "Floor1" || name == "Floor2"; }
+}  // namespace
+
+std::string SceneControllerManager::GetNowSceneName() {
+    if (!Instance) return {};
+    const tf::Scene* s = Instance->world().activeScene();
+    return s ? s->name() : std::string();
+}
+
+void SceneControllerManager::FirstInitialize() { StartSequence("_FirstInitialize", _FirstInitialize()); }
+
+void SceneControllerManager::FadeAndSwitchScenes(const std::string& sceneName) {
+    if (IsSwitching()) {
+        // Two switches would both unload and load; the second request is dropped.
+        tf::Trace::Event("switch-refused", sceneName);
+        return;
+    }
+    StartSequence("_FadeAndSwitchScenes", _FadeAndSwitchScenes(sceneName));
+}
+
+tf::Sequence SceneControllerManager::_FirstInitialize() {
+    if (FadeCanvas::Instance) FadeCanvas::Instance->SetFade();
+    co_await world().LoadSceneAsync("MainMenu");
+    world().SetActiveScene(world().FindScene("MainMenu"));
+    if (UIManager::Instance) co_await StartSequence(UIManager::Instance->_Initialize());
+    if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(0));
+    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
+    lastSceneName = "MainMenu";
+}
+
+tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName) {
+    if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(1));
+    EventHandler::Call_Event_BeforeUnloadNowScene();
+    co_await StartSequence(_BeforeUnloadNowScene());
+    if (GetNowSceneName() != sceneName) {
+        if (const tf::Scene* active = world().activeScene(); active && active != world().scenes().front().get())
+            co_await world().UnloadSceneAsync(active->name());
+        co_await StartSequence(LoadSceneAndSetActive(sceneName));
+    }
+    EventHandler::Call_Event_AfterLoadNewScene();
+    co_await StartSequence(_AfterLoadNewScene());
+    co_await tf::WaitWhile{[] { return VCamera::Instance && !VCamera::Instance->CameraReady(); }};
+    if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(0));
+    co_await StartSequence(_AfterFadeOut());
+}
+
+tf::Sequence SceneControllerManager::LoadSceneAndSetActive(std::string sceneName) {
+    co_await world().LoadSceneAsync(sceneName);
+    world().SetActiveScene(world().scenes().back().get());
+}
+
+tf::Sequence SceneControllerManager::_BeforeUnloadNowScene() {
+    lastSceneName = GetNowSceneName();
+    if (!IsFloor(lastSceneName)) co_return;
+    const GameState s = GameManager::gameState;
+    if (s == GameState::play)
+        co_await StartSequence(GameManager::_BeforeChangeMap_initializableList());
+    else if (s == GameState::ending || s == GameState::score || s == GameState::exitGame)
+        co_await StartSequence(GameManager::_ExitGame_initializableList());
+}
+
+tf::Sequence SceneControllerManager::_AfterLoadNewScene() {
+    if (GetNowSceneName() == "MainMenu") {
+        if (UIManager::Instance) co_await StartSequence(UIManager::Instance->_Initialize());
+        co_return;
+    }
+    if (GameManager::gameState != GameState::newGame) {
+        co_await StartSequence(GameManager::_AfterChangeMap_initializableList());
+        co_return;
+    }
+    co_await StartSequence(GameManager::_Restart_initializableList());
+    if (lastSceneName == "MainMenu" && TalkBox::Instance) TalkBox::Instance->SetBlackTalk(true);
+}
+
+tf::Sequence SceneControllerManager::_AfterFadeOut() {
+    if (GameManager::gameState != GameState::newGame) co_return;
+    GameManager::SetGameState(GameState::play);
+    co_await tf::NextFrame{};
+    if (lastSceneName == "MainMenu" && TalkBox::Instance) TalkBox::Instance->PlayAllTalk("black_start", nullptr);
+    co_await tf::NextFrame{};
+    co_await tf::WaitWhile{[] { return TalkBox::isTalking; }};
+    if (TalkBox::Instance) TalkBox::Instance->PlayAllTalk("ro_m_start", nullptr);
+    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_play);
+}

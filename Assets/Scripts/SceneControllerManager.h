@@ -1,0 +1,35 @@
+#pragma once
+// Moves the game between the menu and the floors behind a full-screen fade, telling the
+// lifecycle participants before and after, in the order each game state needs.
+#include <string>
+
+#include "Platform/Engine.h"
+
+class SceneControllerManager : public tf::Component {
+public:
+    static inline std::string lastSceneName;  ///< the scene active when the last switch began
+    static inline SceneControllerManager* Instance = nullptr;
+
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+
+    /// Starts the first load of the menu behind a black screen.
+    void FirstInitialize();
+    /// Starts the switch to `sceneName`. Refused, with a trace line, while a switch runs.
+    void FadeAndSwitchScenes(const std::string& sceneName);
+    /// The name of the active scene.
+    static std::string GetNowSceneName();
+    /// True while a first load or a switch runs.
+    bool IsSwitching() const { return IsSequenceRunning("_FadeAndSwitchScenes") || IsSequenceRunning("_FirstInitialize"); }
+
+    tf::Sequence _FadeAndSwitchScenes(std::string sceneName);
+
+private:
+    tf::Sequence _FirstInitialize();
+    tf::Sequence LoadSceneAndSetActive(std::string sceneName);
+    tf::Sequence _BeforeUnloadNowScene();
+    tf::Sequence _AfterLoadNewScene();
+    tf::Sequence _AfterFadeOut();
+};

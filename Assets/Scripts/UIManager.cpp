@@ -1,0 +1,29 @@
+#include "Assets/Scripts/UIManager.h"
+
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameManager.h"
+
+tf::Sequence UIManager::_Initialize() {
+    const GameState s = GameManager::gameState;
+    ChangePage(s == GameState::mainMenu || s == GameState::exitGame ? UIPage::mainMenu : UIPage::endingShow);
+    co_await tf::NextFrame{};
+}
+
+void UIManager::ChangePage(UIPage page) {
+    nowPage = page;
+    // Showing the main page ends whatever the run left behind.
+    if (page == UIPage::mainMenu && GameManager::gameState != GameState::mainMenu) GameManager::SetGameState(GameState::mainMenu);
+    tf::Trace::Event("page", ToText(page));
+}
+
+void UIManager::ChangePageWithFade(UIPage page) {
+    struct Fade {
+        static tf::Sequence Run(UIManager& ui, UIPage page) {
+            co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(1));
+            ui.ChangePage(page);
+            co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(0));
+        }
+    };
+    if (FadeCanvas::Instance) StartSequence("ChangePageWithFade", Fade::Run(*this, page));
+    else ChangePage(page);
+}

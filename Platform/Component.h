@@ -1,0 +1,106 @@
+#pragma once
+// A behaviour attached to a GameObject. The engine calls its hooks in this order:
+//   Awake        once, when its object is first active in the hierarchy (creation hook),
+//                before its first OnEnable
+//   OnEnable     each time it becomes active and enabled (activation hook)
+//   Start        once, before its first Update (first-frame hook)
+//   FixedUpdate  every fixed step;  Update every frame;  LateUpdate after the frame's sequences
+//   OnDisable    each time it stops being active and enabled, also when destroyed or unloaded;
+//                every sequence it owns ends at its current wait
+//   OnDestroy    once, when its object is destroyed, if Awake ran
+// Pointer and trigger hooks come from input and physics, see PointerEvent and Trigger.
+#include <string_view>
+#include <type_traits>
+
+#include "Platform/Math.h"
+#include "Platform/Scheduler.h"
+#include "Platform/Sequence.h"
+
+namespace tf {
+
+class GameObject;
+class World;
+
+/// A pointer (touch or mouse) event in screen space, reference-resolution pixels.
+struct PointerEvent {
+    Vector2 position;
+    int pointerId = 0;
+};
+
+/// The other body of a trigger contact.
+struct Trigger {
+    GameObject* other = nullptr;
+    std::string_view tag;  ///< tag of the other body's object ("Player", "Partner", ...)
+    bool CompareTag(std::string_view t) const { return tag == t; }
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    // --- hooks (see the order above) ---
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnTriggerEnter(const Trigger&) {}
+    virtual void OnTriggerStay(const Trigger&) {}
+    virtual void OnTriggerExit(const Trigger&) {}
+
+    // --- place in the world ---
+    GameObject& gameObject() const { return *object_; }
+    World& world() const;
+    bool enabled() const { return enabled_; }
+    /// Enables or disables this component alone; OnEnable/OnDisable run if its object is active.
+    void SetEnabled(bool on);
+    /// True when enabled and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    template <class T> T* GetComponent() const;
+
+    // --- sequences ---
+    /// Starts `seq` owned by this component; it runs at once up to its first wait.
+    /// Refused (returns an empty handle) when this component is not active and enabled.
+    SequenceHandle StartSequence(Sequence seq) { return StartSequence({}, std::move(seq)); }
+    SequenceHandle StartSequence(std::string_view name, Sequence seq);
+    /// Ends every sequence of this name that this component runs; nothing if none runs.
+    void StopSequence(std::string_view name);
+    /// Ends the given sequence if this component owns it and it still runs.
+    void StopSequence(const SequenceHandle& handle);
+    void StopAllSequences();
+    /// True while a sequence of this name runs on this component.
+    bool IsSequenceRunning(std::string_view name) const;
+
+    // Engine bookkeeping; not for game code.
+    OwnedSequences& ownedSequences() { return sequences_; }
+    void AttachTo(GameObject& object) { object_ = &object; }
+    bool awoken = false;
+    bool started = false;
+    bool enabledInWorld = false;  ///< OnEnable ran and OnDisable has not run since
+    int tickSlot = -1;            ///< index in the world's list of ticking components
+
+private:
+    template <class Pred> void StopWhere(Pred pred);
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    OwnedSequences sequences_;
+};
+
+}  // namespace tf
+
+#include "Platform/GameObject.h"
+
+template <class T>
+T* tf::Component::GetComponent() const {
+    return object_->GetComponent<T>();
+}

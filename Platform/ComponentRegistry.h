@@ -1,0 +1,63 @@
+#pragma once
+// Component types by name, each with the fields a scene file may set. Types are registered
+// with ComponentRegistry::Add<T>(name) from ComponentFields.h.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf {
+
+class Component;
+class GameObject;
+class Scene;
+class World;
+
+/// A scene file or prefab that cannot be loaded; the message names file, object and field.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Where a field value is being read, for resolving references and reporting errors.
+struct FieldContext {
+    World& world;
+    Scene* scene;                                 ///< the scene being built (null for a prefab)
+    GameObject& object;                           ///< the object that owns the component
+    std::string where;                            ///< "file: /path: Type.field"
+    std::vector<std::function<void()>>& deferred; ///< references resolved after all objects exist
+    [[noreturn]] void Fail(const std::string& problem) const { throw SceneError(where + ": " + problem); }
+    /// The object a reference names: "/Root/child" (the scene being built first, then every
+    /// loaded scene), "./child/path" below the owning object, or "." for the object itself.
+    GameObject* Resolve(const std::string& path) const;
+};
+
+struct ComponentType {
+    using FieldSetter = std::function<void(Component&, const nlohmann::json&, FieldContext&)>;
+    struct Field {
+        std::string name;
+        FieldSetter set;
+    };
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<Field> fields;
+    const Field* FindField(std::string_view field) const;
+};
+
+class ComponentRegistry {
+public:
+    /// Adds (or replaces) a type; returns it so that fields can be added.
+    ComponentType& AddType(std::string name, std::function<std::unique_ptr<Component>()> create);
+    const ComponentType* Find(std::string_view name) const;
+    template <class T> class Builder;
+    template <class T> Builder<T> Add(std::string name);  // defined in ComponentFields.h
+
+private:
+    std::map<std::string, ComponentType, std::less<>> types_;
+};
+
+}  // namespace tf

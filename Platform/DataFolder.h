@@ -1,0 +1,38 @@
+#pragma once
+// The game's private data folder and safe file writes in it.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tf {
+
+class DataFolder {
+public:
+    /// `overridePath` (from --data-dir) wins; else $XDG_DATA_HOME/twofloors, else
+    /// ~/.local/share/twofloors. The folder is created when first needed, not here.
+    static DataFolder FromEnvironment(const std::string& overridePath = {});
+    explicit DataFolder(std::string path) : path_(std::move(path)) {}
+
+    const std::string& path() const { return path_; }
+    /// The folder joined with a file name.
+    std::string Join(const std::string& fileName) const;
+    bool Exists(const std::string& fileName) const;
+    /// The whole file, or nothing when it is absent or unreadable (`error` says why).
+    std::optional<std::vector<std::uint8_t>> Read(const std::string& fileName, std::string* error = nullptr) const;
+    /// Replaces the file as a whole: writes a temporary file in the same folder, flushes and
+    /// syncs it, renames it over the old one and syncs the folder, so that a crash leaves
+    /// either the old file or the new one. Creates the folder if needed. False on failure.
+    bool WriteAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                         std::string* error = nullptr) const;
+    /// Renames a damaged file aside ("name.damaged-YYYYmmdd-HHMMSS"), never deleting it.
+    /// Returns the new name, or empty on failure.
+    std::string SetAside(const std::string& fileName) const;
+
+private:
+    bool EnsureExists(std::string* error) const;
+    std::string path_;
+};
+
+}  // namespace tf

@@ -1,0 +1,46 @@
+#include "Platform/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tf {
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& Resources::Listing(const std::string& dir) const {
+    auto it = listings_.find(dir);
+    if (it != listings_.end()) return it->second;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator d(fs::path(root_) / dir, ec), end; !ec && d != end; d.increment(ec))
+        if (d->is_regular_file(ec)) names.push_back(d->path().filename().string());
+    std::sort(names.begin(), names.end());  // the same file wins on every machine
+    return listings_.emplace(dir, std::move(names)).first->second;
+}
+
+std::string Resources::FindFile(std::string_view path) const {
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return {};
+    const size_t slash = path.rfind('/');
+    const std::string dir(slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash));
+    const std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (const std::string& name : Listing(dir)) {
+        const bool exact = name == stem;
+        const bool withExtension = name.size() > stem.size() && name.compare(0, stem.size(), stem) == 0 &&
+                                   name[stem.size()] == '.' && name.find('.', stem.size() + 1) == std::string::npos;
+        if (exact || withExtension) return (fs::path(root_) / dir / name).string();
+    }
+    return {};
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) const {
+    const std::string file = FindFile(path);
+    if (file.empty()) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace tf

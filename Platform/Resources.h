@@ -1,0 +1,28 @@
+#pragma once
+// Packaged resources by path under the resources folder: "Datas/TalkDatas/black_start" finds
+// the file whatever its extension. A missing resource is an empty result, never an error.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tf {
+
+class Resources {
+public:
+    explicit Resources(std::string root) : root_(std::move(root)) {}
+    const std::string& root() const { return root_; }
+    /// Full file path of the resource, or empty when there is none. A path naming a file
+    /// exactly ("Datas/x.json") is found as well. Paths that climb out ("..") find nothing.
+    std::string FindFile(std::string_view path) const;
+    /// The whole text of the resource, or nothing.
+    std::optional<std::string> LoadText(std::string_view path) const;
+
+private:
+    const std::vector<std::string>& Listing(const std::string& dir) const;
+    std::string root_;
+    mutable std::map<std::string, std::vector<std::string>, std::less<>> listings_;
+};
+
+}  // namespace tf

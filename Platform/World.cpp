@@ -1,0 +1,398 @@
+#include "Platform/World.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Platform/Component.h"
+#include "Platform/GameObject.h"
+#include "Platform/Log.h"
+#include "Platform/Scene.h"
+#include "Platform/SceneFile.h"
+
+namespace tf {
+
+struct World::PendingOp {
+    enum Kind { Load, Unload } kind;
+    std::string scene;
+    std::shared_ptr<OperationState> state;
+};
+
+World::World(WorldConfig config)
+    : config_(std::move(config)),
+      resources_(config_.resourcesDir),
+      dataFolder_(DataFolder::FromEnvironment(config_.dataDir)),
+      random_(config_.seed), scheduler_(clock_) {
+    time_.fixedDeltaTime = config_.fixedDeltaTime;
+}
+
+World::~World() {
+    // Unload in reverse load order so the persistent scene, loaded first, goes last.
+    while (!scenes_.empty()) UnloadNow(*scenes_.back());
+}
+
+void World::SetTimeScale(float scale) { time_.timeScale = std::max(0.0f, scale); }
+void World::SetFixedDeltaTime(float seconds) { time_.fixedDeltaTime = config_.fixedDeltaTime = seconds; }
+void World::RemoveSystem(FrameSystem& system) { std::erase(systems_, &system); }
+
+// --- activation ---
+
+namespace {
+// Every object of the subtree whose active-in-hierarchy flag flips when `root` becomes `on`.
+void CollectFlipping(GameObject& obj, bool on, std::vector<GameObject*>& out) {
+    if (obj.activeInHierarchy() == on) return;
+    if (on && !obj.activeSelf()) return;  // stays inactive, and so does everything below it
+    out.push_back(&obj);
+    for (const auto& c : obj.children()) CollectFlipping(*c, on, out);
+}
+}  // namespace
+
+void World::RefreshActivation(GameObject& object) {
+    const bool parentActive = object.parent() ? object.parent()->activeInHierarchy()
+                                              : object.scene() != nullptr && object.scene()->isLoaded();
+    const bool on = object.activeSelf() && parentActive;
+    std::vector<GameObject*> flipping;
+    CollectFlipping(object, on, flipping);
+    if (flipping.empty()) return;
+    for (GameObject* o : flipping) o->SetActiveInHierarchyFlag(on);
+    if (on) {
+        RunActivationHooks(flipping);
+    } else {
+        for (GameObject* o : flipping)
+            for (size_t i = 0; i < o->components().size(); ++i) {
+                Component& c = *o->components()[i];
+                if (c.enabledInWorld && !o->activeInHierarchy()) DisableComponent(c);
+            }
+    }
+}
+
+void World::RunActivationHooks(const std::vector<GameObject*>& objects) {
+    // Every creation hook before any activation hook, so that each manager has set itself up
+    // before anyone's activation hook reaches it. A hook may deactivate objects further on.
+    for (GameObject* o : objects)
+        for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i) {
+            Component& c = *o->components()[i];
+            if (!c.awoken) {
+                c.awoken = true;
+                c.Awake();
+            }
+        }
+    for (GameObject* o : objects)
+        for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i) {
+            Component& c = *o->components()[i];
+            if (c.enabled() && !c.enabledInWorld) EnableComponent(c);
+        }
+}
+
+void World::RefreshComponent(Component& c) {
+    const bool want = c.enabled() && c.gameObject().activeInHierarchy();
+    if (want && !c.enabledInWorld) {
+        if (!c.awoken) {
+            c.awoken = true;
+            c.Awake();
+        }
+        EnableComponent(c);
+    } else if (!want && c.enabledInWorld) {
+        DisableComponent(c);
+    }
+}
+
+void World::OnComponentAdded(Component& c) {
+    if (c.gameObject().activeInHierarchy()) RefreshComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+    c.enabledInWorld = true;
+    c.tickSlot = static_cast<int>(ticking_.size());
+    ticking_.push_back(&c);
+    if (!c.started) pendingStart_.push_back(&c);
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    c.enabledInWorld = false;
+    if (c.tickSlot >= 0) {
+        ticking_[static_cast<size_t>(c.tickSlot)] = nullptr;  // compacted after the frame
+        ++tickingHoles_;
+        c.tickSlot = -1;
+    }
+    std::erase(pendingStart_, &c);
+    c.OnDisable();
+    c.StopAllSequences();
+}
+
+// --- scenes ---
+
+Scene& World::CreateScene(std::string name) {
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
+    Scene& s = *scenes_.back();
+    s.SetLoaded(true);
+    if (!active_) active_ = &s;
+    return s;
+}
+
+Scene& World::BuildSceneFromFile(std::string_view name) {
+    const std::string file = (std::filesystem::path(config_.scenesDir) / (std::string(name) + ".json")).string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneError(file + ": cannot open the scene file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const SceneDef def = ParseSceneText(text.str(), file);
+    auto scene = std::make_unique<Scene>(*this, std::string(name));
+    BuildScene(*this, *scene, def);  // throws before the scene joins the world
+    scenes_.push_back(std::move(scene));
+    return *scenes_.back();
+}
+
+void World::ActivateScene(Scene& scene) {
+    scene.SetLoaded(true);
+    // One pass of creation hooks over the whole scene, then one of activation hooks.
+    std::vector<GameObject*> flipping;
+    for (const auto& root : scene.roots()) CollectFlipping(*root, true, flipping);
+    for (GameObject* o : flipping) o->SetActiveInHierarchyFlag(true);
+    RunActivationHooks(flipping);
+    if (!active_) active_ = &scene;
+    Trace::Event("scene-load", scene.name());
+}
+
+Scene& World::LoadScene(std::string_view name) {
+    Scene& s = BuildSceneFromFile(name);
+    ActivateScene(s);
+    return s;
+}
+
+AsyncOperation World::LoadSceneAsync(std::string_view name) {
+    auto state = std::make_shared<OperationState>();
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Load, std::string(name), state}));
+    return AsyncOperation(state);
+}
+
+AsyncOperation World::UnloadSceneAsync(std::string_view name) {
+    auto state = std::make_shared<OperationState>();
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Unload, std::string(name), state}));
+    return AsyncOperation(state);
+}
+
+Scene* World::FindScene(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (s->name() == name) return s.get();
+    return nullptr;
+}
+
+bool World::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->isLoaded()) return false;
+    active_ = scene;
+    Trace::Event("active-scene", scene->name());
+    return true;
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+    if (path.empty() || path.front() != '/') return nullptr;
+    path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& s : scenes_) {
+        if (!s->isLoaded()) continue;
+        for (const auto& root : s->roots()) {
+            if (root->name() != rootName) continue;
+            if (slash == std::string_view::npos) return root.get();
+            if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::Instantiate(std::string_view prefabPath, GameObject* parent) {
+    const auto text = resources_.LoadText(prefabPath);
+    if (!text) return nullptr;
+    const std::string file = resources_.FindFile(prefabPath);
+    std::unique_ptr<GameObject> obj;
+    try {
+        obj = BuildObject(*this, ParsePrefabText(*text, file), file);
+    } catch (const SceneError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+    GameObject& ref = *obj;
+    if (parent) {
+        parent->AdoptChild(std::move(obj));
+    } else if (active_) {
+        active_->AdoptRoot(std::move(obj));
+    } else {
+        return nullptr;
+    }
+    RefreshActivation(ref);
+    return &ref;
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyQueued) return;
+    object.destroyQueued = true;
+    destroyQueue_.push_back(&object);
+}
+
+void World::DestroyNow(GameObject& object) {
+    object.SetActiveSelfFlag(false);
+    RefreshActivation(object);  // deactivation hooks below it, sequences end
+    std::vector<GameObject*> all;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        all.push_back(&o);
+        for (const auto& c : o.children()) collect(*c);
+    };
+    collect(object);
+    for (GameObject* o : all)
+        for (const auto& c : o->components())
+            if (c->awoken) c->OnDestroy();
+    std::unique_ptr<GameObject> own;
+    if (object.parent()) own = object.parent()->ReleaseChild(object);
+    else if (object.scene()) own = object.scene()->ReleaseRoot(object);
+    // `own` dies here, with every child and component.
+}
+
+void World::RunDestroys() {
+    while (!destroyQueue_.empty()) {
+        std::vector<GameObject*> queue;
+        queue.swap(destroyQueue_);
+        // Objects below another queued object go with it; decide before anything is freed.
+        std::vector<GameObject*> tops;
+        for (GameObject* o : queue) {
+            bool below = false;
+            for (GameObject* p = o->parent(); p && !below; p = p->parent()) below = p->destroyQueued;
+            if (!below) tops.push_back(o);
+        }
+        for (GameObject* o : tops) DestroyNow(*o);
+    }
+}
+
+void World::UnloadNow(Scene& scene) {
+    scene.SetLoaded(false);
+    for (const auto& root : scene.roots()) RefreshActivation(*root);
+    for (const auto& root : scene.roots()) {
+        std::function<void(GameObject&)> destroyHooks = [&](GameObject& o) {
+            for (const auto& c : o.components())
+                if (c->awoken) c->OnDestroy();
+            for (const auto& ch : o.children()) destroyHooks(*ch);
+        };
+        destroyHooks(*root);
+    }
+    const std::string name = scene.name();
+    if (active_ == &scene) active_ = nullptr;
+    std::erase_if(destroyQueue_, [&](GameObject* o) { return o->scene() == &scene; });
+    std::erase_if(scenes_, [&](const auto& s) { return s.get() == &scene; });
+    if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
+    Trace::Event("scene-unload", name);
+}
+
+void World::RunPendingOps() {
+    std::vector<std::unique_ptr<PendingOp>> ops;
+    ops.swap(pendingOps_);
+    for (auto& op : ops) {
+        if (op->kind == PendingOp::Load) {
+            try {
+                LoadScene(op->scene);
+            } catch (const SceneError& e) {
+                op->state->failed = true;
+                op->state->error = e.what();
+                Log::Error(e.what());
+            }
+        } else if (Scene* s = FindScene(op->scene)) {
+            UnloadNow(*s);
+        } else {
+            op->state->failed = true;
+            op->state->error = "no loaded scene named " + op->scene;
+        }
+        op->state->done = true;
+    }
+}
+
+// --- the frame ---
+
+void World::SendTrigger(TriggerPhase phase, GameObject& self, GameObject& other) {
+    const Trigger t{&other, other.tag()};
+    for (size_t i = 0; i < self.components().size(); ++i) {
+        Component& c = *self.components()[i];
+        if (!c.isActiveAndEnabled()) continue;
+        switch (phase) {
+            case TriggerPhase::Enter: c.OnTriggerEnter(t); break;
+            case TriggerPhase::Stay: c.OnTriggerStay(t); break;
+            case TriggerPhase::Exit: c.OnTriggerExit(t); break;
+        }
+    }
+}
+
+void World::SendPointer(int kind, GameObject& target, const PointerEvent& e) {
+    for (size_t i = 0; i < target.components().size(); ++i) {
+        Component& c = *target.components()[i];
+        if (!c.isActiveAndEnabled()) continue;
+        if (kind == kPointerDown) c.OnPointerDown(e);
+        else if (kind == kPointerUp) c.OnPointerUp(e);
+        else c.OnPointerClick(e);
+    }
+}
+
+void World::RunFixedStep() {
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    const size_t n = ticking_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = ticking_[i]; c && c->started) c->FixedUpdate();
+    for (FrameSystem* s : systems_) s->PhysicsStep(*this, time_.fixedDeltaTime);
+    ++clock_.fixedStep;
+    scheduler_.RunFixedStepWaits();
+    time_.inFixedStep = false;
+}
+
+void World::RunFrame(double realSeconds) {
+    ++time_.frameCount;
+    clock_.frame = time_.frameCount;
+    Trace::SetFrame(time_.frameCount);
+    const double scaled = realSeconds * time_.timeScale;
+    time_.unscaledDeltaTime = static_cast<float>(realSeconds);
+    time_.realtimeSinceStartup += realSeconds;
+    clock_.realTime = time_.realtimeSinceStartup;
+
+    for (FrameSystem* s : systems_) s->GatherInput(*this);
+
+    // Fixed steps catch up with game time; a long stall runs at most maxFrameTime of them.
+    accumulator_ += std::min(scaled, static_cast<double>(config_.maxFrameTime));
+    const double step = time_.fixedDeltaTime;
+    while (time_.timeScale > 0 && accumulator_ + 1e-9 >= step) {
+        accumulator_ -= step;
+        RunFixedStep();
+    }
+
+    time_.time += scaled;
+    clock_.gameTime = time_.time;
+    time_.deltaTime = static_cast<float>(scaled);
+
+    std::vector<Component*> starting;
+    starting.swap(pendingStart_);
+    for (Component* c : starting)
+        if (c->enabledInWorld && !c->started) {
+            c->started = true;
+            c->Start();
+        }
+
+    const size_t n = ticking_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = ticking_[i]; c && c->started) c->Update();
+
+    scheduler_.RunFrameWaits();
+
+    for (size_t i = 0; i < ticking_.size() && i < n; ++i)
+        if (Component* c = ticking_[i]; c && c->started) c->LateUpdate();
+
+    for (FrameSystem* s : systems_) s->Render(*this);
+
+    RunDestroys();
+    RunPendingOps();
+
+    if (tickingHoles_ > 0) {
+        std::erase(ticking_, nullptr);
+        for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickSlot = static_cast<int>(i);
+        tickingHoles_ = 0;
+    }
+}
+
+}  // namespace tf

@@ -1,0 +1,160 @@
+#pragma once
+// The world runs frames: it owns the loaded scenes, the clocks, the scheduler, the ticking
+// components and the services (resources, random numbers, component types).
+//
+// One frame, RunFrame(realSeconds):
+//   1. input systems
+//   2. fixed steps while the accumulator holds one: FixedUpdate of every ticking component,
+//      the physics step, its trigger events (leave, enter, stay), then NextFixedStep waits
+//   3. Start of components activated since the last frame
+//   4. Update
+//   5. frame-phase sequence waits, in the order they began to wait
+//   6. LateUpdate
+//   7. render systems
+//   8. queued destroys, then pending scene loads and unloads (a finished load has created
+//      and activated its objects before it counts as completed)
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/ComponentRegistry.h"
+#include "Platform/DataFolder.h"
+#include "Platform/Random.h"
+#include "Platform/Resources.h"
+#include "Platform/Scheduler.h"
+#include "Platform/Sequence.h"
+
+namespace tf {
+
+class Component;
+class GameObject;
+class Scene;
+struct PointerEvent;
+
+/// Engine services plugged into the frame (input, physics, audio, rendering).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void GatherInput(World&) {}
+    /// One physics step of `seconds`; trigger events are sent through World::SendTrigger after it.
+    virtual void PhysicsStep(World&, float /*seconds*/) {}
+    /// After LateUpdate.
+    virtual void Render(World&) {}
+};
+
+struct WorldConfig {
+    std::string scenesDir;         ///< folder of "<name>.json" scene files
+    std::string resourcesDir;      ///< folder of packaged resources
+    std::string dataDir;           ///< the private data folder (see DataFolder::FromEnvironment)
+    float fixedDeltaTime = 0.02f;  ///< seconds per fixed step
+    float maxFrameTime = 0.25f;    ///< longest frame the fixed steps catch up on (seconds)
+    unsigned seed = 0;             ///< random seed
+};
+
+/// Game time and real time as the game code reads them.
+struct Time {
+    float deltaTime = 0;          ///< seconds of game time of this frame (fixed step length inside FixedUpdate)
+    float unscaledDeltaTime = 0;  ///< real seconds of this frame
+    float fixedDeltaTime = 0.02f; ///< seconds per fixed step
+    float timeScale = 1;          ///< 0 pauses fixed steps and game-time waits
+    double time = 0;              ///< game seconds since start
+    double realtimeSinceStartup = 0;
+    long frameCount = 0;
+    bool inFixedStep = false;
+};
+
+enum class TriggerPhase { Enter, Stay, Exit };
+
+class World {
+public:
+    explicit World(WorldConfig config);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- services ---
+    const WorldConfig& config() const { return config_; }
+    ComponentRegistry& registry() { return registry_; }
+    Resources& resources() { return resources_; }
+    const DataFolder& dataFolder() const { return dataFolder_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    const Time& time() const { return time_; }
+    void SetTimeScale(float scale);
+    void SetFixedDeltaTime(float seconds);
+    void AddSystem(FrameSystem& system) { systems_.push_back(&system); }
+    void RemoveSystem(FrameSystem& system);
+
+    // --- scenes ---
+    /// An empty scene, loaded and appended to the loaded scenes (tests, the persistent scene).
+    Scene& CreateScene(std::string name);
+    /// Loads "<scenesDir>/<name>.json" now. Throws SceneError naming file, object and field.
+    Scene& LoadScene(std::string_view name);
+    /// Queues a load that completes at the end of this frame; the error, if any, is logged.
+    AsyncOperation LoadSceneAsync(std::string_view name);
+    /// Queues an unload of a loaded scene that completes at the end of this frame.
+    AsyncOperation UnloadSceneAsync(std::string_view name);
+    /// The loaded scenes, in load order.
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene* FindScene(std::string_view name) const;
+    Scene* activeScene() const { return active_; }
+    bool SetActiveScene(Scene* scene);
+    /// "/Root/child/..." searched among the roots of every loaded scene, in load order.
+    GameObject* FindByPath(std::string_view absolutePath) const;
+    /// Makes a copy of the prefab resource "Prefab/..." under `parent` (or as a root of the
+    /// active scene); null when the resource does not exist (an error is logged if it is bad).
+    GameObject* Instantiate(std::string_view prefabPath, GameObject* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame.
+    void Destroy(GameObject& object);
+
+    // --- the frame ---
+    /// Runs one frame of `realSeconds` of real time (see the order above).
+    void RunFrame(double realSeconds);
+    /// Sends a trigger event to the components of `self` about `other`.
+    void SendTrigger(TriggerPhase phase, GameObject& self, GameObject& other);
+    /// Sends a pointer event to the components of `target`.
+    void SendPointer(int kind, GameObject& target, const PointerEvent& e);
+
+    // Engine bookkeeping, called by objects and components.
+    void RefreshActivation(GameObject& object);
+    void RefreshComponent(Component& c);
+    void OnComponentAdded(Component& c);
+
+private:
+    struct PendingOp;
+    void RunFixedStep();
+    void RunActivationHooks(const std::vector<GameObject*>& objects);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void DestroyNow(GameObject& object);
+    void RunDestroys();
+    void RunPendingOps();
+    void UnloadNow(Scene& scene);
+    Scene& BuildSceneFromFile(std::string_view name);
+    void ActivateScene(Scene& scene);
+
+    WorldConfig config_;
+    ComponentRegistry registry_;
+    Resources resources_;
+    DataFolder dataFolder_;
+    Random random_;
+    SchedulerClock clock_;
+    Scheduler scheduler_;
+    Time time_;
+    double accumulator_ = 0;
+    std::vector<FrameSystem*> systems_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    std::vector<Component*> ticking_;
+    size_t tickingHoles_ = 0;
+    std::vector<Component*> pendingStart_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<std::unique_ptr<PendingOp>> pendingOps_;
+};
+
+/// Pointer event kinds for World::SendPointer.
+enum PointerKind { kPointerDown = 0, kPointerUp = 1, kPointerClick = 2 };
+
+}  // namespace tf

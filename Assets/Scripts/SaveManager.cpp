@@ -110,6 +110,10 @@ void SaveManager::LoadSettings() {
         for (int i = count; i < 7; ++i) settingsData.list.Add(defaults[i]);
         tf::Log::Error("settingsData存档只有 " + std::to_string(count) + " 个值，缺少的用默认值");
     } else if (stored && count > 7) {
+        // Only seven values mean anything; the panel must not show or save the rest.
+        TrackedList<int32_t> first;
+        for (int i = 0; i < 7; ++i) first.Add(settingsData.list[i]);
+        settingsData.list = std::move(first);
         tf::Log::Error("settingsData存档有 " + std::to_string(count) + " 个值，只用前 7 个");
     }
     SetSettings();

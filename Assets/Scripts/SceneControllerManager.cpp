@@ -1,5 +1,7 @@
 #include "Assets/Scripts/SceneControllerManager.h"
 
+#include <memory>
+
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -40,6 +42,12 @@ tf::Sequence SceneControllerManager::_FirstInitialize() {
 }
 
 tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName) {
+    // Busy until the screen is clear again, however this sequence ends.
+    struct ClearFlag {
+        void operator()(bool* flag) const { *flag = false; }
+    };
+    switching_ = true;
+    std::unique_ptr<bool, ClearFlag> busy(&switching_);
     if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(1));
     EventHandler::Call_Event_BeforeUnloadNowScene();
     co_await StartSequence(_BeforeUnloadNowScene());
@@ -52,6 +60,9 @@ tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName)
     co_await StartSequence(_AfterLoadNewScene());
     co_await tf::WaitWhile{[] { return VCamera::Instance && !VCamera::Instance->CameraReady(); }};
     if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(0));
+    // The run is in play on a clear screen from here: its end or a portal must be able to
+    // switch while the opening talks are still being told.
+    busy.reset();
     co_await StartSequence(_AfterFadeOut());
 }
 
@@ -90,6 +101,7 @@ tf::Sequence SceneControllerManager::_AfterFadeOut() {
     if (lastSceneName == "MainMenu" && TalkBox::Instance) TalkBox::Instance->PlayAllTalk("black_start", nullptr);
     co_await tf::NextFrame{};
     co_await tf::WaitWhile{[] { return TalkBox::isTalking; }};
+    if (GameManager::gameState != GameState::play) co_return;  // the run ended during the opening talk
     if (TalkBox::Instance) TalkBox::Instance->PlayAllTalk("ro_m_start", nullptr);
     if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_play);
 }

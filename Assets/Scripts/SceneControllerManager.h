@@ -21,8 +21,9 @@ public:
     void FadeAndSwitchScenes(const std::string& sceneName);
     /// The name of the active scene.
     static std::string GetNowSceneName();
-    /// True while a first load or a switch runs.
-    bool IsSwitching() const { return IsSequenceRunning("_FadeAndSwitchScenes") || IsSequenceRunning("_FirstInitialize"); }
+    /// True while a first load runs, or a switch up to the end of its fade back in. The new
+    /// run's after-fade step (the opening talks) does not count: the run is on screen by then.
+    bool IsSwitching() const { return switching_ || IsSequenceRunning("_FirstInitialize"); }
 
     tf::Sequence _FadeAndSwitchScenes(std::string sceneName);
 
@@ -32,4 +33,6 @@ private:
     tf::Sequence _BeforeUnloadNowScene();
     tf::Sequence _AfterLoadNewScene();
     tf::Sequence _AfterFadeOut();
+
+    bool switching_ = false;  ///< a switch runs and has not yet faded back in
 };

@@ -1,0 +1,185 @@
+// The game manager's state machine and run flags: how a run ends by state and flags, the
+// time-out guard, the floor-change destination and what a fresh start looks like.
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/SaveManager.h"
+#include "Assets/Scripts/Settings.h"
+#include "Assets/Scripts/TimeManager.h"
+#include "Assets/Scripts/UIManager.h"
+#include "GameTestSupport.h"
+
+namespace game_test {
+namespace {
+
+class GameManagerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MakeFixtureWorld();
+        StartUp();
+    }
+    GameManager& gm() { return *GameManager::Instance; }
+    bool Recorded(int endID) const {
+        return SaveManager::times_end == 1 && SaveManager::saveEndings.Contains(endID);
+    }
+};
+
+// --- GoEnding ---
+
+struct EndingCase {
+    const char* name;
+    GameState onEntry;
+    bool isCheat;
+    bool lose;
+    bool recorded;
+    GameState next;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+class GoEndingTest : public GameManagerTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(GoEndingTest, RecordsByStateAndFlagsAndKeepsTheFlagsUntilTheNextSetGameState) {
+    const EndingCase& c = GetParam();
+    GameManager::gameState = c.onEntry;
+    GameManager::isCheat = c.isCheat;
+    GameManager::lose = c.lose;
+
+    gm().GoEnding(3);
+
+    EXPECT_EQ(GameManager::nowEndID, 3);
+    EXPECT_EQ(GameManager::gameState, c.next);
+    EXPECT_EQ(Recorded(3), c.recorded) << "times_end " << SaveManager::times_end;
+    EXPECT_EQ(std::filesystem::exists(data.File("savedEndings.txt")), c.recorded);
+    if (!c.recorded) {
+        EXPECT_EQ(SaveManager::times_end, 0);
+    }
+    EXPECT_TRUE(Switching()) << "the switch to the menu starts at once";
+
+    // The menu opens on the ending page, which changes no state: the flags are still set.
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
+    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::endingShow);
+    EXPECT_EQ(GameManager::gameState, c.next);
+    EXPECT_EQ(GameManager::isCheat, c.isCheat);
+    EXPECT_EQ(GameManager::lose, c.lose);
+
+    GameManager::SetGameState(GameState::mainMenu);
+    EXPECT_FALSE(GameManager::isCheat);
+    EXPECT_FALSE(GameManager::lose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatesAndFlags, GoEndingTest,
+    ::testing::Values(EndingCase{"PlayCheat", GameState::play, true, false, false, GameState::ending},
+                      EndingCase{"PlayCheatLose", GameState::play, true, true, false, GameState::ending},
+                      EndingCase{"PlayLose", GameState::play, false, true, true, GameState::ending},
+                      EndingCase{"PlayWin", GameState::play, false, false, true, GameState::score},
+                      EndingCase{"NewGameWithFlags", GameState::newGame, true, true, true, GameState::score},
+                      EndingCase{"MainMenu", GameState::mainMenu, false, false, true, GameState::score},
+                      EndingCase{"EndingWithCheat", GameState::ending, true, false, true, GameState::score},
+                      EndingCase{"ScoreWithLose", GameState::score, false, true, true, GameState::score},
+                      EndingCase{"ExitGame", GameState::exitGame, false, false, true, GameState::score}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, GoEndingInTheGalleryOnlyOpensTheEndingPage) {
+    TraceCapture trace;
+    GameManager::gameState = GameState::gallery;
+    GameManager::isCheat = true;  // ignored here: nothing is recorded either way
+
+    gm().GoEnding(5);
+
+    EXPECT_EQ(GameManager::nowEndID, 5);
+    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_FALSE(SwitchRunning());
+    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::endingShow && !FadeCanvas::isFading; }));
+    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_TRUE(SaveManager::saveEndings.Count() == 0);
+    EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "nothing is written";
+    EXPECT_EQ(CountEvents("scene-unload MainMenu"), 0);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
+}
+
+// --- time-out ---
+
+class TimeOverOutsidePlayTest : public GameManagerTest, public ::testing::WithParamInterface<GameState> {};
+
+TEST_P(TimeOverOutsidePlayTest, ChangesNothing) {
+    GameManager::gameState = GetParam();
+    GameManager::nowEndID = 4;
+    gm().DoWhile_TimeOver();
+    EXPECT_EQ(GameManager::gameState, GetParam());
+    EXPECT_FALSE(GameManager::lose);
+    EXPECT_EQ(GameManager::nowEndID, 4);
+    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_FALSE(SwitchRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOtherState, TimeOverOutsidePlayTest,
+                         ::testing::Values(GameState::newGame, GameState::mainMenu, GameState::ending, GameState::score,
+                                           GameState::exitGame, GameState::gallery),
+                         [](const auto& info) { return std::string(ToText(info.param)); });
+
+TEST_F(GameManagerTest, TimeOverInPlayEndsTheRunAsLossTwo) {
+    GameManager::SetGameState(GameState::play);
+    gm().DoWhile_TimeOver();
+    EXPECT_TRUE(GameManager::lose);
+    EXPECT_EQ(GameManager::nowEndID, 2);
+    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_TRUE(Recorded(2));
+    EXPECT_TRUE(Switching());
+}
+
+// --- flags ---
+
+TEST_F(GameManagerTest, SetGameStateClearsCheatAndLoss) {
+    GameManager::isCheat = true;
+    GameManager::lose = true;
+    GameManager::SetGameState(GameState::play);
+    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_FALSE(GameManager::isCheat);
+    EXPECT_FALSE(GameManager::lose);
+}
+
+TEST_F(GameManagerTest, CheatTurnsCheatModeOnWithItsDisplayAndSound) {
+    GameManager::SetGameState(GameState::play);
+    gm().Cheat();
+    EXPECT_TRUE(GameManager::isCheat);
+    EXPECT_TRUE(TimeManager::Instance->cheatTimeShown);
+    EXPECT_EQ(BGM::Instance->lastEffect, "yes");
+}
+
+// --- floor change ---
+
+TEST_F(GameManagerTest, ChangeMapSceneStoresTheDestinationWithAFlatFacing) {
+    GameManager::toDrt_newScene = {7, 7, 5};
+    gm().ChangeMapScene("Floor2", {3, -4, 0.5f}, {1, -1});
+    EXPECT_EQ(GameManager::toPos_newScene.x, 3);
+    EXPECT_EQ(GameManager::toPos_newScene.y, -4);
+    EXPECT_EQ(GameManager::toPos_newScene.z, 0.5f);
+    EXPECT_EQ(GameManager::toDrt_newScene.x, 1);
+    EXPECT_EQ(GameManager::toDrt_newScene.y, -1);
+    EXPECT_EQ(GameManager::toDrt_newScene.z, 0);
+    ASSERT_TRUE(Switching());
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+}
+
+// --- a fresh start ---
+
+TEST_F(GameManagerTest, AFreshStartIsInThePersonalVersion) {
+    // Whatever the last session chose and saved, the next one starts personal and in the menu.
+    GameManager::isArcade = true;
+    SaveManager::Instance->SaveSettings(IntListData(Settings::BuildSettingsList()));
+    SaveManager::Instance->SaveEnding(0);
+
+    Relaunch(FixtureConfig(data.path()));
+    StartUp();
+    EXPECT_FALSE(GameManager::isArcade);
+    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    EXPECT_EQ(SaveManager::times_end, 1) << "the saved data itself did come back";
+}
+
+}  // namespace
+}  // namespace game_test

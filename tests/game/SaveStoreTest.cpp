@@ -1,0 +1,443 @@
+// The save store on a real data folder: defaults on a first launch, the ending counter that
+// stops one short of the cheat threshold, exact log lines, damaged and odd-sized files, and
+// writes that replace a file only as a whole.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <tuple>
+
+#include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/SaveManager.h"
+#include "Assets/Scripts/Settings.h"
+#include "Assets/Scripts/TimeManager.h"
+#include "Assets/Scripts/VCamera.h"
+#include "Codec/Decoder.h"
+#include "Codec/Encoder.h"
+#include "GameTestSupport.h"
+
+namespace game_test {
+namespace {
+
+using ::testing::internal::CaptureStderr;
+using ::testing::internal::GetCapturedStderr;
+
+std::vector<int> Values(const TrackedList<int32_t>& l) { return {l.begin(), l.end()}; }
+TrackedList<int32_t> ListOf(std::initializer_list<int32_t> values) {
+    TrackedList<int32_t> l;
+    for (int v : values) l.Add(v);
+    return l;
+}
+const std::vector<int> kDefaultSettings{400, 300, 2, 99, 20, 15, 6};
+
+class SaveStoreTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        dataDir = data.path();
+    }
+
+    /// A new application on the data folder: the store and the camera rig, then the start's load.
+    SaveManager& Launch(bool load = true) {
+        Relaunch(FixtureConfig(dataDir));
+        tf::Scene& s = world().CreateScene("Persistent");
+        store_ = &s.CreateRoot("SaveManager").AddComponent<SaveManager>();
+        camera_ = &s.CreateRoot("VCamera").AddComponent<VCamera>();
+        if (load) store_->LoadAllSavedData();
+        return *store_;
+    }
+    SaveManager& store() { return *store_; }
+    VCamera& camera() { return *camera_; }
+    std::string File(const std::string& key) const { return (std::filesystem::path(dataDir) / (key + ".txt")).string(); }
+    std::string SavedLine(const std::string& key) const { return "存档已保存到: " + File(key) + "\n"; }
+    /// The counter file's value, or nothing when there is no such file.
+    std::optional<int32_t> StoredCounter() const {
+        if (!std::filesystem::exists(File("savedTimesEnd"))) return std::nullopt;
+        const auto v = nrbf::DecodeInt32(ReadBytes(File("savedTimesEnd")));
+        if (!v) return -999;
+        return v.value();
+    }
+
+    std::string dataDir;
+
+private:
+    SaveManager* store_ = nullptr;
+    VCamera* camera_ = nullptr;
+};
+
+// --- first launch ---
+
+TEST_F(SaveStoreTest, FirstLaunchGivesTheDefaultsSilentlyAndWritesNoFile) {
+    CaptureStderr();
+    Launch();
+    EXPECT_EQ(GetCapturedStderr(), "") << "a missing file is not worth a line";
+
+    EXPECT_EQ(SaveManager::playerDataList.Count(), 0);
+    EXPECT_EQ(SaveManager::saveEndings.Count(), 0);
+    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_EQ(SaveManager::saveData.charas, TrackedList<std::string>{"ro_m"});
+    EXPECT_EQ(SaveManager::saveData.time, 9999);
+    EXPECT_FALSE(SaveManager::saveData.hasBook);
+    EXPECT_EQ(SaveManager::saveData.endings.Count(), 0);
+    EXPECT_EQ(Values(SaveManager::settingsData.list), kDefaultSettings);
+    EXPECT_EQ(camera().orthoSize, 6);
+    EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{});
+}
+
+TEST_F(SaveStoreTest, LoadDataOfAMissingFileSaysSoAndGivesTheEmptyValue) {
+    Launch();
+    CaptureStderr();
+    const auto counter = store().LoadData<int32_t>("savedTimesEnd");
+    const auto list = store().LoadData<IntListData>("savedEndings");
+    EXPECT_EQ(GetCapturedStderr(), "savedTimesEnd存档文件不存在\nsavedEndings存档文件不存在\n");
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(counter.value(), 0);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list.value().list.Count(), 0);
+}
+
+// --- the ending counter ---
+
+class EndingCounterTest : public SaveStoreTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingCounterTest, IsStoredOnlyBelowTheThresholdAndARelaunchStartsFromTheStoredValue) {
+    const int threshold = GetParam();
+    Launch();
+    Settings::times_end = threshold;
+    const int runs = threshold + 2;
+    for (int n = 1; n <= runs; ++n) {
+        store().SaveEnding(n % 3);
+        EXPECT_EQ(SaveManager::times_end, n) << "memory keeps counting";
+        const int stored = std::min(n, threshold - 1);
+        if (stored > 0) {
+            EXPECT_EQ(StoredCounter(), stored) << "after ending " << n;
+        } else {
+            EXPECT_EQ(StoredCounter(), std::nullopt) << "after ending " << n;
+        }
+    }
+
+    Launch();
+    EXPECT_EQ(SaveManager::times_end, threshold - 1);
+    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{1, 2, 0})) << "first-reached order, no repeats";
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, EndingCounterTest, ::testing::Values(7, 3, 1),
+                         [](const auto& info) { return "TimesEnd" + std::to_string(info.param); });
+
+TEST_F(SaveStoreTest, WithTheDefaultThresholdTheSeventhEndingLeavesTheFileAtSix) {
+    Launch();
+    for (int id : {0, 1, 2, 3, 4, 5}) store().SaveEnding(id);
+    EXPECT_EQ(StoredCounter(), 6);
+    store().SaveEnding(0);
+    EXPECT_EQ(SaveManager::times_end, 7);
+    EXPECT_EQ(StoredCounter(), 6);
+    Launch();
+    EXPECT_EQ(SaveManager::times_end, 6);
+    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(SaveStoreTest, ANewEndingWritesTheCounterThenTheList) {
+    Launch();
+    CaptureStderr();
+    store().SaveEnding(3);
+    EXPECT_EQ(GetCapturedStderr(), SavedLine("savedTimesEnd") + SavedLine("savedEndings"));
+    EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(ListOf({3}))));
+    EXPECT_EQ(ReadBytes(File("savedTimesEnd")), nrbf::EncodeInt32(1));
+}
+
+TEST_F(SaveStoreTest, AnEndingAlreadyReachedWritesAtMostTheCounter) {
+    Launch();
+    store().SaveEnding(4);
+    const auto endingsBefore = ReadBytes(File("savedEndings"));
+
+    CaptureStderr();
+    store().SaveEnding(4);
+    EXPECT_EQ(GetCapturedStderr(), SavedLine("savedTimesEnd"));
+    EXPECT_EQ(ReadBytes(File("savedEndings")), endingsBefore);
+    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{4}));
+
+    // At the threshold the counter is not written either: nothing is.
+    SaveManager::times_end = Settings::times_end;
+    CaptureStderr();
+    store().SaveEnding(4);
+    EXPECT_EQ(GetCapturedStderr(), "");
+}
+
+// --- personal best, ranking, settings ---
+
+TEST_F(SaveStoreTest, SavePersonalDataFalseWritesNothingAndTrueStoresTheRun) {
+    Launch();
+    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
+    TimeManager::time_cost = 42;
+    Player::itemList = {"book"};
+
+    CaptureStderr();
+    store().SavePersonalData(false);
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{});
+    EXPECT_EQ(SaveManager::saveData, SaveManager::DefaultSaveData());
+
+    CaptureStderr();
+    store().SavePersonalData(true);
+    EXPECT_EQ(GetCapturedStderr(), SavedLine("savedata"));
+    EXPECT_EQ(SaveManager::saveData.charas, (TrackedList<std::string>{"ro_m", "va_m", "ro_s"}));
+    EXPECT_EQ(SaveManager::saveData.time, 42);
+    EXPECT_TRUE(SaveManager::saveData.hasBook);
+    const auto saved = SaveManager::saveData;
+
+    Launch();
+    EXPECT_EQ(SaveManager::saveData, saved);
+    EXPECT_TRUE(SaveManager::IncludeThis("va_m"));
+    EXPECT_FALSE(SaveManager::IncludeThis("va_s"));
+    EXPECT_EQ(SaveManager::GetCountCharas(), 3);
+}
+
+TEST_F(SaveStoreTest, TheRankingComesBackAsSaved) {
+    Launch();
+    SaveManager::playerDataList.Add(PlayerData(3, 50, "小明", true));
+    SaveManager::playerDataList.Add(PlayerData(1, 90, "abc", false));
+    store().SaveRanking();
+    const auto saved = SaveManager::playerDataList;
+    Launch();
+    EXPECT_EQ(SaveManager::playerDataList, saved);
+}
+
+TEST_F(SaveStoreTest, LoadingLogsOneLinePerFileInLoadOrder) {
+    Launch();
+    store().SaveEnding(2);
+    store().SavePersonalData(true);
+    store().SaveRanking();
+    store().SaveSettings(IntListData(Settings::BuildSettingsList()));
+
+    CaptureStderr();
+    Launch();
+    EXPECT_EQ(GetCapturedStderr(),
+              "savedEndings存档加载成功\nsavedTimesEnd存档加载成功\nsavedata存档加载成功\n"
+              "rankingListData存档加载成功\nsettingsData存档加载成功\n");
+}
+
+struct SettingsFileCase {
+    const char* name;
+    std::vector<int> stored;
+    std::vector<int> applied;  ///< the seven values in effect afterwards
+};
+
+void PrintTo(const SettingsFileCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFileTest : public SaveStoreTest, public ::testing::WithParamInterface<SettingsFileCase> {};
+
+TEST_P(SettingsFileTest, UsesTheStoredValuesAndDefaultsForTheMissingOnes) {
+    const auto& c = GetParam();
+    TrackedList<int32_t> stored;
+    for (int v : c.stored) stored.Add(v);
+    std::filesystem::create_directories(dataDir);
+    WriteBytes(File("settingsData"), nrbf::Encode(IntListData(stored)));
+
+    Launch();
+    const auto& a = c.applied;
+    EXPECT_EQ(Settings::speed_person, a[0]);
+    EXPECT_EQ(Settings::speed_enemy, a[1]);
+    EXPECT_EQ(Settings::time_PointWait_enemy, a[2]);
+    EXPECT_EQ(Settings::time_all, a[3]);
+    EXPECT_EQ(Settings::time_add_partner, a[4]);
+    EXPECT_EQ(Settings::rankingListCountMax, a[5]);
+    EXPECT_EQ(camera().orthoSize, static_cast<float>(a[6]));
+    EXPECT_EQ(Settings::cameraOrthoSize, 6);
+    // The stored file is kept as it was; only an edit rewrites it.
+    EXPECT_EQ(ReadBytes(File("settingsData")), nrbf::Encode(IntListData(stored)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, SettingsFileTest,
+    ::testing::Values(SettingsFileCase{"Seven", {500, 250, 3, 120, 30, 10, 8}, {500, 250, 3, 120, 30, 10, 8}},
+                      SettingsFileCase{"Five", {500, 250, 3, 120, 30}, {500, 250, 3, 120, 30, 15, 6}},
+                      SettingsFileCase{"Nine", {500, 250, 3, 120, 30, 10, 8, 77, 88}, {500, 250, 3, 120, 30, 10, 8}},
+                      SettingsFileCase{"Empty", {}, {400, 300, 2, 99, 20, 15, 6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- damaged files ---
+
+enum class Damage { Garbage, Empty, Truncated, OtherKind };
+
+class DamagedFileTest : public SaveStoreTest, public ::testing::WithParamInterface<std::tuple<const char*, Damage>> {
+protected:
+    /// Every file written with something other than its default.
+    void SaveEverything() {
+        Launch();
+        store().SaveEnding(3);
+        store().SaveEnding(5);
+        Player::list_charaIDinTeam = {"ro_m", "va_m"};
+        TimeManager::time_cost = 42;
+        store().SavePersonalData(true);
+        SaveManager::playerDataList.Add(PlayerData(1, 50, "abc", true));
+        store().SaveRanking();
+        store().SaveSettings(IntListData(ListOf({350, 280, 1, 80, 25, 12, 7})));
+    }
+    static std::vector<uint8_t> Damaged(const std::vector<uint8_t>& good, Damage d, const std::string& key) {
+        switch (d) {
+            case Damage::Garbage: return {0x4e, 0x6f, 0x74, 0x20, 0x61, 0x20, 0x73, 0x61, 0x76, 0x65, 0x00, 0xff, 0x01};
+            case Damage::Empty: return {};
+            case Damage::Truncated: return {good.begin(), good.end() - 9};
+            case Damage::OtherKind:
+                return key == "savedTimesEnd" ? nrbf::Encode(IntListData(ListOf({1, 2}))) : nrbf::EncodeInt32(5);
+        }
+        return {};
+    }
+    /// The field of `key` holds what SaveEverything stored (true) or its default (false).
+    static bool HoldsSaved(const std::string& key) {
+        if (key == "savedEndings") return Values(SaveManager::saveEndings) == std::vector<int>{3, 5};
+        if (key == "savedTimesEnd") return SaveManager::times_end == 2;
+        if (key == "savedata") return SaveManager::saveData.time == 42 && SaveManager::GetCountCharas() == 2;
+        if (key == "rankingListData") return SaveManager::playerDataList.Count() == 1;
+        return Values(SaveManager::settingsData.list) == std::vector<int>{350, 280, 1, 80, 25, 12, 7} &&
+               Settings::time_all == 80;
+    }
+    static bool HoldsDefault(const std::string& key) {
+        if (key == "savedEndings") return SaveManager::saveEndings.Count() == 0;
+        if (key == "savedTimesEnd") return SaveManager::times_end == 0;
+        if (key == "savedata") return SaveManager::saveData == SaveManager::DefaultSaveData();
+        if (key == "rankingListData") return SaveManager::playerDataList.Count() == 0;
+        return Values(SaveManager::settingsData.list) == kDefaultSettings && Settings::time_all == 99;
+    }
+};
+
+const char* const kKeys[] = {"savedEndings", "savedTimesEnd", "savedata", "rankingListData", "settingsData"};
+
+TEST_P(DamagedFileTest, IsSetAsideWholeTheDefaultIsUsedAndTheOtherFilesStillLoad) {
+    const auto& [keyText, damage] = GetParam();
+    const std::string key = keyText;
+    SaveEverything();
+    const std::vector<uint8_t> bad = Damaged(ReadBytes(File(key)), damage, key);
+    WriteBytes(File(key), bad);
+
+    CaptureStderr();
+    Launch();
+    const std::string log = GetCapturedStderr();
+
+    EXPECT_TRUE(HoldsDefault(key)) << key;
+    for (const char* other : kKeys)
+        if (key != other) {
+            EXPECT_TRUE(HoldsSaved(other)) << other << " should still load";
+        }
+
+    EXPECT_FALSE(std::filesystem::exists(File(key)));
+    std::vector<std::string> aside;
+    for (const auto& name : FileNames(dataDir))
+        if (name.rfind(key + ".txt.damaged-", 0) == 0) aside.push_back(name);
+    ASSERT_EQ(aside.size(), 1u) << "set aside once, under a new name";
+    EXPECT_EQ(ReadBytes((std::filesystem::path(dataDir) / aside[0]).string()), bad) << "kept byte for byte";
+    EXPECT_NE(log.find("error: " + key), std::string::npos) << log;
+    EXPECT_EQ(log.find(key + "存档加载成功"), std::string::npos) << log;
+}
+
+std::string DamageCaseName(const ::testing::TestParamInfo<std::tuple<const char*, Damage>>& info) {
+    static const char* const names[] = {"Garbage", "Empty", "Truncated", "OtherKind"};
+    return std::string(std::get<0>(info.param)) + "_" + names[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedFileTest,
+                         ::testing::Combine(::testing::ValuesIn(kKeys),
+                                            ::testing::Values(Damage::Garbage, Damage::Empty, Damage::Truncated,
+                                                              Damage::OtherKind)),
+                         DamageCaseName);
+
+TEST_F(SaveStoreTest, ASecondDamagedFileOfTheSameNameIsSetAsideBesideTheFirst) {
+    std::filesystem::create_directories(dataDir);
+    WriteBytes(File("savedEndings"), {1, 2, 3});
+    Launch();
+    WriteBytes(File("savedEndings"), {4, 5, 6});
+    Launch();
+    std::vector<std::vector<uint8_t>> kept;
+    for (const auto& name : FileNames(dataDir))
+        if (name.rfind("savedEndings.txt.damaged-", 0) == 0) kept.push_back(ReadBytes((std::filesystem::path(dataDir) / name).string()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::vector<uint8_t>>{{1, 2, 3}, {4, 5, 6}}));
+}
+
+// --- writing ---
+
+TEST_F(SaveStoreTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
+    Launch();
+    store().SaveEnding(1);
+    store().SaveEnding(2);
+    SaveManager::playerDataList.Add(PlayerData(2, 30, "xyz", false));
+    store().SaveRanking();
+    EXPECT_EQ(FileNames(dataDir), (std::vector<std::string>{"rankingListData.txt", "savedEndings.txt", "savedTimesEnd.txt"}));
+    EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(ListOf({1, 2}))));
+    EXPECT_EQ(ReadBytes(File("savedTimesEnd")), nrbf::EncodeInt32(2));
+    EXPECT_EQ(ReadBytes(File("rankingListData")), nrbf::Encode(RankingListData(SaveManager::playerDataList)));
+}
+
+TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheChangeInMemory) {
+    // The folder's parent is a regular file, so nothing can be created below it.
+    WriteBytes(data.File("plain"), {0});
+    dataDir = (std::filesystem::path(data.File("plain")) / "saves").string();
+    Launch();
+    EXPECT_EQ(SaveManager::times_end, 0);
+
+    CaptureStderr();
+    store().SaveEnding(1);
+    const bool written = store().SaveData(int32_t{5}, "savedTimesEnd");
+    const std::string log = GetCapturedStderr();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(log.find("存档已保存到"), std::string::npos) << log;
+    EXPECT_NE(log.find("error: savedTimesEnd"), std::string::npos) << log;
+    EXPECT_NE(log.find("error: savedEndings"), std::string::npos) << log;
+    EXPECT_EQ(SaveManager::times_end, 1);
+    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{1}));
+}
+
+/// Lowers the largest file this process may write, so that a write stops part-way as on a
+/// full disk; restores the limit and the signal when it goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(SaveStoreTest, AWriteStoppedPartWayLeavesTheOldFileWhole) {
+    Launch();
+    Player::list_charaIDinTeam = {"ro_m"};
+    store().SavePersonalData(true);
+    const auto before = ReadBytes(File("savedata"));
+    ASSERT_GT(before.size(), 32u);
+
+    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
+    SaveManager::saveData.charas = Player::list_charaIDinTeam;
+    bool written = true;
+    bool limited = false;
+    {
+        FileSizeLimit limit(32);
+        limited = limit.ok();
+        written = store().SaveData(SaveManager::saveData, "savedata");
+    }
+    ASSERT_TRUE(limited) << "could not lower the file size limit";
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(File("savedata")), before);
+    EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{"savedata.txt"}) << "the partial file is gone";
+
+    // Once writes work again the whole new record replaces the old one.
+    store().SavePersonalData(true);
+    EXPECT_EQ(ReadBytes(File("savedata")), nrbf::Encode(SaveManager::saveData));
+    Launch();
+    EXPECT_EQ(SaveManager::GetCountCharas(), 8);
+}
+
+}  // namespace
+}  // namespace game_test

@@ -31,12 +31,13 @@ GameObject* FieldContext::Resolve(const std::string& path) const {
     if (path == ".") return &object;
     if (path.rfind("./", 0) == 0) return object.Find(std::string_view(path).substr(2));
     if (path.empty() || path.front() != '/') return nullptr;
-    if (scene) {
-        const std::string_view rest = std::string_view(path).substr(1);
-        const size_t slash = rest.find('/');
-        if (GameObject* root = scene->FindRoot(rest.substr(0, slash)))
-            return slash == std::string_view::npos ? root : root->Find(rest.substr(slash + 1));
-    }
+    const std::string_view rest = std::string_view(path).substr(1);
+    const size_t slash = rest.find('/');
+    // Inside a prefab's own tree first: each copy must point into itself, not into an
+    // earlier copy already in the world.
+    GameObject* root = scene ? scene->FindRoot(rest.substr(0, slash))
+                             : (prefab && prefab->name() == rest.substr(0, slash) ? prefab : nullptr);
+    if (root) return slash == std::string_view::npos ? root : root->Find(rest.substr(slash + 1));
     return world.FindByPath(path);
 }
 

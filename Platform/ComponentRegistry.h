@@ -30,9 +30,10 @@ struct FieldContext {
     GameObject& object;                           ///< the object that owns the component
     std::string where;                            ///< "file: /path: Type.field"
     std::vector<std::function<void()>>& deferred; ///< references resolved after all objects exist
+    GameObject* prefab = nullptr;                 ///< root of the prefab being built (null for a scene)
     [[noreturn]] void Fail(const std::string& problem) const { throw SceneError(where + ": " + problem); }
-    /// The object a reference names: "/Root/child" (the scene being built first, then every
-    /// loaded scene), "./child/path" below the owning object, or "." for the object itself.
+    /// The object a reference names: "/Root/child" (the scene or prefab being built first, then
+    /// every loaded scene), "./child/path" below the owning object, or "." for the object itself.
     GameObject* Resolve(const std::string& path) const;
 };
 

@@ -78,7 +78,11 @@ bool DataFolder::WriteAtomically(const std::string& fileName, std::span<const st
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const bool synced = ::fsync(fd) == 0;
+    const int syncErrno = errno;
+    const bool closed = ::close(fd) == 0;  // closed whatever fsync said
+    if (!synced) errno = syncErrno;
+    if (!synced || !closed) {
         const int saved = errno;
         ::unlink(tmp.c_str());
         errno = saved;

@@ -53,9 +53,9 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    if (parent_) {
-        auto own = parent_->ReleaseChild(*this);
-        parent_->AdoptChild(std::move(own), index);
+    if (GameObject* const parent = parent_) {  // ReleaseChild clears parent_
+        auto own = parent->ReleaseChild(*this);
+        parent->AdoptChild(std::move(own), index);
     } else if (scene_) {
         scene_->MoveRoot(*this, index);
     }

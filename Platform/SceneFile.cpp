@@ -19,9 +19,10 @@ json ParseJson(const std::string& text, const std::string& file) {
     try {
         return json::parse(text);
     } catch (const json::parse_error& e) {
-        // Turn the byte offset into a line number a person can find.
-        const size_t upTo = std::min(e.byte, text.size());
-        const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo), '\n');
+        // Turn the byte offset into a line number a person can find. `byte` counts the last
+        // character read, the one at fault; a newline there still belongs to its line.
+        const size_t upTo = std::min(e.byte, text.size() + 1);
+        const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo > 0 ? upTo - 1 : 0), '\n');
         Fail(file + ": line " + std::to_string(line), std::string("not valid JSON: ") + e.what());
     }
 }
@@ -106,7 +107,7 @@ std::unique_ptr<GameObject> Build(World& world, Scene* scene, const ObjectDef& d
             const std::string where = file + ": " + path + ": " + cd.type + "." + it.key();
             const ComponentType::Field* field = type->FindField(it.key());
             if (!field) Fail(where, "unknown field");
-            FieldContext ctx{world, scene, *obj, where, deferred};
+            FieldContext ctx{world, scene, *obj, where, deferred, scene ? nullptr : rootForRelative};
             field->set(c, it.value(), ctx);
         }
     }

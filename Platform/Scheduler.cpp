@@ -47,16 +47,47 @@ void Sequence::promise_type::unhandled_exception() {
     stopRequested = true;  // ends like a stopped sequence: a waiter is abandoned
 }
 
-SequenceHandle::SequenceHandle(Sequence::promise_type* p) : p_(p) {
-    if (p_) ++p_->handleRefs;
+// A handle sits in its sequence's intrusive list so that the frame can go while handles
+// remain: behaviours keep handles as members, and a stopped sequence's guards must run then.
+void SequenceHandle::Link(Sequence::promise_type* p) noexcept {
+    p_ = p;
+    if (!p_) return;
+    prev_ = nullptr;
+    next_ = p_->handles;
+    if (next_) next_->prev_ = this;
+    p_->handles = this;
 }
 
-SequenceHandle::~SequenceHandle() {
-    if (p_) ReleaseSequenceRef(*p_);
+void SequenceHandle::Unlink() noexcept {
+    if (!p_) return;
+    if (prev_) prev_->next_ = next_; else p_->handles = next_;
+    if (next_) next_->prev_ = prev_;
+    p_ = nullptr;
+    prev_ = next_ = nullptr;
 }
 
-void ReleaseSequenceRef(Sequence::promise_type& p) {
-    if (--p.handleRefs == 0 && p.finished) Sequence::Handle::from_promise(p).destroy();
+SequenceHandle& SequenceHandle::operator=(const SequenceHandle& o) noexcept {
+    if (this != &o) {
+        Unlink();
+        Link(o.p_);
+        completed_ = o.completed_;
+    }
+    return *this;
+}
+
+SequenceHandle& SequenceHandle::operator=(SequenceHandle&& o) noexcept {
+    if (this != &o) {
+        *this = static_cast<const SequenceHandle&>(o);
+        o.Unlink();
+    }
+    return *this;
+}
+
+void SequenceHandle::DetachAll(Sequence::promise_type& p) {
+    while (SequenceHandle* h = p.handles) {
+        h->completed_ = p.completed;
+        h->Unlink();
+    }
 }
 
 void EnqueueWait(Sequence::promise_type& p) { p.scheduler->Enqueue(p); }
@@ -127,19 +158,30 @@ void Scheduler::Finish(Sequence::promise_type& p, bool completed) {
     if (p.owner) p.owner->ownedSequences().Remove(p);
     p.finished = true;
     p.completed = completed;
-    if (p.waitingOn) {
-        if (p.waitingOn->waiter == &p) p.waitingOn->waiter = nullptr;
-        p.waitingOn = nullptr;
+    if (Sequence::promise_type* const other = std::exchange(p.waitingOn, nullptr)) {
+        for (auto** w = &other->waiter; *w; w = &(*w)->nextWaiter)
+            if (*w == &p) {
+                *w = p.nextWaiter;
+                break;
+            }
+        p.nextWaiter = nullptr;
     }
-    Sequence::promise_type* const waiter = std::exchange(p.waiter, nullptr);
-    if (p.handleRefs == 0) Sequence::Handle::from_promise(p).destroy();
-    // A sequence waiting on a stopped one is abandoned with it; after a normal end it
-    // resumes in the next sequence phase.
-    if (waiter && !completed) Stop(*waiter);
+    // Those waiting on this one let go of it before its frame goes. After a normal end they
+    // resume in the sequence phase; a sequence waiting on a stopped one is abandoned with it.
+    Sequence::promise_type* waiters = std::exchange(p.waiter, nullptr);
+    for (auto* w = waiters; w; w = w->nextWaiter) w->waitingOn = nullptr;
+    SequenceHandle::DetachAll(p);
+    Sequence::Handle::from_promise(p).destroy();
+    while (Sequence::promise_type* w = waiters) {
+        waiters = std::exchange(w->nextWaiter, nullptr);
+        if (!completed) Stop(*w);
+    }
 }
 
 bool Scheduler::ReadyInFramePhase(const Sequence::promise_type& p) const {
-    constexpr double kEpsilon = 1e-9;  // sums of frame times must not miss a deadline by rounding
+    // Waits are float seconds (0.1f is 1.5e-9 s over 0.1) and frame times add up in double:
+    // neither rounding may push a deadline to the next frame. 10 us is far below a frame.
+    constexpr double kEpsilon = 1e-5;
     switch (p.wait) {
         case WaitKind::NextFrame: return clock_.frame > p.stamp;
         case WaitKind::GameSeconds: return clock_.frame > p.stamp && clock_.gameTime + kEpsilon >= p.until;

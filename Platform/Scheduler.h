@@ -47,9 +47,6 @@ struct SchedulerClock {
     long fixedStep = 0;   ///< fixed steps since start
 };
 
-/// Drops one handle's reference; destroys the frame of an ended sequence with no handles left.
-void ReleaseSequenceRef(Sequence::promise_type& p);
-
 class Scheduler {
 public:
     explicit Scheduler(const SchedulerClock& clock) : clock_(clock) {}

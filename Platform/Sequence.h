@@ -10,8 +10,9 @@
 // A sequence runs at once, inside StartSequence, up to its first wait. Waits resume in the
 // frame's sequence phase (next frame, seconds, conditions, other sequences, loads) or at the
 // end of a fixed step (NextFixedStep). Stopping a sequence destroys its coroutine frame at
-// its current wait (locals are destroyed, so scope guards run); a sequence waiting on it is
-// abandoned with it. No wait allocates: the wait state lives in the coroutine's promise.
+// its current wait (locals are destroyed, so scope guards run, even while handles to it are
+// kept); a sequence waiting on it is abandoned with it. No wait allocates: the wait state
+// lives in the coroutine's promise.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -117,10 +118,11 @@ struct Sequence::promise_type {
     void* testContext = nullptr;
     promise_type* waitingOn = nullptr;       ///< OtherSequence
     OperationState* operation = nullptr;     ///< Operation
-    promise_type* waiter = nullptr;          ///< the sequence waiting on this one
+    promise_type* waiter = nullptr;          ///< first of the sequences waiting on this one
+    promise_type* nextWaiter = nullptr;      ///< the next one waiting on the same sequence
 
     // life
-    int handleRefs = 0;
+    SequenceHandle* handles = nullptr;       ///< handles to this sequence, told when it ends
     bool started = false;
     bool running = false;
     bool stopRequested = false;
@@ -143,24 +145,40 @@ struct Sequence::promise_type {
     auto await_transform(const AsyncOperation& op);
 };
 
-/// A counted reference to a started sequence. Awaiting it waits until the sequence has
-/// ended; if that sequence is stopped instead, the awaiting sequence is abandoned.
+/// A reference to a started sequence that does not keep it alive: when the sequence ends its
+/// frame goes at once and the handle keeps only how it ended. Awaiting it waits until the
+/// sequence has ended; if that sequence is stopped instead, the awaiting sequence is abandoned.
 class SequenceHandle {
 public:
     SequenceHandle() = default;
-    explicit SequenceHandle(Sequence::promise_type* p);
-    SequenceHandle(const SequenceHandle& o) : SequenceHandle(o.p_) {}
-    SequenceHandle(SequenceHandle&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    SequenceHandle& operator=(SequenceHandle o) noexcept { std::swap(p_, o.p_); return *this; }
-    ~SequenceHandle();
+    explicit SequenceHandle(Sequence::promise_type* p) { Link(p); }
+    SequenceHandle(const SequenceHandle& o) : completed_(o.completed_) { Link(o.p_); }
+    SequenceHandle(SequenceHandle&& o) noexcept : completed_(o.completed_) {
+        Link(o.p_);
+        o.Unlink();
+    }
+    SequenceHandle& operator=(const SequenceHandle& o) noexcept;
+    SequenceHandle& operator=(SequenceHandle&& o) noexcept;
+    ~SequenceHandle() { Unlink(); }
 
     /// True while the sequence has not ended.
     bool IsRunning() const { return p_ && !p_->finished; }
-    bool Completed() const { return p_ && p_->completed; }
+    /// True once it has run to its end (not stopped).
+    bool Completed() const { return p_ ? p_->completed : completed_; }
+    /// The running sequence, or null once it has ended (or for an empty handle).
     Sequence::promise_type* promise() const { return p_; }
 
+    /// Engine bookkeeping: the frame of `p` is about to go; its handles let go of it.
+    static void DetachAll(Sequence::promise_type& p);
+
 private:
+    void Link(Sequence::promise_type* p) noexcept;
+    void Unlink() noexcept;
+
     Sequence::promise_type* p_ = nullptr;
+    SequenceHandle* prev_ = nullptr;
+    SequenceHandle* next_ = nullptr;
+    bool completed_ = false;
 };
 
 /// Registers the suspended coroutine with the scheduler for the wait its promise describes.
@@ -217,13 +235,14 @@ auto Sequence::promise_type::await_transform(WaitWhile<F> w) {
 
 inline auto Sequence::promise_type::await_transform(SequenceHandle other) {
     struct Awaiter {
-        SequenceHandle other;  // keeps the other frame alive until this wait is over
+        SequenceHandle other;  // empty once the other has ended
         bool await_ready() const noexcept { return !other.promise() || other.promise()->finished; }
         void await_suspend(Handle h) {
             auto& p = h.promise();
             p.wait = WaitKind::OtherSequence;
             p.waitingOn = other.promise();
-            other.promise()->waiter = &p;
+            p.nextWaiter = p.waitingOn->waiter;
+            p.waitingOn->waiter = &p;
             EnqueueWait(p);
         }
         void await_resume() const noexcept {}

@@ -233,14 +233,16 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::DestroyNow(GameObject& object) {
-    object.SetActiveSelfFlag(false);
-    RefreshActivation(object);  // deactivation hooks below it, sequences end
     std::vector<GameObject*> all;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         all.push_back(&o);
         for (const auto& c : o.children()) collect(*c);
     };
     collect(object);
+    // A hook below may ask to destroy one of these again; they are freed here, so ignore it.
+    for (GameObject* o : all) o->destroyQueued = true;
+    object.SetActiveSelfFlag(false);
+    RefreshActivation(object);  // deactivation hooks below it, sequences end
     for (GameObject* o : all)
         for (const auto& c : o->components())
             if (c->awoken) c->OnDestroy();
@@ -332,13 +334,15 @@ void World::SendPointer(int kind, GameObject& target, const PointerEvent& e) {
 }
 
 void World::RunFixedStep() {
+    // Counted first: a NextFixedStep wait begun during step s (FixedUpdate, triggers) is
+    // stamped s and so resumes at the end of step s+1, not at the end of its own step.
+    ++clock_.fixedStep;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     const size_t n = ticking_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = ticking_[i]; c && c->started) c->FixedUpdate();
     for (FrameSystem* s : systems_) s->PhysicsStep(*this, time_.fixedDeltaTime);
-    ++clock_.fixedStep;
     scheduler_.RunFixedStepWaits();
     time_.inFixedStep = false;
 }

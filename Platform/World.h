@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/ComponentRegistry.h"
@@ -85,6 +87,14 @@ public:
     void SetTimeScale(float scale);
     void SetFixedDeltaTime(float seconds);
     void AddSystem(FrameSystem& system) { systems_.push_back(&system); }
+    /// Makes `service` reachable as GetService<T>() (audio backend, camera view, input, ...).
+    /// The world does not own it; the caller keeps it alive while the world runs.
+    template <class T> void ProvideService(T* service) { services_[typeid(T)] = service; }
+    /// The service of type T, or null when none was provided.
+    template <class T> T* GetService() const {
+        const auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
     void RemoveSystem(FrameSystem& system);
 
     // --- scenes ---
@@ -145,6 +155,7 @@ private:
     Time time_;
     double accumulator_ = 0;
     std::vector<FrameSystem*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::vector<Component*> ticking_;

@@ -1,0 +1,224 @@
+// The private data folder: where it is, whole-file replacement that never leaves half a file
+// or a temporary behind, and setting a damaged file aside.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+
+#include "Platform/DataFolder.h"
+#include "TempFolder.h"
+
+namespace tf::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// --- where the folder is ---
+
+/// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct LocationRow {
+    const char* name;
+    const char* overridePath;
+    const char* xdg;  // null: unset
+    const char* home;
+    const char* expected;
+};
+void PrintTo(const LocationRow& row, std::ostream* os) { *os << row.name; }
+
+class DataFolderLocationTest : public ::testing::TestWithParam<LocationRow> {};
+
+TEST_P(DataFolderLocationTest, FollowsOverrideThenXdgThenHome) {
+    const LocationRow& row = GetParam();
+    const ScopedEnv xdg("XDG_DATA_HOME", row.xdg);
+    const ScopedEnv home("HOME", row.home);
+    EXPECT_EQ(DataFolder::FromEnvironment(row.overridePath).path(), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locations, DataFolderLocationTest,
+    ::testing::Values(LocationRow{"OverrideWins", "/srv/saves", "/xdg", "/home/player", "/srv/saves"},
+                      LocationRow{"XdgDataHome", "", "/xdg", "/home/player", "/xdg/twofloors"},
+                      LocationRow{"UnsetXdgFallsBackToHome", "", nullptr, "/home/player",
+                                  "/home/player/.local/share/twofloors"},
+                      LocationRow{"EmptyXdgFallsBackToHome", "", "", "/home/player", "/home/player/.local/share/twofloors"},
+                      LocationRow{"RelativeXdgIsIgnored", "", "data", "/home/player", "/home/player/.local/share/twofloors"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataFolderTest, CreatingTheDescriptionDoesNotCreateTheFolder) {
+    TempFolder temp;
+    const DataFolder folder(temp / "not/yet");
+    EXPECT_FALSE(folder.Exists("save.dat"));
+    EXPECT_FALSE(fs::exists(temp / "not"));
+    EXPECT_EQ(folder.Join("save.dat"), temp / "not/yet/save.dat");
+}
+
+// --- writing ---
+
+TEST(DataFolderTest, WriteAtomicallyCreatesTheFolderAndTheFile) {
+    TempFolder temp;
+    const DataFolder folder(temp / "deep/saves");
+    std::string error;
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", ToBytes("first"), &error)) << error;
+    EXPECT_TRUE(folder.Exists("save.dat"));
+    EXPECT_EQ(folder.Read("save.dat"), ToBytes("first"));
+    EXPECT_EQ(Listing(folder.path()), (std::vector<std::string>{"save.dat"}));
+}
+
+TEST(DataFolderTest, WriteAtomicallyReplacesTheWholeFileAndLeavesNoTemporary) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", ToBytes("a much longer old save")));
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", ToBytes("new")));
+    EXPECT_EQ(folder.Read("save.dat"), ToBytes("new"));
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", {}));
+    EXPECT_EQ(folder.Read("save.dat"), Bytes{});
+    EXPECT_EQ(Listing(folder.path()), (std::vector<std::string>{"save.dat"}));
+}
+
+TEST(DataFolderTest, WrittenFileIsAnOrdinaryFile) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", ToBytes("x")));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.Join("save.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(DataFolderTest, WriteIntoAFolderUnderARegularFileFails) {
+    // Works as root too, where permission bits would not stop the write.
+    TempFolder temp;
+    temp.Write("plain", "a regular file");
+    const DataFolder folder(temp / "plain/saves");
+    std::string error;
+    EXPECT_FALSE(folder.WriteAtomically("save.dat", ToBytes("new"), &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(DataFolder(temp.path().string()).Read("plain"), ToBytes("a regular file"));
+}
+
+TEST(DataFolderTest, FailedRenameLeavesWhatWasThereAndNoTemporary) {
+    TempFolder temp;
+    temp.Write("slot/keep.txt", "kept");  // "slot" is a folder that is not empty: rename fails
+    const DataFolder folder(temp.path().string());
+    std::string error;
+    EXPECT_FALSE(folder.WriteAtomically("slot", ToBytes("new"), &error));
+    EXPECT_NE(error.find("rename"), std::string::npos) << error;
+    EXPECT_EQ(Listing(temp.path()), (std::vector<std::string>{"slot"}));
+    EXPECT_EQ(folder.Read("slot/keep.txt"), ToBytes("kept"));
+}
+
+/// Caps the size of files this process may write, as a full disk would.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the cap fails with EFBIG instead
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit capped = old_;
+        capped.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
+
+TEST(DataFolderTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", ToBytes("the old save")));
+    const Bytes big(64 * 1024, 0x5a);
+    std::string error;
+    bool written;
+    {
+        const ScopedFileSizeLimit limit(4096);
+        written = folder.WriteAtomically("save.dat", big, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("write"), std::string::npos) << error;
+    EXPECT_EQ(folder.Read("save.dat"), ToBytes("the old save"));
+    EXPECT_EQ(Listing(temp.path()), (std::vector<std::string>{"save.dat"}));
+}
+
+// --- reading and setting aside ---
+
+TEST(DataFolderTest, ReadOfAMissingFileSaysWhy) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    std::string error;
+    EXPECT_EQ(folder.Read("missing.dat", &error), std::nullopt);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(DataFolderTest, SetAsideRenamesAndKeepsTheBytes) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    const Bytes damaged{0x00, 0xff, 0x10, 0x80};
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", damaged));
+    const std::string aside = folder.SetAside("save.dat");
+    EXPECT_TRUE(std::regex_match(aside, std::regex(R"(save\.dat\.damaged-\d{8}-\d{6})"))) << aside;
+    EXPECT_FALSE(folder.Exists("save.dat"));
+    EXPECT_EQ(folder.Read(aside), damaged);
+}
+
+TEST(DataFolderTest, SetAsideTwiceKeepsBothFiles) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", ToBytes("one")));
+    const std::string first = folder.SetAside("save.dat");
+    ASSERT_TRUE(folder.WriteAtomically("save.dat", ToBytes("two")));
+    const std::string second = folder.SetAside("save.dat");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(folder.Read(first), ToBytes("one"));
+    EXPECT_EQ(folder.Read(second), ToBytes("two"));
+}
+
+TEST(DataFolderTest, SetAsideOfAMissingFileGivesNothing) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    EXPECT_EQ(folder.SetAside("missing.dat"), "");
+    EXPECT_TRUE(Listing(temp.path()).empty());
+}
+
+}  // namespace
+}  // namespace tf::test

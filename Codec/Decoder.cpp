@@ -1,8 +1,10 @@
 #include "Codec/Decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -72,7 +74,11 @@ public:
 
     // Checks that `object` has exactly the members `names`, in any order.
     void ExpectMembers(const Object& object, std::initializer_list<std::string_view> names, const Where& where) const {
-        const auto& members = stream_.layouts[object.layout].members;
+        ExpectMembers(object, std::span<const std::string_view>(names.begin(), names.size()), where);
+    }
+
+    void ExpectMembers(const Object& object, std::span<const std::string_view> names, const Where& where) const {
+        const auto members = stream_.Members(object);
         bool same = members.size() == names.size();
         for (const std::string_view name : names) same = same && IndexOfMember(object, name) >= 0;
         if (same) return;
@@ -85,41 +91,54 @@ public:
 
     // Only after ExpectMembers has checked that `name` is there.
     const Value& Member(const Object& object, std::string_view name) const {
-        return object.values[static_cast<std::size_t>(IndexOfMember(object, name))];
+        return stream_.Values(object)[static_cast<std::size_t>(IndexOfMember(object, name))];
     }
 
     int32_t Int32Member(const Object& object, std::string_view name, const Where& where) const {
-        const Value& value = Member(object, name);
+        return Int32Value(Member(object, name), name, where);
+    }
+
+    bool BoolMember(const Object& object, std::string_view name, const Where& where) const {
+        return BoolValue(Member(object, name), name, where);
+    }
+
+    // The value of member `name` of the record at `where`.
+    static int32_t Int32Value(const Value& value, std::string_view name, const Where& where) {
         if (value.kind != Value::Kind::Int32) Fail(Where(where, name).Text() + " is not an Int32");
         return value.number;
     }
 
-    bool BoolMember(const Object& object, std::string_view name, const Where& where) const {
-        const Value& value = Member(object, name);
+    static bool BoolValue(const Value& value, std::string_view name, const Where& where) {
         if (value.kind != Value::Kind::Boolean) Fail(Where(where, name).Text() + " is not a Boolean");
         return value.number != 0;
     }
 
     // A null string member reads as "".
-    std::string StringMember(const Object& object, std::string_view name, const Where& where) {
-        const Value& value = Member(object, name);
+    std::string_view StringValue(const Value& value, std::string_view name, const Where& where) {
         if (value.kind == Value::Kind::Null) return {};
         return String(value, Where(where, name));
     }
 
-    std::string String(const Value& value, const Where& where) {
+    // The text of the string `value` refers to, charged as a copy: callers
+    // copy it straight into the string the result keeps.
+    std::string_view String(const Value& value, const Where& where) {
         const Object& object = Deref(value, where);
         if (object.kind != Object::Kind::String) Fail(where.Text() + " refers to " + KindName(object) + ", not a string");
         Charge(object.text.size() + sizeof(std::string));
-        return std::string(object.text);
+        return object.text;
     }
 
     const Object& ClassObject(const Value& value, std::string_view className, const Where& where) const {
         const Object& object = Deref(value, where);
+        CheckClass(object, className, where);
+        return object;
+    }
+
+    // `object`, which `where` refers to, must be a `className`.
+    void CheckClass(const Object& object, std::string_view className, const Where& where) const {
         if (object.kind != Object::Kind::Class || ClassName(object) != className) {
             Fail(where.Text() + " refers to " + KindName(object) + ", not a " + Quoted(className));
         }
-        return object;
     }
 
     TrackedList<int32_t> IntList(const Value& value, const Where& where) {
@@ -142,17 +161,21 @@ public:
 
     TrackedList<std::string> StringList(const Value& value, const Where& where) {
         return ObjectList<std::string>(value, kStringListType, where,
-                                       [&](const Value& slot, const Where& at) { return String(slot, at); });
+                                       [&](const Value& slot, const Where& at, std::vector<std::string>& out) {
+                                           out.emplace_back(String(slot, at));
+                                       });
     }
 
     TrackedList<PlayerData> EntryList(const Value& value, const Where& where) {
         return ObjectList<PlayerData>(value, kEntryListType, where,
-                                      [&](const Value& slot, const Where& at) { return Entry(slot, at); });
+                                      [&](const Value& slot, const Where& at, std::vector<PlayerData>& out) {
+                                          Entry(slot, at, out);
+                                      });
     }
 
 private:
     int IndexOfMember(const Object& object, std::string_view name) const {
-        const auto& members = stream_.layouts[object.layout].members;
+        const auto members = stream_.Members(object);
         for (std::size_t i = 0; i < members.size(); ++i) {
             if (members[i].name == name) return static_cast<int>(i);
         }
@@ -220,10 +243,11 @@ private:
             Fail(itemsWhere.Text() + " refers to " + KindName(items) + ", not an object array");
         }
         CheckSize(size, items, where);
+        const auto slots = stream_.Values(items);
         std::vector<T> elements;
-        elements.reserve(std::min(static_cast<std::size_t>(size), items.values.size()));
+        elements.reserve(std::min(static_cast<std::size_t>(size), slots.size()));
         int64_t slot = 0;
-        for (const Value& element : items.values) {
+        for (const Value& element : slots) {
             if (slot >= size) break;
             if (element.kind == Value::Kind::Null && element.number > 0) {
                 Fail(Where(itemsWhere, slot).Text() + " is null, inside the list's " + std::to_string(size) +
@@ -231,26 +255,42 @@ private:
             }
             if (element.kind == Value::Kind::Null) continue;  // a run of no nulls
             Charge(sizeof(T));
-            elements.push_back(readElement(element, Where(itemsWhere, slot)));
+            readElement(element, Where(itemsWhere, slot), elements);
             ++slot;
         }
         return Stored(std::move(elements), items.length, version, where);
     }
 
-    PlayerData Entry(const Value& value, const Where& where) {
-        const Object& entry = ClassObject(value, kPlayerDataClass, where);
-        ExpectMembers(entry, {"playerID", "charaNum", "costTime", "worldTime", "hasBook"}, where);
-        PlayerData data;
-        data.playerID = StringMember(entry, "playerID", where);
-        data.charaNum = Int32Member(entry, "charaNum", where);
-        data.costTime = Int32Member(entry, "costTime", where);
-        data.worldTime = StringMember(entry, "worldTime", where);
-        data.hasBook = BoolMember(entry, "hasBook", where);
-        return data;
+    // Reads the entry into a new last element of `out`.
+    void Entry(const Value& value, const Where& where, std::vector<PlayerData>& out) {
+        static constexpr std::array<std::string_view, 5> kMembers = {"playerID", "charaNum", "costTime", "worldTime",
+                                                                     "hasBook"};
+        const Object& entry = Deref(value, where);
+        // The entries of a list usually share one layout, so its class and
+        // member names are checked and looked up once.
+        if (entry.kind != Object::Kind::Class || entry.layout != entryLayout_) {
+            CheckClass(entry, kPlayerDataClass, where);
+            ExpectMembers(entry, kMembers, where);
+            for (std::size_t i = 0; i < kMembers.size(); ++i) {
+                entryMembers_[i] = static_cast<uint32_t>(IndexOfMember(entry, kMembers[i]));
+            }
+            entryLayout_ = entry.layout;
+        }
+        const std::span<const Value> values = stream_.Values(entry);
+        PlayerData& data = out.emplace_back();
+        // Appending to the new, empty strings is their assignment, on a
+        // shorter path than operator=.
+        data.playerID.append(StringValue(values[entryMembers_[0]], kMembers[0], where));
+        data.charaNum = Int32Value(values[entryMembers_[1]], kMembers[1], where);
+        data.costTime = Int32Value(values[entryMembers_[2]], kMembers[2], where);
+        data.worldTime.append(StringValue(values[entryMembers_[3]], kMembers[3], where));
+        data.hasBook = BoolValue(values[entryMembers_[4]], kMembers[4], where);
     }
 
     const ParsedStream& stream_;
     std::size_t budget_;
+    uint32_t entryLayout_ = 0xFFFFFFFFu;    // the layout entryMembers_ was found in
+    std::array<uint32_t, 5> entryMembers_{};  // where each of Entry's kMembers is in it
 };
 
 // --- one reader per root kind ---
@@ -299,7 +339,7 @@ SavedValue ReadAny(Resolver& resolver) {
 template <class Read>
 auto Decode(std::span<const uint8_t> bytes, Read read) -> Result<decltype(read(std::declval<Resolver&>()))> {
     try {
-        const ParsedStream stream = detail::ParseStream(bytes);
+        const ParsedStream stream(bytes);
         Resolver resolver(stream, bytes.size());
         return read(resolver);
     } catch (const Malformed& malformed) {

@@ -1,9 +1,10 @@
 #include "Codec/StreamParser.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
-#include <unordered_map>
-#include <unordered_set>
+#include <new>
 #include <utility>
 
 #include "Codec/Utf8.h"
@@ -22,15 +23,13 @@ public:
     bool AtEnd() const { return at_ == bytes_.size(); }
 
     [[noreturn]] void Fail(const std::string& what) const { FailAt(at_, what); }
-    [[noreturn]] static void FailAt(std::size_t offset, const std::string& what) {
+    // Out of line and cold: the message is built only when a stream is refused.
+    [[noreturn, gnu::cold, gnu::noinline]] static void FailAt(std::size_t offset, const std::string& what) {
         throw Malformed{"byte " + std::to_string(offset) + ": " + what};
     }
 
     void Need(std::size_t count, std::string_view what) const {
-        if (Left() < count) {
-            Fail("stream ends inside " + std::string(what) + " (" + std::to_string(count) + " bytes needed, " +
-                 std::to_string(Left()) + " left)");
-        }
+        if (Left() < count) [[unlikely]] FailShort(count, what);
     }
 
     uint8_t Byte(std::string_view what) {
@@ -50,7 +49,7 @@ public:
     int32_t Count(std::string_view what) {
         const std::size_t start = at_;
         const int32_t value = Int32(what);
-        if (value < 0) FailAt(start, std::string(what) + " is negative (" + std::to_string(value) + ")");
+        if (value < 0) [[unlikely]] FailAt(start, std::string(what) + " is negative (" + std::to_string(value) + ")");
         return value;
     }
 
@@ -69,24 +68,29 @@ public:
         const std::size_t start = at_;
         uint64_t length = 0;
         for (int shift = 0;; shift += 7) {
-            if (shift > 28) FailAt(start, "length prefix of " + std::string(what) + " is longer than 5 bytes");
+            if (shift > 28) [[unlikely]] FailAt(start, "length prefix of " + std::string(what) + " is longer than 5 bytes");
             const uint8_t part = Byte(what);
             length |= uint64_t{part & 0x7Fu} << shift;
             if ((part & 0x80) == 0) break;
         }
-        if (length > uint64_t{std::numeric_limits<int32_t>::max()}) {
+        if (length > uint64_t{std::numeric_limits<int32_t>::max()}) [[unlikely]] {
             FailAt(start, "length of " + std::string(what) + " does not fit 31 bits");
         }
-        if (length > Left()) {
+        if (length > Left()) [[unlikely]] {
             FailAt(start, "length of " + std::string(what) + " (" + std::to_string(length) +
                               " bytes) is larger than what is left (" + std::to_string(Left()) + ")");
         }
         const std::string_view text = Raw(static_cast<std::size_t>(length), what);
-        if (!IsValidUtf8(text)) FailAt(start, std::string(what) + " is not valid UTF-8");
+        if (!IsValidUtf8(text)) [[unlikely]] FailAt(start, std::string(what) + " is not valid UTF-8");
         return text;
     }
 
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] void FailShort(std::size_t count, std::string_view what) const {
+        Fail("stream ends inside " + std::string(what) + " (" + std::to_string(count) + " bytes needed, " +
+             std::to_string(Left()) + " left)");
+    }
+
     std::span<const uint8_t> bytes_;
     std::size_t at_ = 0;
 };
@@ -120,17 +124,29 @@ int FixedSize(PrimitiveType type) {
 
 // --- records ---
 
-// Values reserved ahead for one object. A record announcing more slots or
-// members than this grows its vector as the values arrive, so a stream of
-// small records announcing big objects cannot reserve far more memory than
-// its own size.
-constexpr std::size_t kMaxReserve = 16;
-
 class Parser {
 public:
-    explicit Parser(std::span<const uint8_t> bytes) : in_(bytes) {}
+    Parser(std::span<const uint8_t> bytes, ParsedStream& out)
+        : in_(bytes),
+          out_(out),
+          stack_(out.arena.Memory()),
+          scratch_(out.arena.Memory()),
+          libraries_(out.arena.Memory()),
+          layoutOfId_(out.arena.Memory()) {
+        // The game's files hold an object every 25 to 100 bytes and a value
+        // every 12 or more. Reserving that much up front spares the arena
+        // most regrowth; the caps keep it inside the arena's own buffer, so
+        // a large stream gets more only as its records arrive.
+        out_.objects.reserve(std::min<std::size_t>(bytes.size() / 24 + 4, 96));
+        out_.values.reserve(std::min<std::size_t>(bytes.size() / 12 + 8, 256));
+        out_.byId.Reserve(out_.objects.capacity());
+        out_.layouts.reserve(8);
+        out_.members.reserve(16);
+        stack_.reserve(8);
+        scratch_.reserve(32);
+    }
 
-    ParsedStream Run() {
+    void Run() {
         ReadHeader();
         while (true) {
             if (!stack_.empty()) {
@@ -150,15 +166,26 @@ public:
             ReadObjectRecord(static_cast<RecordType>(type), start);
         }
         if (!in_.AtEnd()) in_.Fail(std::to_string(in_.Left()) + " bytes follow MessageEnd");
-        IndexObjects();
-        return std::move(out_);
+        // Reported only now, so a stream that is broken further on says that
+        // instead; the smallest id used twice is named, at its second use.
+        if (duplicate_ != IdTable::kNone) {
+            const Object& second = out_.objects[duplicate_];
+            ByteReader::FailAt(second.offset, "object id " + std::to_string(second.id) + " is used twice");
+        }
     }
 
 private:
-    // An object still receiving member values or array slots.
+    // An object still receiving member values or array slots. Its values so
+    // far are scratch_[scratchStart..]; objects written in place inside it
+    // take theirs off the top of scratch_ when they end, so each object's
+    // values land together in out_.values.
     struct Frame {
         uint32_t object;
-        int64_t filled;  // members or slots read so far
+        uint32_t scratchStart;
+        int64_t filled;        // members or slots read so far
+        int64_t total;         // members or slots it has
+        uint32_t firstMember;  // Class: its layout's first member
+        bool isClass;          // else an object array
     };
 
     static bool DefinesObject(uint8_t type) {
@@ -198,11 +225,13 @@ private:
         const std::size_t start = in_.Offset();
         const int32_t id = in_.Int32("a library id");
         in_.String("a library name");
-        if (!libraries_.insert(id).second) ByteReader::FailAt(start, "library id " + std::to_string(id) + " declared twice");
+        if (libraries_.Insert(id, 0) != IdTable::kNone) {
+            ByteReader::FailAt(start, "library id " + std::to_string(id) + " declared twice");
+        }
     }
 
     void CheckLibrary(int32_t id, std::size_t at) {
-        if (!libraries_.contains(id)) {
+        if (libraries_.Get(id) == IdTable::kNone) {
             ByteReader::FailAt(at, "class names library " + std::to_string(id) + ", which was not declared before");
         }
     }
@@ -255,13 +284,16 @@ private:
         if (static_cast<std::size_t>(count) > in_.Left()) {
             ByteReader::FailAt(countAt, "member count " + std::to_string(count) + " is larger than what is left");
         }
-        layout.members.resize(static_cast<std::size_t>(count));
-        for (MemberInfo& member : layout.members) {
+        layout.firstMember = static_cast<uint32_t>(out_.members.size());
+        layout.memberCount = static_cast<uint32_t>(count);
+        out_.members.resize(out_.members.size() + static_cast<std::size_t>(count));
+        const std::span<MemberInfo> members(out_.members.data() + layout.firstMember, layout.memberCount);
+        for (MemberInfo& member : members) {
             member.name = in_.String("a member name");
         }
-        CheckNamesUnique(layout, countAt);
+        CheckNamesUnique(layout.name, members, countAt);
         if (typed) {
-            for (MemberInfo& member : layout.members) {
+            for (MemberInfo& member : members) {
                 const std::size_t at = in_.Offset();
                 const uint8_t raw = in_.Byte("a member type");
                 if (raw > static_cast<uint8_t>(BinaryType::PrimitiveArray)) {
@@ -269,18 +301,17 @@ private:
                 }
                 member.type = static_cast<BinaryType>(raw);
             }
-            for (MemberInfo& member : layout.members) ReadAdditionalInfo(member.type, member.primitive);
+            for (MemberInfo& member : members) ReadAdditionalInfo(member.type, member.primitive);
         }
-        out_.layouts.push_back(std::move(layout));
+        out_.layouts.push_back(layout);
         return static_cast<uint32_t>(out_.layouts.size() - 1);
     }
 
-    static void CheckNamesUnique(const ClassLayout& layout, std::size_t at) {
+    void CheckNamesUnique(std::string_view className, std::span<const MemberInfo> members, std::size_t at) {
         const auto fail = [&](std::string_view name) {
-            ByteReader::FailAt(at, "class " + std::string(layout.name) + " names member " + std::string(name) + " twice");
+            ByteReader::FailAt(at, "class " + std::string(className) + " names member " + std::string(name) + " twice");
         };
-        const auto& members = layout.members;
-        if (members.size() <= 16) {  // the usual case, without allocating
+        if (members.size() <= 16) {  // the usual case, without sorting
             for (std::size_t i = 0; i < members.size(); ++i) {
                 for (std::size_t j = 0; j < i; ++j) {
                     if (members[j].name == members[i].name) fail(members[i].name);
@@ -288,7 +319,7 @@ private:
             }
             return;
         }
-        std::vector<std::string_view> names;
+        ArenaVector<std::string_view> names(out_.arena.Memory());
         names.reserve(members.size());
         for (const MemberInfo& member : members) names.push_back(member.name);
         std::sort(names.begin(), names.end());
@@ -311,23 +342,39 @@ private:
         }
     }
 
-    uint32_t AddObject(Object object) {
-        if (object.id == 0) ByteReader::FailAt(object.offset, "object id 0 is not valid");
-        out_.objects.push_back(std::move(object));
-        return static_cast<uint32_t>(out_.objects.size() - 1);
+    // Registers a new object; the caller fills in the rest of it in place
+    // (building it aside and copying it in stalls on the copy).
+    uint32_t AddObject(Object::Kind kind, int32_t id, std::size_t start) {
+        if (id == 0) ByteReader::FailAt(start, "object id 0 is not valid");
+        const auto index = static_cast<uint32_t>(out_.objects.size());
+        Object& object = out_.objects.emplace_back();
+        object.kind = kind;
+        object.id = id;
+        object.offset = start;
+        const uint32_t first = out_.byId.Insert(id, index);
+        if (first != IdTable::kNone && (duplicate_ == IdTable::kNone || id < out_.objects[duplicate_].id)) {
+            duplicate_ = index;
+        }
+        return index;
+    }
+
+    // Pushes the object at `index` for filling; a class object has
+    // `layout`'s members, an array `total` slots.
+    void Open(uint32_t index, const ClassLayout* layout, int64_t total) {
+        Frame& frame = stack_.emplace_back();
+        frame.object = index;
+        frame.scratchStart = static_cast<uint32_t>(scratch_.size());
+        frame.filled = 0;
+        frame.total = layout != nullptr ? int64_t{layout->memberCount} : total;
+        frame.firstMember = layout != nullptr ? layout->firstMember : 0;
+        frame.isClass = layout != nullptr;
     }
 
     void AddClassObject(int32_t id, uint32_t layout, std::size_t start) {
-        Object object;
-        object.kind = Object::Kind::Class;
-        object.id = id;
-        object.layout = layout;
-        object.offset = start;
-        const std::size_t memberCount = out_.layouts[layout].members.size();
-        object.values.reserve(std::min(memberCount, kMaxReserve));
-        const uint32_t index = AddObject(std::move(object));
-        layoutOfId_[id] = layout;
-        if (memberCount > 0) stack_.push_back({index, 0});
+        const uint32_t index = AddObject(Object::Kind::Class, id, start);
+        out_.objects[index].layout = layout;
+        layoutOfId_.Assign(id, layout);
+        if (out_.layouts[layout].memberCount > 0) Open(index, &out_.layouts[layout], 0);
     }
 
     // Reads the record `type` (its type byte already consumed) that defines an
@@ -339,12 +386,12 @@ private:
                 const int32_t id = in_.Int32("an object id");
                 const std::size_t metaAt = in_.Offset();
                 const int32_t metadataId = in_.Int32("a metadata id");
-                const auto found = layoutOfId_.find(metadataId);
-                if (found == layoutOfId_.end()) {
+                const uint32_t layout = layoutOfId_.Get(metadataId);
+                if (layout == IdTable::kNone) {
                     ByteReader::FailAt(metaAt, "metadata id " + std::to_string(metadataId) +
                                                    " names no earlier class record");
                 }
-                AddClassObject(id, found->second, start);
+                AddClassObject(id, layout, start);
                 return id;
             }
             case RecordType::SystemClassWithMembers:
@@ -363,13 +410,10 @@ private:
                 return id;
             }
             case RecordType::BinaryObjectString: {
-                Object object;
-                object.kind = Object::Kind::String;
-                object.id = in_.Int32("an object id");
-                object.offset = start;
-                object.text = in_.String("a string value");
-                AddObject(std::move(object));
-                return out_.objects.back().id;
+                const int32_t id = in_.Int32("an object id");
+                const std::string_view text = in_.String("a string value");
+                out_.objects[AddObject(Object::Kind::String, id, start)].text = text;
+                return id;
             }
             case RecordType::ArraySinglePrimitive: {
                 const int32_t id = in_.Int32("an object id");
@@ -415,12 +459,7 @@ private:
     }
 
     int32_t AddPrimitiveArray(int32_t id, int32_t length, PrimitiveType element, std::size_t start) {
-        Object object;
-        object.kind = Object::Kind::PrimitiveArray;
-        object.elementType = element;
-        object.id = id;
-        object.length = length;
-        object.offset = start;
+        std::string_view raw;
         const int size = FixedSize(element);
         if (size > 0) {
             const uint64_t bytes = uint64_t(length) * uint64_t(size);
@@ -428,7 +467,7 @@ private:
                 in_.Fail("array of " + std::to_string(length) + " elements is larger than what is left (" +
                          std::to_string(in_.Left()) + " bytes)");
             }
-            object.text = in_.Raw(static_cast<std::size_t>(bytes), "array elements");
+            raw = in_.Raw(static_cast<std::size_t>(bytes), "array elements");
         } else {
             // Variable-size elements take at least one byte each.
             if (static_cast<std::size_t>(length) > in_.Left()) {
@@ -436,54 +475,66 @@ private:
             }
             for (int32_t i = 0; i < length; ++i) ReadPrimitive(element);
         }
-        AddObject(std::move(object));
+        Object& object = out_.objects[AddObject(Object::Kind::PrimitiveArray, id, start)];
+        object.elementType = element;
+        object.length = length;
+        object.text = raw;
         return id;
     }
 
     int32_t AddObjectArray(int32_t id, int32_t length, std::size_t start) {
-        Object object;
-        object.kind = Object::Kind::ObjectArray;
-        object.id = id;
-        object.length = length;
-        object.offset = start;
-        object.values.reserve(std::min(static_cast<std::size_t>(length), kMaxReserve));
-        const uint32_t index = AddObject(std::move(object));
-        if (length > 0) stack_.push_back({index, 0});
+        const uint32_t index = AddObject(Object::Kind::ObjectArray, id, start);
+        out_.objects[index].length = length;
+        if (length > 0) Open(index, nullptr, length);
         return id;
     }
 
-    // Reads the next member value or array slot of the object on top of the stack.
+    // Reads the next member value or array slot of the object on top of the
+    // stack, or closes it when it is full.
     void FillTopFrame() {
-        const Frame frame = stack_.back();
-        const Object& object = out_.objects[frame.object];
-        const bool isClass = object.kind == Object::Kind::Class;
-        const int64_t total = isClass ? static_cast<int64_t>(out_.layouts[object.layout].members.size()) : object.length;
-        if (frame.filled >= total) {
-            stack_.pop_back();
+        // Field by field, not as a copy: `filled` was just stored, and a wide
+        // load of the whole frame would wait for that store.
+        const Frame& frame = stack_.back();
+        const int64_t filled = frame.filled;
+        const int64_t total = frame.total;
+        if (filled >= total) {
+            Close();
             return;
         }
+        const bool isClass = frame.isClass;
         if (isClass) {
-            const MemberInfo& member = out_.layouts[object.layout].members[static_cast<std::size_t>(frame.filled)];
+            const MemberInfo& member = out_.members[frame.firstMember + static_cast<std::size_t>(filled)];
             if (member.type == BinaryType::Primitive) {
-                const Value value = ReadPrimitive(member.primitive);
-                Append(frame.object, value, 1);
+                Append(ReadPrimitive(member.primitive), 1);
                 return;
             }
         }
-        ReadValueRecord(frame.object, isClass ? 1 : total - frame.filled);
+        ReadValueRecord(!isClass, isClass ? 1 : total - filled);
+    }
+
+    // Ends the object on top of the stack: its values move from scratch_ to
+    // the stream's values, next to each other.
+    void Close() {
+        const uint32_t index = stack_.back().object;
+        const uint32_t scratchStart = stack_.back().scratchStart;
+        stack_.pop_back();
+        Object& object = out_.objects[index];
+        object.firstValue = static_cast<uint32_t>(out_.values.size());
+        object.valueCount = static_cast<uint32_t>(scratch_.size() - scratchStart);
+        out_.values.append(scratch_.begin() + scratchStart, scratch_.end());
+        scratch_.resize(scratchStart);
     }
 
     // Stores a value of the object being filled (the top of the stack).
-    void Append(uint32_t objectIndex, Value value, int64_t slots) {
-        out_.objects[objectIndex].values.push_back(value);
+    void Append(Value value, int64_t slots) {
+        scratch_.push_back(value);
         stack_.back().filled += slots;
     }
 
     // A value given as a record: a reference, a null, a boxed primitive, or an
     // object written in place. `slotsLeft` > 1 only inside arrays, where null
     // runs are allowed.
-    void ReadValueRecord(uint32_t parent, int64_t slotsLeft) {
-        const bool inArray = out_.objects[parent].kind == Object::Kind::ObjectArray;
+    void ReadValueRecord(bool inArray, int64_t slotsLeft) {
         while (true) {
             const std::size_t start = in_.Offset();
             const uint8_t type = in_.Byte("a value record");
@@ -493,10 +544,10 @@ private:
                     Value value;
                     value.kind = Value::Kind::Reference;
                     value.number = in_.Int32("a referenced id");
-                    Append(parent, value, 1);
+                    Append(value, 1);
                     return;
                 }
-                case RecordType::ObjectNull: Append(parent, Value{}, 1); return;
+                case RecordType::ObjectNull: Append(Value{}, 1); return;
                 case RecordType::ObjectNullMultiple256:
                 case RecordType::ObjectNullMultiple: {
                     if (!inArray) ByteReader::FailAt(start, "a run of nulls can only stand inside an array");
@@ -509,12 +560,12 @@ private:
                     }
                     Value value;
                     value.number = count;
-                    Append(parent, value, count);
+                    Append(value, count);
                     return;
                 }
                 case RecordType::MemberPrimitiveTyped: {
                     const PrimitiveType primitive = ReadPrimitiveType("a boxed value");
-                    Append(parent, ReadPrimitive(primitive), 1);
+                    Append(ReadPrimitive(primitive), 1);
                     return;
                 }
                 default: break;
@@ -523,46 +574,87 @@ private:
                 ByteReader::FailAt(start, "record type " + TypeName(type) + " cannot stand inside an object");
             }
             // An object written in place: the parent refers to it by id. The
-            // slot is counted before the object's own values are read.
+            // slot is taken before the object's own values are read, so they
+            // stack above it.
+            const std::size_t slot = scratch_.size();
             Value value;
             value.kind = Value::Kind::Reference;
-            const std::size_t parentFrames = stack_.size();
-            const int32_t id = ReadObjectRecord(static_cast<RecordType>(type), start);
-            value.number = id;
-            out_.objects[parent].values.push_back(value);
-            stack_[parentFrames - 1].filled += 1;
+            Append(value, 1);
+            scratch_[slot].number = ReadObjectRecord(static_cast<RecordType>(type), start);
             return;
         }
     }
 
-    void IndexObjects() {
-        auto& byId = out_.byId;
-        byId.reserve(out_.objects.size());
-        for (uint32_t i = 0; i < out_.objects.size(); ++i) byId.emplace_back(out_.objects[i].id, i);
-        std::sort(byId.begin(), byId.end());
-        for (std::size_t i = 1; i < byId.size(); ++i) {
-            if (byId[i].first == byId[i - 1].first) {
-                const Object& second = out_.objects[std::max(byId[i].second, byId[i - 1].second)];
-                ByteReader::FailAt(second.offset, "object id " + std::to_string(second.id) + " is used twice");
-            }
-        }
-    }
-
     ByteReader in_;
-    ParsedStream out_;
-    std::vector<Frame> stack_;
-    std::unordered_set<int32_t> libraries_;
-    std::unordered_map<int32_t, uint32_t> layoutOfId_;  // class object id -> its layout
+    ParsedStream& out_;
+    ArenaVector<Frame> stack_;
+    ArenaVector<Value> scratch_;           // values of the objects on the stack, bottom first
+    IdTable libraries_;                    // declared library ids
+    IdTable layoutOfId_;                   // class object id -> its layout
+    uint32_t duplicate_ = IdTable::kNone;  // the object to name in "used twice"
 };
 
 }  // namespace
 
-const Object* ParsedStream::Find(int32_t id) const {
-    const auto found = std::lower_bound(byId.begin(), byId.end(), std::pair<int32_t, uint32_t>{id, 0});
-    if (found == byId.end() || found->first != id) return nullptr;
-    return &objects[found->second];
+// --- IdTable ---
+
+void IdTable::Reserve(std::size_t count) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * count) capacity *= 2;
+    if (capacity > slots_.size()) Grow(capacity);
 }
 
-ParsedStream ParseStream(std::span<const uint8_t> bytes) { return Parser(bytes).Run(); }
+std::size_t IdTable::Position(int32_t id) const {
+    const std::size_t mask = slots_.size() - 1;
+    // Fibonacci hashing: the top bits of the product spread consecutive ids.
+    std::size_t at = (static_cast<uint32_t>(id) * 0x9E3779B1u) >> shift_;
+    while (slots_[at].index != kNone && slots_[at].id != id) at = (at + 1) & mask;
+    return at;
+}
+
+uint32_t IdTable::Get(int32_t id) const {
+    if (slots_.empty()) return kNone;
+    return slots_[Position(id)].index;
+}
+
+uint32_t IdTable::Insert(int32_t id, uint32_t index) {
+    if (2 * (used_ + 1) > slots_.size()) Grow(slots_.empty() ? 16 : 2 * slots_.size());
+    Slot& slot = slots_[Position(id)];
+    if (slot.index != kNone) return slot.index;
+    slot = {id, index};
+    ++used_;
+    return kNone;
+}
+
+void IdTable::Assign(int32_t id, uint32_t index) {
+    if (2 * (used_ + 1) > slots_.size()) Grow(slots_.empty() ? 16 : 2 * slots_.size());
+    Slot& slot = slots_[Position(id)];
+    if (slot.index == kNone) ++used_;
+    slot = {id, index};
+}
+
+void IdTable::Grow(std::size_t capacity) {
+    if (capacity > (std::size_t{1} << 31)) throw std::bad_alloc();  // beyond what the 32-bit hash spreads
+    static_assert(Slot{}.id == -1 && Slot{}.index == kNone, "an empty slot is all ones");
+    ArenaVector<Slot> old(memory_);
+    old.swap(slots_);
+    slots_.resize_for_overwrite(capacity);
+    std::memset(static_cast<void*>(slots_.data()), 0xFF, capacity * sizeof(Slot));
+    shift_ = 32 - std::countr_zero(capacity);
+    for (const Slot& slot : old) {
+        if (slot.index != kNone) slots_[Position(slot.id)] = slot;
+    }
+}
+
+// --- ParsedStream ---
+
+ParsedStream::ParsedStream(std::span<const uint8_t> bytes)
+    : layouts(arena.Memory()),
+      members(arena.Memory()),
+      objects(arena.Memory()),
+      values(arena.Memory()),
+      byId(arena.Memory()) {
+    Parser(bytes, *this).Run();
+}
 
 }  // namespace nrbf::detail

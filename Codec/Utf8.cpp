@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace nrbf {
 namespace {
@@ -35,12 +36,32 @@ std::size_t SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+// True when no byte of `text` has its top bit set: all of it is ASCII, as
+// nearly all the text of a save file is.
+bool IsAscii(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    uint64_t seen = 0;
+    if (size >= 8) {
+        uint64_t word = 0;
+        for (std::size_t at = 0; at + 8 <= size; at += 8) {
+            std::memcpy(&word, bytes + at, sizeof word);
+            seen |= word;
+        }
+        std::memcpy(&word, bytes + size - 8, sizeof word);  // the tail, overlapping
+        seen |= word;
+    } else {
+        for (std::size_t at = 0; at < size; ++at) seen |= bytes[at];
+    }
+    return (seen & 0x8080808080808080u) == 0;
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
+    if (IsAscii(text)) return true;
     std::size_t at = 0;
     while (at < text.size()) {
-        // ASCII runs are the common case in save files.
         if (static_cast<uint8_t>(text[at]) < 0x80) {
             ++at;
             continue;

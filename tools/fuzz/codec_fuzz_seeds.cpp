@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     ok &= Write(dir, "rankingListData-3", nrbf::Encode(Ranking(3)));
     ok &= Write(dir, "rankingListData-5", nrbf::Encode(Ranking(5)));
     ok &= Write(dir, "rankingListData-15", nrbf::Encode(Ranking(15)));
+    // Past the decoder's fixed working buffer, so its tables grow on the heap.
+    ok &= Write(dir, "rankingListData-200", nrbf::Encode(Ranking(200)));
     if (!ok) {
         std::fprintf(stderr, "codec_fuzz_seeds: cannot write into %s\n", dir.c_str());
         return 1;

@@ -2,6 +2,7 @@
 // Command-line options of the game.
 #include <optional>
 #include <string>
+#include <utility>
 
 struct Options {
     bool headless = false;       ///< no window and no audio device, a fixed clock
@@ -13,7 +14,18 @@ struct Options {
     std::string assetsDir;       ///< the Assets folder (scenes and resources)
     double frameTime = 1.0 / 60; ///< seconds per headless frame
     float fixedStep = 0.02f;     ///< seconds per fixed step
+    bool fullscreen = false;     ///< desktop fullscreen (never a mode switch); F11 toggles
+    int width = 1280, height = 720;  ///< window size in points; headless, the screenshot's pixels
+    std::string fontFile;        ///< a font file instead of fontconfig's CJK face
+    std::string screenshot;      ///< write the last frame to this PNG
+    std::string script;          ///< input script to run (Platform/Input/InputScript.h)
+    bool mouseAsTouch = false;   ///< the mouse acts as a finger
+    bool vsync = true;           ///< with --gpu: wait for the display's refresh
+    bool gpu = false;            ///< an accelerated renderer instead of the software one
 };
+
+/// "1280x720" as (1280, 720); nothing for anything else (sizes from 64 to 16384).
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 /// Parses argv. Returns the exit code to stop with (0 for --help/--version, 2 for a usage
 /// error), or nothing to go on.

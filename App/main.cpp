@@ -1,16 +1,42 @@
 // twofloors: starts the engine with the game's behaviours and runs frames until asked to stop.
+//   --- services ---  input, the screen, the event system, images, audio
+//   --- the world ---  made last, so it goes first: its objects' last hooks still reach the services
+//   --- output ---    a window, or headless an offscreen software renderer when a
+//                     screenshot is asked for (otherwise nothing is drawn)
+//   --- loop ---      frames paced by vsync or the clock; headless a fixed clock
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <thread>
 
 #include "App/Options.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Platform/Audio/AudioOutput.h"
+#include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
+#include "Platform/Input/InputScript.h"
+#include "Platform/Render/Sdl/Fonts.h"
+#include "Platform/Render/Sdl/ImageStore.h"
+#include "Platform/Render/Sdl/SdlLibraries.h"
+#include "Platform/Render/Sdl/SdlRenderer.h"
+#include "Platform/Render/Sdl/Window.h"
+#include "Platform/UI/EventSystem.h"
+#include "Platform/UI/UIScreen.h"
 
 namespace {
 volatile std::sig_atomic_t g_quit = 0;
 void OnSignal(int) { g_quit = 1; }
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,8 +54,93 @@ int main(int argc, char** argv) {
     config.fixedDeltaTime = options.fixedStep;
     config.seed = options.seed;
 
+    std::vector<tf::ScriptCommand> commands;
+    if (!options.script.empty()) {
+        const auto text = ReadFile(options.script);
+        if (!text) {
+            tf::Log::Error("cannot read the script " + options.script);
+            return 2;
+        }
+        try {
+            commands = tf::ParseInputScript(*text, options.script);
+        } catch (const tf::ScriptError& e) {
+            tf::Log::Error(e.what());
+            return 2;
+        }
+    }
+    const bool scriptShoots = std::any_of(commands.begin(), commands.end(),
+                                          [](const auto& c) { return c.kind == tf::ScriptCommand::Kind::Screenshot; });
+    // Headless with a screenshot and no length given: the first frame is the picture.
+    if (options.headless && !options.screenshot.empty() && !options.frames && !options.seconds && commands.empty())
+        options.frames = 1;
+
+    // --- services --- (made before the world, so they outlive its objects' last hooks)
+    tf::Input input;
+    tf::UIScreen screen;
+    screen.SetPixelSize(options.width, options.height);
+    tf::EventSystem events(input);
+
+    std::unique_ptr<tf::SdlLibraries> sdl;
+    try {
+        sdl = std::make_unique<tf::SdlLibraries>();
+    } catch (const std::exception& e) {
+        tf::Log::Error(e.what());
+        return 1;
+    }
+    const tf::Resources resources(config.resourcesDir);
+    tf::ImageStore images(resources);
+
+    // Headless runs are silent by design; a desktop without a device says so once and goes on.
+    std::unique_ptr<tf::AudioBackend> audio = options.headless ? std::make_unique<tf::SilentAudio>(config.resourcesDir)
+                                                               : tf::OpenAudioOutput(config.resourcesDir);
+
+    // --- output ---
+    std::unique_ptr<tf::Window> window;
+    std::unique_ptr<tf::OffscreenTarget> offscreen;
+    std::unique_ptr<tf::FontLibrary> fonts;
+    std::unique_ptr<tf::SdlRenderer> renderer;
+    try {
+        SDL_Renderer* target = nullptr;
+        if (!options.headless) {
+            window = std::make_unique<tf::Window>(
+                tf::WindowOptions{options.width, options.height, options.fullscreen, options.vsync, options.mouseAsTouch, options.gpu, "twofloors"},
+                input, screen);
+            target = window->renderer();
+        } else if (!options.screenshot.empty() || scriptShoots) {
+            offscreen = std::make_unique<tf::OffscreenTarget>(options.width, options.height);
+            target = offscreen->renderer();
+        }
+        if (target) {
+            fonts = std::make_unique<tf::FontLibrary>(options.fontFile);
+            renderer = std::make_unique<tf::SdlRenderer>(target, window ? tf::SdlRenderer::Output::Window : tf::SdlRenderer::Output::Offscreen,
+                                                         screen, images, *fonts);
+        }
+    } catch (const std::exception& e) {
+        tf::Log::Error(e.what());
+        return 1;
+    }
+    std::unique_ptr<tf::InputScript> script;
+    if (!options.script.empty()) {
+        std::function<void(const std::string&)> shoot;
+        if (renderer) shoot = [r = renderer.get()](const std::string& file) { r->RequestScreenshot(file); };
+        script = std::make_unique<tf::InputScript>(input, std::move(commands), options.script, shoot);
+    }
+
+    // --- the world ---
     tf::World world(config);
     RegisterGameComponents(world.registry());
+    world.ProvideService(&input);
+    world.ProvideService(&screen);
+    world.ProvideService(&events);
+    world.ProvideService<tf::SpriteSource>(&images);
+    world.ProvideService<tf::AudioBackend>(audio.get());
+    // Frame step 1 in this order: window events or the script, then their routing.
+    if (window) world.AddSystem(*window);
+    if (script) world.AddSystem(*script);
+    world.AddSystem(events);
+    world.AddSystem(*audio);
+    if (renderer) world.AddSystem(*renderer);
+
     try {
         world.LoadScene("Persistent");
     } catch (const tf::SceneError& e) {
@@ -37,22 +148,32 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // --- loop ---
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double elapsed = 0;
+    const bool paced = window && !window->vsync();
     for (long frame = 0; !g_quit; ++frame) {
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
+        const bool lastFrame = (options.frames && frame + 1 == *options.frames) ||
+                               (options.seconds && elapsed + options.frameTime + 1e-9 >= *options.seconds);
+        if (lastFrame && renderer && !options.screenshot.empty()) renderer->RequestScreenshot(options.screenshot);
         double dt = options.frameTime;
         if (!options.headless) {
-            // Until the window arrives a desktop run is paced by the real clock.
-            std::this_thread::sleep_until(last + std::chrono::duration<double>(options.frameTime));
+            if (paced) std::this_thread::sleep_until(last + std::chrono::duration<double>(options.frameTime));
             const auto now = Clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
+            dt = frame == 0 ? options.frameTime : std::chrono::duration<double>(now - last).count();
             last = now;
         }
         world.RunFrame(dt);
         elapsed += dt;
+        if (window && window->quitRequested()) break;
+        if (script && (script->quitRequested() || script->error())) break;
+        // A headless scripted run ends with its script unless a length was given.
+        if (script && options.headless && script->finished() && !options.frames && !options.seconds) break;
     }
+    if (script && script->error()) return 1;
+    if (renderer && !renderer->errors().empty()) return 1;
     return 0;
 }

@@ -14,16 +14,44 @@
 //   EnumNames      text names of enumerations                                   EnumNames.h
 //   Log / Trace    log lines and the --trace event stream (stderr)              Log.h
 //   Vector2/3, Color                                                            Math.h
+//   AudioSource    a sound source: clip, play, stop, loop, pitch, volume, mute;
+//                  LoadAudioClip by resource path ("SE/yes")                    Audio/AudioSource.h
+//   VirtualCamera  the follow rig: target, offset, damping, lens, 2D confiner   Camera/VirtualCamera.h
+//   Collider2D     box and polygon shapes (offset, size or points, trigger)     Physics/BoxCollider2D.h,
+//                  and their world-space bounds                                 Physics/PolygonCollider2D.h
+//   RectTransform  layout rectangles; ScreenPointToLocalPointInRectangle       UI/RectTransform.h
+//   Image, Text    sprite, colour, fill amount, native size; text with <b> and
+//                  <color> tags, alignment, wrapping                           UI/Image.h, UI/Text.h
+//   CanvasGroup    widget groups: alpha, interactable, blocks touches          UI/CanvasGroup.h
+//   InputField, ScrollRect   text entry; a scroll view's content holder        UI/InputField.h, UI/ScrollRect.h
+//   Input          the pointer position, keys, the keyboard move vector        Input/Input.h
+//   SpriteRenderer, Animator   world sprites; float and bool parameters, a
+//                  controller resource "Anim/<name>" replaceable while running Render/*.h
+//   Rigidbody2D    a body's velocity and kind                                  Physics/Rigidbody2D.h
 //
 // Rules: hooks and sequences run on the main thread only; never keep a raw pointer to an
 // object across a scene unload; call Destroy, never delete.
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Camera/VirtualCamera.h"
 #include "Platform/Component.h"
 #include "Platform/DataFolder.h"
 #include "Platform/EnumNames.h"
 #include "Platform/GameObject.h"
+#include "Platform/Input/Input.h"
 #include "Platform/Log.h"
 #include "Platform/Math.h"
+#include "Platform/Physics/BoxCollider2D.h"
+#include "Platform/Physics/PolygonCollider2D.h"
+#include "Platform/Physics/Rigidbody2D.h"
+#include "Platform/Render/Animator.h"
+#include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Resources.h"
 #include "Platform/Scene.h"
 #include "Platform/Sequence.h"
+#include "Platform/UI/CanvasGroup.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/InputField.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/ScrollRect.h"
+#include "Platform/UI/Text.h"
 #include "Platform/World.h"

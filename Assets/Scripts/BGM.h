@@ -1,6 +1,6 @@
 #pragma once
-// The single sound player. This first form keeps the track and the last effect by name and
-// traces them; the audio sources come with the sound work.
+// The single sound player: the music, one effect at a time, the typing blip and the
+// footsteps loop, each on its own child source ("BGM", "SE", "text", "walk").
 #include <string>
 
 #include "Assets/Scripts/Enums.h"
@@ -9,20 +9,53 @@
 class BGM : public tf::Component {
 public:
     static inline BGM* Instance = nullptr;
+    /// Seconds over which a track rises from silence: the tracks start inside their own loop's
+    /// tail, and a hard start there clicks.
+    static constexpr float kTrackFadeIn = 0.04f;
 
-    std::string musicClip;  ///< name of the track loaded on the music source
-    std::string lastEffect; ///< name of the last effect played
+    tf::AudioSource* audioSource_BGM = nullptr;   ///< child "BGM": the music (loops as the scene sets)
+    tf::AudioSource* audioSource_SE = nullptr;    ///< child "SE": one effect at a time
+    tf::AudioSource* audioSource_text = nullptr;  ///< child "text": the typing blip
+    tf::AudioSource* audioSource_walk = nullptr;  ///< child "walk": the footsteps loop
+    tf::AudioClipPtr clip_yes, clip_no, clip_elevator, clip_ding;  ///< loaded on creation
 
+    std::string musicClip;   ///< name of the track on the music source, empty before the first
+    std::string lastEffect;  ///< name of the last effect put on the effect source
+
+    // --- hooks ---
+    /// The first sound player becomes Instance and finds its sources (a child the scene gave
+    /// none gets a plain one); any later one destroys itself. Loads the four effects and asks
+    /// for the five tracks, so they are decoded before they are first played.
     void Awake() override;
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
 
-    /// Switches the music to `bgmID` unless that track is already loaded.
+    // --- operations ---
+    /// Switches the music to `bgmID` from its start, unless that track is already on the music
+    /// source (playing or stopped): then nothing happens.
     void PlayMusic(BGMid bgmID);
-    void PlayYes() { PlayEffect("yes"); }
-    void PlayNo() { PlayEffect("no"); }
+    /// One typing blip shaped by the last character of `content`: lower and softer after
+    /// "。", higher after "！" or "？", random pitch and volume from 0.9 to 1 otherwise.
+    void PlayTextSE(const std::string& content);
+    /// true: starts the footsteps loop unless it plays already; false: stops it.
+    void PlayWalkSE(bool value);
+    void PlayYes() { PlayEffect(clip_yes); }
+    void PlayNo() { PlayEffect(clip_no); }
+    void PlayDing() { PlayEffect(clip_ding); }
+    void PlayElevator() { PlayEffect(clip_elevator); }
+    /// Loads "SE/hint" and plays it on the effect source.
+    void PlayHint();
+    /// Loads "SE/hurt" and plays it on the effect source.
+    void PlayHurt();
+    /// Stops the music; the track stays on the source.
+    void StopMusic();
+    /// Sets the music source's volume (0 to 1).
+    void SetVolume(float volume);
+    /// Mutes the music, or unmutes it.
+    void ToggleMute();
 
 private:
-    void PlayEffect(const char* clip);
+    /// Puts `clip` on the effect source and plays it, cutting off the effect playing.
+    void PlayEffect(const tf::AudioClipPtr& clip);
 };

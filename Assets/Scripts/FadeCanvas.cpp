@@ -1,15 +1,16 @@
 #include "Assets/Scripts/FadeCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
 
 namespace {
-// Alpha has reached t when the gap is below a millionth of the larger magnitude (or a few
-// smallest floats, so that 0 can be reached).
+// Alpha has reached t when the gap is below a millionth of the larger magnitude, or below
+// eight of the smallest positive float (denormals included) near 0.
 bool Reached(float alpha, float t) {
     const float tolerance = std::max(1e-6f * std::max(std::fabs(alpha), std::fabs(t)),
-                                     8 * std::numeric_limits<float>::min());
+                                     8 * std::numeric_limits<float>::denorm_min());
     return std::fabs(t - alpha) < tolerance;
 }
 float StepToward(float alpha, float t, float d) {
@@ -54,7 +55,9 @@ tf::Sequence FadeCanvas::_FadeTo(float finalAlpha) {
     const float speed = fadeDuration > 0 ? std::fabs(alpha - finalAlpha) / fadeDuration
                                          : std::numeric_limits<float>::infinity();
     while (!Reached(alpha, finalAlpha)) {
-        alpha = StepToward(alpha, finalAlpha, speed * world().time().deltaTime);
+        // A paused frame moves nothing, even a fade of no duration (whose speed is infinite).
+        const float dt = world().time().deltaTime;
+        if (dt > 0) alpha = StepToward(alpha, finalAlpha, speed * dt);
         co_await tf::NextFrame{};
     }
     co_await tf::NextFrame{};

@@ -1,5 +1,6 @@
 #pragma once
-// Registers every behaviour of the game, and the fields scene files may set, by name.
+// Registers every behaviour of the game, and the engine components its scenes use, with the
+// fields scene files may set, by name.
 namespace tf {
 class ComponentRegistry;
 }

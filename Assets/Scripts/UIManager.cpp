@@ -2,6 +2,7 @@
 
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/MainMenu.h"
 
 tf::Sequence UIManager::_Initialize() {
     const GameState s = GameManager::gameState;
@@ -14,6 +15,10 @@ void UIManager::ChangePage(UIPage page) {
     // Showing the main page ends whatever the run left behind.
     if (page == UIPage::mainMenu && GameManager::gameState != GameState::mainMenu) GameManager::SetGameState(GameState::mainMenu);
     tf::Trace::Event("page", ToText(page));
+    // The main page's pictures follow the stored best run (all in colour in the arcade version).
+    if (page == UIPage::mainMenu)
+        if (auto* menu = GetComponent<MainMenu>())
+            menu->StartSequence("_UpdateUI", GameManager::isArcade ? menu->_UpdateUI_arcade() : menu->_UpdateUI_personal());
 }
 
 void UIManager::ChangePageWithFade(UIPage page) {

@@ -1,20 +1,36 @@
 #pragma once
-// The camera rig's game side: the lens size and whether the camera has reached the player.
+// The camera rig's game side: keeps the view inside the floor's camera area after every
+// scene load, tells the scene switch when the camera has caught up with the player, and sets
+// the lens size from the settings.
 #include "Platform/Engine.h"
 
 class VCamera : public tf::Component {
 public:
     static inline VCamera* Instance = nullptr;
 
-    float orthoSize = 6;  ///< half the view's height, world units
+    tf::VirtualCamera* virtualCamera = nullptr;  ///< the rig on this object, found on creation
+    /// The lens size this side gives the rig: sent on creation and by SetCameraOrthoSize, so
+    /// the settings decide it rather than the rig's own scene value.
+    float orthoSize = 6;
 
-    void Awake() override { Instance = this; }
+    // --- hooks ---
+    /// Becomes Instance, finds the rig and gives it the lens size.
+    void Awake() override;
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }
+    /// Listens to Event_AfterLoadNewScene while active.
+    void OnEnable() override;
+    void OnDisable() override;
 
-    /// Sets the lens size at once.
-    void SetCameraOrthoSize(float size) { orthoSize = size; }
-    /// True once the camera has reached the player (the follow rig comes with the camera work).
-    bool CameraReady() const { return true; }
+    // --- operations ---
+    /// Confines the view to "/CameraArea"'s shape on a floor, unconfines it in the menu.
+    void AfterLoadNewScene();
+    /// True once the rig is less than √10 world units from where it settles behind the player
+    /// ("/Player" plus the follow offset). Without a rig or a player there is nothing to wait for.
+    bool CameraReady() const;
+    /// Sets the lens's orthographic size (half the view's height, world units) at once.
+    void SetCameraOrthoSize(float value);
+    /// Turns the rig on or off.
+    void SetVCamera(bool value);
 };

@@ -1,0 +1,49 @@
+#include "Assets/Scripts/Joystick_Free.h"
+
+void Joystick_Free::GetComponent() {
+    parentCanvas = nullptr;
+    for (tf::GameObject* o = &gameObject(); o && !parentCanvas; o = o->parent()) parentCanvas = o->GetComponent<tf::RectTransform>();
+    joystick = gameObject().FindChild("Joystick");
+    RT_joystick = joystick ? joystick->GetComponent<tf::RectTransform>() : nullptr;
+    tf::GameObject* handle = joystick ? joystick->FindChild("Handle") : nullptr;
+    RT_Handle = handle ? handle->GetComponent<tf::RectTransform>() : nullptr;
+}
+
+tf::Vector2 Joystick_Free::PointerInCanvas() const {
+    const auto* input = world().GetService<tf::Input>();
+    tf::Vector2 local{};
+    if (input && parentCanvas)
+        tf::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parentCanvas, input->pointerPosition(), local);
+    return local;
+}
+
+void Joystick_Free::OnPointerDown(const tf::PointerEvent&) {
+    if (joystick) joystick->SetActive(true);
+    pos_center = PointerInCanvas();
+    if (RT_joystick) RT_joystick->anchoredPosition = pos_center;
+    inFinger = true;
+}
+
+void Joystick_Free::OnPointerUp(const tf::PointerEvent&) {
+    if (joystick) joystick->SetActive(false);
+    inFinger = false;
+}
+
+void Joystick_Free::Update() {
+    if (inFinger) {
+        HandleFollowFinger();
+        return;
+    }
+    if (RT_Handle) RT_Handle->anchoredPosition = {0, 0};
+    // The keyboard steers only while no finger is down; with no key held this is (0, 0).
+    const auto* input = world().GetService<tf::Input>();
+    move_player = input ? input->keyboardMoveVector() : tf::Vector2{};
+}
+
+void Joystick_Free::HandleFollowFinger() {
+    const tf::Vector2 p = PointerInCanvas();
+    tf::Vector2 offset = p - pos_center;
+    if (offset.SqrMagnitude() >= static_cast<float>(radius * radius)) offset = offset.Normalized() * static_cast<float>(radius);
+    if (RT_Handle) RT_Handle->anchoredPosition = offset;
+    move_player = {offset.x / static_cast<float>(radius), offset.y / static_cast<float>(radius)};
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The floating on-screen joystick. A finger down in the touch area shows the base under it;
+// while held, the knob follows the finger within `radius` of the base and the move vector
+// is the knob's offset over the radius; when the finger lifts the joystick hides and the
+// vector returns to zero on the next frame. While no finger is down the keyboard (WASD,
+// arrows) steers through the same vector.
+#include "Platform/Engine.h"
+
+class Joystick_Free : public tf::Component {
+public:
+    static inline tf::Vector2 move_player{};      ///< length 0..1; (0, 0) while nothing steers
+    static inline Joystick_Free* Instance = nullptr;
+
+    tf::RectTransform* parentCanvas = nullptr;    ///< nearest layout rectangle at or above this object
+    tf::GameObject* joystick = nullptr;           ///< child "Joystick": base and knob
+    tf::RectTransform* RT_joystick = nullptr;     ///< its anchored position is the base's centre
+    int radius = 120;                             ///< the knob's travel, layout units of parentCanvas
+    tf::RectTransform* RT_Handle = nullptr;       ///< "Joystick/Handle": the knob, offset from the base
+    tf::Vector2 pos_center{};                     ///< the base's centre, local units of parentCanvas
+    bool inFinger = false;                        ///< between pointer down and pointer up
+
+    void Awake() override { Instance = this; }
+    void OnEnable() override { GetComponent(); }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    void Update() override;
+    void OnPointerDown(const tf::PointerEvent&) override;
+    void OnPointerUp(const tf::PointerEvent&) override;
+
+    void HandleFollowFinger();
+
+private:
+    void GetComponent();
+    /// The current pointer position in local units of parentCanvas.
+    tf::Vector2 PointerInCanvas() const;
+};

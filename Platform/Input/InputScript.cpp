@@ -1,0 +1,217 @@
+#include "Platform/Input/InputScript.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "Platform/GameObject.h"
+#include "Platform/Log.h"
+#include "Platform/Render/WorldProjection.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/UIScreen.h"
+
+namespace tf {
+
+// --- parsing ---
+
+namespace {
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+std::optional<double> Number(std::string_view w) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// The text of `text "..."`: everything between the quotes after the command word.
+std::optional<std::string> Quoted(std::string_view rest) {
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') return std::nullopt;
+    rest = rest.substr(1, rest.size() - 2);
+    std::string out;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == '"') return std::nullopt;
+        if (rest[i] != '\\') {
+            out += rest[i];
+            continue;
+        }
+        if (++i >= rest.size()) return std::nullopt;
+        if (rest[i] == 'n') out += '\n';
+        else if (rest[i] == '"' || rest[i] == '\\') out += rest[i];
+        else return std::nullopt;
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::string& fileName) {
+    using K = ScriptCommand::Kind;
+    std::vector<ScriptCommand> out;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t eol = text.find('\n', pos);
+        std::string_view line = text.substr(pos, eol == std::string_view::npos ? std::string_view::npos : eol - pos);
+        pos = eol == std::string_view::npos ? text.size() + 1 : eol + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto words = Words(line);
+        if (words.empty() || words[0].front() == '#') continue;
+        const auto fail = [&](const std::string& why) {
+            throw ScriptError(fileName + ":" + std::to_string(lineNo) + ": " + why + ": \"" + std::string(line) + "\"");
+        };
+        ScriptCommand c;
+        c.line = lineNo;
+        const std::string_view cmd = words[0];
+        const auto want = [&](size_t n) {
+            if (words.size() != n + 1) fail("'" + std::string(cmd) + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s"));
+        };
+        const auto point = [&] {
+            want(2);
+            const auto x = Number(words[1]), y = Number(words[2]);
+            if (!x || !y) fail("expected two numbers");
+            c.point = {static_cast<float>(*x), static_cast<float>(*y)};
+        };
+        if (cmd == "frames" || cmd == "wait") {
+            want(1);
+            const auto n = Number(words[1]);
+            if (!n || *n < 0 || (cmd == "frames" && std::floor(*n) != *n)) fail("expected a count that is not negative");
+            c.kind = cmd == "frames" ? K::Frames : K::Wait;
+            c.number = *n;
+        } else if (cmd == "down" || cmd == "move" || cmd == "tap") {
+            point();
+            c.kind = cmd == "down" ? K::Down : cmd == "move" ? K::Move : K::Tap;
+        } else if (cmd == "up") {
+            want(0);
+            c.kind = K::Up;
+        } else if (cmd == "tap-object") {
+            want(1);
+            if (words[1].front() != '/') fail("expected an absolute path (/Root/child)");
+            c.kind = K::TapObject;
+            c.text = words[1];
+        } else if (cmd == "key") {
+            want(2);
+            const auto key = KeyFromName(words[1]);
+            if (!key) fail("unknown key \"" + std::string(words[1]) + "\"");
+            if (words[2] != "down" && words[2] != "up") fail("expected down or up");
+            c.kind = K::KeyEvent;
+            c.key = *key;
+            c.keyDown = words[2] == "down";
+        } else if (cmd == "text") {
+            const auto t = Quoted(line.substr(line.find("text") + 4));
+            if (!t) fail("expected one quoted text");
+            c.kind = K::Text;
+            c.text = *t;
+        } else if (cmd == "screenshot") {
+            want(1);
+            c.kind = K::Screenshot;
+            c.text = words[1];
+        } else if (cmd == "quit") {
+            want(0);
+            c.kind = K::Quit;
+        } else {
+            fail("unknown command");
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// --- running ---
+
+InputScript::InputScript(Input& input, std::vector<ScriptCommand> commands, std::string fileName,
+                         std::function<void(const std::string&)> screenshot)
+    : input_(input), commands_(std::move(commands)), file_(std::move(fileName)), screenshot_(std::move(screenshot)) {}
+
+Vector2 InputScript::ToScreen(const World& world, Vector2 r) const {
+    return {r.x, UILayout::ScreenOf(world).canvasSize().y - r.y};
+}
+
+void InputScript::Tap(World&, Vector2 screen) {
+    pointer_ = screen;
+    input_.Push(InputEvent::Pointer(InputEvent::Type::PointerDown, screen));
+    tapUpPending_ = true;
+}
+
+void InputScript::GatherInput(World& world) {
+    const Time& t = world.time();
+    if (quit_ || error_) return;
+    if (t.frameCount < resumeFrame_ || t.realtimeSinceStartup + 1e-9 < resumeTime_) return;
+    if (tapUpPending_) {
+        input_.Push(InputEvent::Pointer(InputEvent::Type::PointerUp, pointer_));
+        tapUpPending_ = false;
+    }
+    while (next_ < commands_.size() && !quit_ && !error_)
+        if (!Run(world, commands_[next_++])) return;
+}
+
+bool InputScript::Run(World& world, const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    const Time& t = world.time();
+    const auto where = [&] { return file_ + ":" + std::to_string(c.line) + ": "; };
+    switch (c.kind) {
+        case K::Frames:
+            resumeFrame_ = t.frameCount + static_cast<long>(c.number);
+            return c.number == 0;
+        case K::Wait:
+            resumeTime_ = t.realtimeSinceStartup + c.number;
+            return c.number == 0;
+        case K::Down:
+            pointer_ = ToScreen(world, c.point);
+            input_.Push(InputEvent::Pointer(InputEvent::Type::PointerDown, pointer_));
+            return true;
+        case K::Move:
+            pointer_ = ToScreen(world, c.point);
+            input_.Push(InputEvent::Pointer(InputEvent::Type::PointerMove, pointer_));
+            return true;
+        case K::Up:
+            input_.Push(InputEvent::Pointer(InputEvent::Type::PointerUp, pointer_));
+            return true;
+        case K::Tap:
+            Tap(world, ToScreen(world, c.point));
+            resumeFrame_ = t.frameCount + 1;
+            return false;
+        case K::TapObject: {
+            GameObject* o = world.FindByPath(c.text);
+            if (!o || !o->activeInHierarchy()) {
+                error_ = where() + "no active object at " + c.text;
+                Log::Error(*error_);
+                return false;
+            }
+            Tap(world, ObjectScreenCenter(world, *o));
+            resumeFrame_ = t.frameCount + 1;
+            return false;
+        }
+        case K::KeyEvent:
+            input_.Push(InputEvent::KeyPress(c.keyDown ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, c.key));
+            return true;
+        case K::Text:
+            input_.Push(InputEvent::Typed(InputEvent::Type::Text, c.text));
+            return true;
+        case K::Screenshot:
+            if (!screenshot_) {
+                error_ = where() + "no renderer to take a screenshot with";
+                Log::Error(*error_);
+                return false;
+            }
+            screenshot_(c.text);
+            resumeFrame_ = t.frameCount + 1;
+            return false;
+        case K::Quit: quit_ = true; return false;
+    }
+    return true;
+}
+
+}  // namespace tf

@@ -1,0 +1,78 @@
+#pragma once
+// Scripted input for headless and test runs, one command a line ('#' starts a comment):
+//   frames N            let N frames run before the next command
+//   wait SECONDS        let that much frame-clock time pass
+//   down X Y | move X Y | up        the primary pointer
+//   tap X Y             down now, up on the next frame
+//   tap-object /path    a tap at the centre of that interface or world object as it is shown
+//   key NAME down|up    a key (names in Input.h: w, up, escape, ...)
+//   text "..."          typed into the focused input field (\" \\ and \n escapes)
+//   screenshot FILE.png this frame is drawn to FILE.png
+//   quit                end the run after this frame
+// Coordinates are reference-resolution pixels from the top-left corner, y down (the pixels
+// of a 1920x1080 screenshot). Commands run at the start of a frame, before its input step.
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Input/Input.h"
+#include "Platform/World.h"
+
+namespace tf {
+
+/// A script that cannot be understood or run; the message names file and line.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ScriptCommand {
+    enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit };
+    Kind kind = Kind::Frames;
+    int line = 0;            ///< 1-based line in the file
+    double number = 0;       ///< frames or seconds
+    Vector2 point{};         ///< reference pixels, y down
+    std::string text;        ///< path, typed text or file
+    Key key = Key::Count;
+    bool keyDown = true;
+};
+
+/// Parses a whole script; throws ScriptError "<file>:<line>: ..." at the first bad line.
+std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::string& fileName);
+
+class InputScript : public FrameSystem {
+public:
+    /// `input` must outlive the script. `screenshot` is asked to draw the current frame to a
+    /// file (it may be empty when no renderer exists: the command is then an error).
+    InputScript(Input& input, std::vector<ScriptCommand> commands, std::string fileName,
+                std::function<void(const std::string&)> screenshot);
+
+    void GatherInput(World& world) override;
+
+    bool finished() const { return next_ >= commands_.size() && !tapUpPending_; }
+    bool quitRequested() const { return quit_; }
+    /// Set when a command failed while running (an object that does not exist, ...).
+    const std::optional<std::string>& error() const { return error_; }
+
+private:
+    bool Run(World& world, const ScriptCommand& c);  ///< false: wait before the next command
+    Vector2 ToScreen(const World& world, Vector2 reference) const;
+    void Tap(World& world, Vector2 screen);
+
+    Input& input_;
+    std::vector<ScriptCommand> commands_;
+    std::string file_;
+    std::function<void(const std::string&)> screenshot_;
+    size_t next_ = 0;
+    long resumeFrame_ = 0;
+    double resumeTime_ = 0;
+    bool tapUpPending_ = false;
+    bool quit_ = false;
+    Vector2 pointer_{};
+    std::optional<std::string> error_;
+};
+
+}  // namespace tf

@@ -1,0 +1,34 @@
+#pragma once
+// The 2D shapes of a scene's objects, as data: an offset from the object, whether the shape is
+// a trigger area, and its bounding box in world space. The physics step reads the same
+// components; the camera confiner reads their bounds.
+#include "Platform/Component.h"
+#include "Platform/Math.h"
+
+namespace tf {
+
+/// An axis-aligned box in world units; `min` holds the smaller corner.
+struct Bounds2D {
+    Vector2 min{};
+    Vector2 max{};
+    constexpr Vector2 Center() const { return (min + max) * 0.5f; }
+    constexpr Vector2 Size() const { return max - min; }
+    constexpr bool operator==(const Bounds2D&) const = default;
+};
+
+/// Base of the 2D shapes. Shapes follow the object's world position and scale; the object's
+/// rotation is for drawing only and does not turn the shape.
+class Collider2D : public Component {
+public:
+    Vector2 offset{};        ///< shape origin relative to the object, local units (scaled with it)
+    bool isTrigger = false;  ///< a trigger area reports contacts instead of blocking bodies
+
+    /// The smallest world-space box holding the whole shape, as the object stands now.
+    virtual Bounds2D WorldBounds() const = 0;
+
+protected:
+    /// A local point (offset included by the caller) in world units.
+    Vector2 ToWorld(Vector2 local) const;
+};
+
+}  // namespace tf

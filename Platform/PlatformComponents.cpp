@@ -1,0 +1,56 @@
+#include "Platform/PlatformComponents.h"
+
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Camera/VirtualCamera.h"
+#include "Platform/ComponentFields.h"
+#include "Platform/Physics/BoxCollider2D.h"
+#include "Platform/Physics/PolygonCollider2D.h"
+#include "Platform/World.h"
+
+namespace tf {
+namespace {
+
+// A scene field that goes through a setter, so the component keeps its backend in step.
+template <class C, class V>
+ComponentType::FieldSetter Through(void (C::*setter)(V)) {
+    return [setter](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+        std::decay_t<V> value{};
+        FieldReader<std::decay_t<V>>::Read(v, value, ctx);
+        (static_cast<C&>(c).*setter)(std::move(value));
+    };
+}
+
+}  // namespace
+
+void RegisterPlatformComponents(ComponentRegistry& r) {
+    r.Add<AudioSource>("AudioSource")
+        .Custom("clip",
+                [](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+                    std::string path;
+                    FieldReader<std::string>::Read(v, path, ctx);
+                    if (ctx.world.resources().FindFile(path).empty()) ctx.Fail("no sound clip \"" + path + "\"");
+                    static_cast<AudioSource&>(c).SetClipPath(std::move(path));
+                })
+        .Custom("loop", Through(&AudioSource::SetLoop))
+        .Custom("volume", Through(&AudioSource::SetVolume))
+        .Custom("pitch", Through(&AudioSource::SetPitch))
+        .Custom("mute", Through(&AudioSource::SetMute))
+        .Custom("playOnAwake", Through(&AudioSource::SetPlayOnAwake));
+    r.Add<VirtualCamera>("VirtualCamera")
+        .Field("follow", &VirtualCamera::follow)
+        .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("damping", &VirtualCamera::damping)
+        .Field("orthoSize", &VirtualCamera::orthoSize)
+        .Field("aspect", &VirtualCamera::aspect)
+        .Custom("enabled", Through(&Component::SetEnabled));
+    r.Add<BoxCollider2D>("BoxCollider2D")
+        .Field("offset", &BoxCollider2D::offset)
+        .Field("size", &BoxCollider2D::size)
+        .Field("isTrigger", &BoxCollider2D::isTrigger);
+    r.Add<PolygonCollider2D>("PolygonCollider2D")
+        .Field("offset", &PolygonCollider2D::offset)
+        .Field("points", &PolygonCollider2D::points)
+        .Field("isTrigger", &PolygonCollider2D::isTrigger);
+}
+
+}  // namespace tf

@@ -1,0 +1,91 @@
+#include "Platform/Render/Sdl/Fonts.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <stdexcept>
+
+namespace tf {
+
+std::optional<FontFace> FindCjkFace(bool bold) {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (!pattern) return std::nullopt;
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return std::nullopt;
+    std::optional<FontFace> face;
+    FcChar8* file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        face = FontFace{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return face;
+}
+
+FontLibrary::FontLibrary(const std::string& overrideFile) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    if (!overrideFile.empty()) {
+        regular_ = {overrideFile, 0};
+        synthBold_ = true;
+    } else {
+        const auto r = FindCjkFace(false);
+        if (!r) throw std::runtime_error("no font found through fontconfig (install fonts-noto-cjk, or pass --font FILE)");
+        regular_ = *r;
+        const auto b = FindCjkFace(true);
+        synthBold_ = !b || (b->file == regular_.file && b->index == regular_.index);
+        if (!synthBold_) boldFace_ = *b;
+    }
+    if (!Use(32, false)) throw std::runtime_error("cannot open the font " + regular_.file + ": " + TTF_GetError());
+}
+
+FontLibrary::~FontLibrary() {
+    for (TTF_Font* f : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* FontLibrary::Use(int pixelSize, bool bold) {
+    const int slot = bold && !synthBold_ ? 1 : 0;
+    TTF_Font*& f = fonts_[slot];
+    if (!f) {
+        const FontFace& face = slot == 1 ? boldFace_ : regular_;
+        f = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+        if (!f) return nullptr;
+        sizes_[slot] = pixelSize;
+    } else if (sizes_[slot] != pixelSize) {
+        TTF_SetFontSize(f, pixelSize);
+        sizes_[slot] = pixelSize;
+    }
+    const int style = bold && synthBold_ ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    if (TTF_GetFontStyle(f) != style) TTF_SetFontStyle(f, style);
+    return f;
+}
+
+FontMetrics FontLibrary::Metrics(int pixelSize, bool bold) {
+    TTF_Font* f = Use(pixelSize, bold);
+    if (!f) return {pixelSize, pixelSize};
+    return {TTF_FontHeight(f), TTF_FontLineSkip(f)};
+}
+
+int FontLibrary::Advance(char32_t cp, int pixelSize, bool bold) {
+    TTF_Font* f = Use(pixelSize, bold);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!f || TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return pixelSize / 2;
+    return advance;
+}
+
+SDL_Surface* FontLibrary::Rasterise(char32_t cp, int pixelSize, bool bold) {
+    TTF_Font* f = Use(pixelSize, bold);
+    if (!f) return nullptr;
+    return TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
+}
+
+}  // namespace tf

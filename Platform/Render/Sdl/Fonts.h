@@ -1,0 +1,52 @@
+#pragma once
+// The game's font: a CJK face found through fontconfig, asking for Simplified Chinese and
+// opening the face index fontconfig returns (Noto's .ttc holds the Japanese, Korean and
+// Chinese faces), or a file given with --font. A bold face is asked for the same way; when
+// there is none (or a file was given) bold is synthesised.
+// One SDL_ttf font per face, resized as needed; glyphs are rasterised white for tinting.
+#include <optional>
+#include <string>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace tf {
+
+struct FontFace {
+    std::string file;
+    int index = 0;
+};
+
+/// fontconfig's best sans-serif face for zh-cn (bold when asked); nothing without one.
+std::optional<FontFace> FindCjkFace(bool bold);
+
+struct FontMetrics {
+    int height = 0;    ///< ascent + descent, pixels
+    int lineSkip = 0;  ///< recommended distance between two lines' tops, pixels
+};
+
+class FontLibrary {
+public:
+    /// Opens the faces; `overrideFile` (may be empty) replaces the fontconfig search.
+    /// Throws std::runtime_error naming what is missing when no font can be opened.
+    explicit FontLibrary(const std::string& overrideFile = {});
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    const FontFace& regularFace() const { return regular_; }
+    FontMetrics Metrics(int pixelSize, bool bold);
+    /// The pen advance of `cp`, pixels.
+    int Advance(char32_t cp, int pixelSize, bool bold);
+    /// A white glyph surface with alpha (caller frees it); null for a glyph with no pixels.
+    SDL_Surface* Rasterise(char32_t cp, int pixelSize, bool bold);
+
+private:
+    TTF_Font* Use(int pixelSize, bool bold);
+    FontFace regular_, boldFace_;
+    bool synthBold_ = false;
+    TTF_Font* fonts_[2] = {nullptr, nullptr};
+    int sizes_[2] = {0, 0};
+};
+
+}  // namespace tf

@@ -1,0 +1,45 @@
+#pragma once
+// Sprite images from PNG resources, decoded with SDL_image and converted to RGBA (the art is
+// palette PNGs). Implements SpriteSource for sizes; the renderer takes the pixels to make
+// its textures, after which only the size stays here.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Platform/Render/SpriteSource.h"
+
+struct SDL_Surface;
+
+namespace tf {
+
+class Resources;
+
+class ImageStore : public SpriteSource {
+public:
+    /// `resources` must outlive the store.
+    explicit ImageStore(const Resources& resources) : resources_(resources) {}
+    ~ImageStore() override;
+    ImageStore(const ImageStore&) = delete;
+    ImageStore& operator=(const ImageStore&) = delete;
+
+    std::optional<SpriteSize> SizeOf(std::string_view path) override;
+    /// The decoded RGBA32 pixels of `path`, handed over to the caller (who frees them with
+    /// SDL_FreeSurface); null when there is no such image.
+    SDL_Surface* TakePixels(std::string_view path);
+    /// Images decoded since the start (a steady frame decodes none).
+    long decodedCount() const { return decoded_; }
+
+private:
+    struct Entry {
+        SDL_Surface* pixels = nullptr;  ///< owned until taken
+        SpriteSize size;
+        bool exists = false;
+    };
+    Entry& Load(std::string_view path);
+    const Resources& resources_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    long decoded_ = 0;
+};
+
+}  // namespace tf

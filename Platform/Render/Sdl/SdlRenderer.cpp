@@ -1,0 +1,452 @@
+// The SDL renderer backend.
+//   --- textures ---   sprite textures made once from the image store; copies and fills
+//   --- world ---      sprite renderers through the camera view, sorted for the top-down view
+//   --- interface ---  canvases in order; images, texts and the caret; clipping
+//   --- frame ---      clearing, screenshots, presenting
+#include "Platform/Render/Sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/GameObject.h"
+#include "Platform/Log.h"
+#include "Platform/Render/Sdl/DrawList.h"
+#include "Platform/Render/Sdl/Fonts.h"
+#include "Platform/Render/Sdl/GlyphCache.h"
+#include "Platform/Render/Sdl/ImageStore.h"
+#include "Platform/Render/SpriteRenderer.h"
+#include "Platform/Render/WorldProjection.h"
+#include "Platform/Scene.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/EventSystem.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/InputField.h"
+#include "Platform/UI/Text.h"
+#include "Platform/UI/UIScreen.h"
+#include "Platform/UI/UITree.h"
+
+namespace tf {
+
+struct SdlRenderer::TextCacheEntry {
+    std::string key;  ///< everything that shapes the layout
+    TextLayoutParams params;
+    TextLayoutResult layout;
+    int pixelSize = 0;
+    bool used = false;
+};
+
+namespace {
+void Tint(SDL_Texture* t, Color c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t, byte(c.a));
+}
+
+Color Times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen, ImageStore& images, FontLibrary& fonts)
+    : renderer_(renderer), output_(output), screen_(screen), images_(images), fonts_(fonts),
+      glyphs_(std::make_unique<GlyphCache>(renderer, fonts)), list_(std::make_unique<DrawList>()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
+    for (auto& [path, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+RenderStats SdlRenderer::stats() const {
+    RenderStats s = stats_;
+    s.glyphsRasterised = glyphs_->rasterisedCount();
+    return s;
+}
+
+// --- textures ---
+
+const SdlRenderer::Texture* SdlRenderer::TextureOf(const std::string& path) {
+    if (const auto it = textures_.find(path); it != textures_.end()) return it->second.texture ? &it->second : nullptr;
+    Texture t;
+    if (SDL_Surface* rgba = images_.TakePixels(path)) {
+        // ARGB8888: the software renderer's own layout, whose blending blitters are fastest.
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rgba);
+        if (!pixels) return nullptr;
+        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+        if (t.texture) SDL_UpdateTexture(t.texture, nullptr, pixels->pixels, pixels->pitch);
+        t.w = pixels->w;
+        t.h = pixels->h;
+        SDL_FreeSurface(pixels);
+        if (t.texture) {
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            ++stats_.texturesCreated;
+        }
+    }
+    const auto& stored = textures_.emplace(path, t).first->second;  // a missing image is not retried
+    return stored.texture ? &stored : nullptr;
+}
+
+namespace {
+// Reads back a scaled copy (the current target) and finds its visible part; true when that
+// part has no translucent pixel.
+template <class Scaled>
+bool MeasureVisibleIn(SDL_Renderer* r, Scaled& c, int w, int h) {
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    c.x = c.y = 0, c.w = w, c.h = h;
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return false;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    bool opaque = true;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Uint32 a = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24;
+            if (a == 0) continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (a != 255) opaque = false;
+        }
+    if (x1 < 0) {
+        c.w = c.h = 0;
+        return false;
+    }
+    c.x = x0, c.y = y0, c.w = x1 - x0 + 1, c.h = y1 - y0 + 1;
+    // Opaque only if the visible part is a full rectangle of opaque pixels.
+    if (opaque)
+        for (int y = y0; y <= y1 && opaque; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if ((pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) != 255) {
+                    opaque = false;
+                    break;
+                }
+    return opaque;
+}
+}  // namespace
+
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear) {
+    if (!software_) {
+        list_->Copy(texture, src, dst, tint, linear);
+        return;
+    }
+    const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                      static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+    if (to.w <= 0 || to.h <= 0) return;
+    SDL_Texture* drawn = texture;
+    SDL_Rect from = src;
+    if (to.w != src.w || to.h != src.h) {
+        Scaled& c = scaled_[{texture, src.x, src.y, src.w, src.h, to.w, to.h, linear}];
+        if (!c.texture) {
+            c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+            if (!c.texture) return;
+            ++stats_.texturesCreated;
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);  // copy the pixels and their alpha as they are
+            Tint(texture, {1, 1, 1, 1});
+            SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(renderer_, c.texture);
+            SDL_RenderCopy(renderer_, texture, &src, nullptr);
+            const bool opaque = MeasureVisibleIn(renderer_, c, to.w, to.h);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(c.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+        c.used = true;
+        if (c.w <= 0 || c.h <= 0) return;  // nothing visible
+        drawn = c.texture;
+        from = {c.x, c.y, c.w, c.h};
+        const SDL_FRect part{static_cast<float>(to.x + c.x), static_cast<float>(to.y + c.y), static_cast<float>(c.w),
+                             static_cast<float>(c.h)};
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(drawn, &mode);
+        // A translucent tint needs blending even where the copy is opaque.
+        list_->Copy(drawn, from, part, tint, false, tint.a < 1 && mode == SDL_BLENDMODE_NONE ? DrawList::Blend::Force : DrawList::Blend::Keep);
+        return;
+    }
+    const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
+    list_->Copy(drawn, from, at, tint, false);
+}
+
+void SdlRenderer::Fill(const SDL_FRect& dst, Color c) { list_->Fill(dst, c); }
+
+// --- world ---
+
+namespace {
+struct WorldSprite {
+    const SpriteRenderer* renderer;
+    const GameObject* object;
+    float y;
+    size_t sequence;
+};
+
+void CollectSprites(const GameObject& o, std::vector<WorldSprite>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (const auto* c = o.GetComponent<Canvas>(); c && c->enabled()) return;  // the interface is drawn apart
+    for (const auto& c : o.components())
+        if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->enabled() && !r->sprite.empty())
+            out.push_back({r, &o, o.position().y, out.size()});
+    for (const auto& child : o.children()) CollectSprites(*child, out);
+}
+}  // namespace
+
+void SdlRenderer::DrawWorld(World& world) {
+    std::vector<WorldSprite> sprites;
+    for (const auto& scene : world.scenes())
+        if (scene->isLoaded())
+            for (const auto& root : scene->roots()) CollectSprites(*root, sprites);
+    std::sort(sprites.begin(), sprites.end(), [](const WorldSprite& a, const WorldSprite& b) {
+        if (a.renderer->sortingLayer != b.renderer->sortingLayer) return a.renderer->sortingLayer < b.renderer->sortingLayer;
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.y != b.y) return a.y > b.y;  // lower on the screen is nearer
+        return a.sequence < b.sequence;
+    });
+    const float scale = screen_.scale();
+    const float k = WorldScale(world) * scale;  // pixels per world unit
+    for (const WorldSprite& s : sprites) {
+        const Texture* t = TextureOf(s.renderer->sprite);
+        if (!t || s.renderer->pixelsPerUnit <= 0) continue;
+        const Vector3 ls = s.object->lossyScale();
+        const float w = t->w / s.renderer->pixelsPerUnit * std::fabs(ls.x) * k;
+        const float h = t->h / s.renderer->pixelsPerUnit * std::fabs(ls.y) * k;
+        const Vector2 at = screen_.ScreenToPixel(WorldToScreenPoint(world, s.object->position().xy()));
+        const SDL_FRect dst{at.x - s.renderer->pivot.x * w, at.y - (1 - s.renderer->pivot.y) * h, w, h};
+        const SDL_FPoint centre{s.renderer->pivot.x * w, (1 - s.renderer->pivot.y) * h};
+        int flip = s.renderer->flipX != (ls.x < 0) ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        if (ls.y < 0) flip |= SDL_FLIP_VERTICAL;
+        list_->CopyEx(t->texture, nullptr, dst, s.renderer->color, false /* pixel art */, -s.object->localRotation(), centre,
+                     static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+// --- interface ---
+
+namespace {
+SDL_FRect PixelRect(const Rect& r, const UIScreen& screen) {
+    const float s = screen.scale();
+    return {r.x * s, screen.pixelHeight() - r.yMax() * s, r.width * s, r.height * s};
+}
+}  // namespace
+
+void SdlRenderer::ApplyClip() {
+    if (!clipped_) {
+        list_->Clip(nullptr);
+        return;
+    }
+    const SDL_Rect r{clip_[0], clip_[1], clip_[2], clip_[3]};
+    list_->Clip(&r);
+}
+
+void SdlRenderer::SetClip(const UINode& node) {
+    if (!node.clip) {
+        if (clipped_) {
+            clipped_ = false;
+            ApplyClip();
+        }
+        return;
+    }
+    const SDL_FRect f = PixelRect(*node.clip, screen_);
+    const int r[4] = {static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)), static_cast<int>(std::ceil(f.w)),
+                      static_cast<int>(std::ceil(f.h))};
+    if (clipped_ && std::equal(r, r + 4, clip_)) return;
+    std::copy(r, r + 4, clip_);
+    clipped_ = true;
+    ApplyClip();
+}
+
+void SdlRenderer::DrawImage(const Image& image, const UINode& node) {
+    const Color c = Times(image.color, node.alpha);
+    if (c.a <= 0) return;
+    SDL_FRect dst = PixelRect(node.box.ScreenRect(), screen_);
+    const Texture* t = image.sprite.empty() ? nullptr : TextureOf(image.sprite);
+    if (!t) {
+        if (image.sprite.empty()) Fill(dst, c);  // a missing sprite draws nothing
+        return;
+    }
+    SDL_Rect src{0, 0, t->w, t->h};
+    if (image.type == ImageType::Sliced) {
+        const float unit = screen_.scale() * std::fabs(node.box.scale.x);  // pixels per sprite pixel
+        const float l = image.border[0], b = image.border[1], r = image.border[2], tp = image.border[3];
+        const float sx[4] = {0, l, t->w - r, static_cast<float>(t->w)};
+        const float sy[4] = {0, tp, t->h - b, static_cast<float>(t->h)};
+        // Borders shrink together when the rectangle is smaller than they are.
+        const float fit = std::min({1.0f, dst.w / std::max(1.0f, (l + r) * unit), dst.h / std::max(1.0f, (tp + b) * unit)});
+        // Whole pixels, so the nine pieces meet without gaps or overlaps.
+        const float dx[4] = {std::round(dst.x), std::round(dst.x + l * unit * fit), std::round(dst.x + dst.w - r * unit * fit),
+                             std::round(dst.x + dst.w)};
+        const float dy[4] = {std::round(dst.y), std::round(dst.y + tp * unit * fit), std::round(dst.y + dst.h - b * unit * fit),
+                             std::round(dst.y + dst.h)};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const SDL_Rect s{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
+                                 static_cast<int>(sy[j + 1] - sy[j])};
+                const SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) Copy(t->texture, s, d, c, true);
+            }
+        return;
+    }
+    if (image.type == ImageType::Filled) {
+        const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return;
+        if (image.fillMethod == FillMethod::Horizontal) {
+            const int sw = static_cast<int>(std::lround(t->w * f));
+            if (image.fillOrigin == 1) src.x = t->w - sw, dst.x += dst.w * (1 - f);
+            src.w = sw, dst.w *= f;
+        } else {
+            const int sh = static_cast<int>(std::lround(t->h * f));
+            if (image.fillOrigin == 0) src.y = t->h - sh, dst.y += dst.h * (1 - f);  // from the bottom
+            src.h = sh, dst.h *= f;
+        }
+    } else if (image.preserveAspect && t->w > 0 && t->h > 0) {
+        const float k = std::min(dst.w / t->w, dst.h / t->h);
+        const float w = t->w * k, h = t->h * k;
+        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+    }
+    int flip = node.box.scale.x < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (node.box.scale.y < 0) flip |= SDL_FLIP_VERTICAL;
+    if (flip) {
+        list_->CopyEx(t->texture, &src, dst, c, true, 0, SDL_FPoint{dst.w / 2, dst.h / 2}, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        Copy(t->texture, src, dst, c, true);
+    }
+}
+
+void SdlRenderer::DrawText(const Text& text, const UINode& node, const EventSystem* events, double realTime) {
+    const InputField* field = events ? events->focused() : nullptr;
+    const bool caret = field && field->textComponent == &text;
+    if (text.text.empty() && !caret) return;
+    const float alpha = text.color.a * node.alpha;
+    if (alpha <= 0) return;
+    const SDL_FRect dst = PixelRect(node.box.ScreenRect(), screen_);
+    const float unit = screen_.scale() * std::fabs(node.box.scale.y);
+    const int size = std::max(1, static_cast<int>(std::lround(text.fontSize * unit)));
+    const bool bold = text.fontStyle == FontStyle::Bold;
+
+    auto& entry = texts_[&text];
+    if (!entry) entry = std::make_unique<TextCacheEntry>();
+    std::string key = text.text;
+    key += '\x1f';
+    key += std::to_string(size) + ',' + std::to_string(std::lround(dst.w)) + ',' + std::to_string(std::lround(dst.h)) + ',' +
+           std::to_string(static_cast<int>(text.alignment)) + ',' + std::to_string(static_cast<int>(text.horizontalOverflow)) +
+           ',' + std::to_string(static_cast<int>(text.verticalOverflow)) + ',' + std::to_string(text.lineSpacing) + ',' +
+           (text.supportRichText ? 'r' : 'p') + (bold ? 'b' : 'n');
+    if (entry->key != key) {
+        const FontMetrics m = fonts_.Metrics(size, bold);
+        entry->params = {dst.w, dst.h, m.lineSkip * text.lineSpacing, static_cast<float>(m.height), text.alignment,
+                         text.horizontalOverflow == HorizontalWrapMode::Wrap, text.verticalOverflow == VerticalWrapMode::Truncate};
+        std::vector<TextRun> runs = text.supportRichText ? ParseRichText(text.text) : std::vector<TextRun>{{text.text, false, {}}};
+        if (bold)
+            for (TextRun& r : runs) r.bold = true;
+        entry->layout = LayoutText(runs, entry->params, [&](char32_t cp, bool b) {
+            return static_cast<float>(glyphs_->Advance(cp, size, b));
+        });
+        entry->pixelSize = size;
+        entry->key = std::move(key);
+        ++stats_.textLayouts;
+    }
+    entry->used = true;
+
+    for (const LaidGlyph& g : entry->layout.glyphs) {
+        if (!g.visible) continue;
+        const Glyph& glyph = glyphs_->Get(g.codepoint, size, g.bold);
+        if (!glyph.page) continue;
+        const Color c = g.color ? Color{g.color->r, g.color->g, g.color->b, g.color->a * alpha}
+                                : Color{text.color.r, text.color.g, text.color.b, alpha};
+        const SDL_Rect src{glyph.x, glyph.y, glyph.w, glyph.h};
+        const SDL_FRect to{std::round(dst.x + g.x), std::round(dst.y + g.y), static_cast<float>(glyph.w), static_cast<float>(glyph.h)};
+        list_->Copy(glyph.page, src, to, c, false);
+    }
+    // The caret blinks on real time: on for 0.53 s, off for 0.53 s.
+    if (caret && std::fmod(realTime, 1.06) < 0.53) {
+        const Vector2 at = entry->layout.CaretAt(field->DisplayCaret(), entry->params);
+        const SDL_FRect bar{std::round(dst.x + at.x), std::round(dst.y + at.y), std::max(2.0f, unit * 3), entry->params.lineHeight};
+        Fill(bar, Times(text.color, node.alpha));
+    }
+}
+
+void SdlRenderer::DrawNode(const UINode& node, const EventSystem* events, double realTime) {
+    if (node.alpha <= 0) return;
+    bool clipSet = false;
+    for (const auto& c : node.object->components()) {
+        if (!c->enabled()) continue;
+        const auto* image = dynamic_cast<const Image*>(c.get());
+        const auto* text = image ? nullptr : dynamic_cast<const Text*>(c.get());
+        if (!image && !text) continue;
+        if (!clipSet) SetClip(node), clipSet = true;
+        if (image) DrawImage(*image, node);
+        else DrawText(*text, node, events, realTime);
+    }
+}
+
+void SdlRenderer::DrawInterface(World& world) {
+    const EventSystem* events = world.GetService<EventSystem>();
+    const double realTime = world.time().realtimeSinceStartup;
+    for (GameObject* root : CollectCanvasRoots(world))
+        WalkCanvas(*root, screen_, [&](const UINode& n) { DrawNode(n, events, realTime); });
+    if (clipped_) {
+        clipped_ = false;
+        ApplyClip();
+    }
+}
+
+// --- frame ---
+
+void SdlRenderer::Save(const std::string& file) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
+        IMG_SavePNG(shot, file.c_str()) != 0) {
+        errors_.push_back("cannot write the screenshot " + file + ": " + SDL_GetError());
+        Log::Error(errors_.back());
+    } else {
+        written_.push_back(file);
+        Trace::Event("screenshot", file);
+    }
+    if (shot) SDL_FreeSurface(shot);
+}
+
+void SdlRenderer::Render(World& world) {
+    if (output_ == Output::Offscreen && screenshots_.empty()) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    screen_.SetPixelSize(w, h);
+    list_->Clear();
+    clipped_ = false;
+    list_->Fill({0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 0, 1});
+    DrawWorld(world);
+    DrawInterface(world);
+    const std::uint64_t hash = list_->Hash();
+    // A hardware target must be drawn every frame; a software one still shows the last frame.
+    if (!software_ || !drawnOnce_ || hash != lastHash_) {
+        list_->Run(renderer_);
+        lastHash_ = hash;
+        drawnOnce_ = true;
+        ++stats_.framesDrawn;
+    }
+    for (const std::string& file : screenshots_) Save(file);
+    screenshots_.clear();
+    if (output_ == Output::Window) SDL_RenderPresent(renderer_);
+    // Scaled copies and layouts not drawn this frame (destroyed, hidden, resized) are let go.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.used) {
+            it->second.used = false;
+            ++it;
+        } else {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        }
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second->used) {
+            it->second->used = false;
+            ++it;
+        } else {
+            it = texts_.erase(it);
+        }
+    }
+    ++stats_.frames;
+}
+
+}  // namespace tf

@@ -1,0 +1,120 @@
+#pragma once
+// The SDL renderer backend: draws a frame (World frame step 7) with an SDL_Renderer, either
+// a window's (hardware or software) or a software renderer on a surface (offscreen).
+//
+// Supports: sprite renderers (tint, sorting layer and order, y sorting, flipX, the object's
+// own rotation, nearest filtering for pixel art); images (plain colour, Simple with
+// preserveAspect, nine-slice Sliced, Horizontal and Vertical Filled), text (glyph atlas,
+// rich-text colours and synthetic or real bold, alignment, wrapping, truncation), the
+// focused input field's caret, group alpha and RectMask2D clipping; screenshots to PNG.
+// Does not support: rotation inside the interface, radial fills, materials, text outlines.
+//
+// Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
+// renderer, a stretched image is scaled once into a texture of its drawn size and then only
+// copied, since scaling every frame costs far more than copying; only its visible part is
+// copied, and without blending when that part is opaque. A frame that would draw exactly what
+// the last one drew is not drawn again: the software renderer's target still holds it.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Math.h"
+#include "Platform/UI/TextLayout.h"
+#include "Platform/World.h"
+
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+
+namespace tf {
+
+class DrawList;
+class EventSystem;
+class FontLibrary;
+class GlyphCache;
+class Image;
+class ImageStore;
+class Text;
+class UIScreen;
+struct UINode;
+
+/// Work done so far, for the benchmarks: a steady frame adds to none but `frames`.
+struct RenderStats {
+    long frames = 0;       ///< frames rendered
+    long framesDrawn = 0;  ///< of those, frames whose drawing ran (an unchanged one is skipped on a software target)
+    long texturesCreated = 0;
+    long glyphsRasterised = 0;
+    long textLayouts = 0;
+};
+
+class SdlRenderer : public FrameSystem {
+public:
+    enum class Output { Window, Offscreen };
+    /// Every reference must outlive the renderer; `renderer` is not owned.
+    SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen, ImageStore& images, FontLibrary& fonts);
+    ~SdlRenderer() override;
+
+    void Render(World& world) override;
+
+    /// Draws this frame (offscreen too) and writes it to `pngFile` after drawing.
+    void RequestScreenshot(std::string pngFile) { screenshots_.push_back(std::move(pngFile)); }
+    /// The screenshots written so far (the trace gets "screenshot <file>" for each).
+    const std::vector<std::string>& written() const { return written_; }
+    /// Failures to write a screenshot, in order.
+    const std::vector<std::string>& errors() const { return errors_; }
+    RenderStats stats() const;
+
+private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    struct TextCacheEntry;
+
+    const Texture* TextureOf(const std::string& path);
+    void DrawWorld(World& world);
+    void DrawInterface(World& world);
+    void DrawNode(const UINode& node, const EventSystem* events, double realTime);
+    void DrawImage(const Image& image, const UINode& node);
+    void DrawText(const Text& text, const UINode& node, const EventSystem* events, double realTime);
+    void SetClip(const UINode& node);
+    void ApplyClip();
+    /// Draws `src` of `texture` into `dst` (pixels) tinted by `tint`.
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear);
+    void Fill(const SDL_FRect& dst, Color c);
+    void Save(const std::string& file);
+
+    SDL_Renderer* renderer_;
+    Output output_;
+    UIScreen& screen_;
+    ImageStore& images_;
+    FontLibrary& fonts_;
+    std::unique_ptr<GlyphCache> glyphs_;
+    std::map<std::string, Texture, std::less<>> textures_;
+    std::map<const Text*, std::unique_ptr<TextCacheEntry>> texts_;
+    std::vector<std::string> screenshots_, written_, errors_;
+    struct ScaledKey {
+        SDL_Texture* texture;
+        int x, y, w, h, toW, toH;
+        bool linear;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  ///< the part with any visible pixel
+        bool used = false;
+    };
+    RenderStats stats_;
+    bool software_ = false;
+    std::map<ScaledKey, Scaled> scaled_;
+    bool clipped_ = false;
+    int clip_[4] = {0, 0, 0, 0};
+    std::unique_ptr<DrawList> list_;  ///< this frame's drawing
+    std::uint64_t lastHash_ = 0;  ///< of the last frame drawn (software renderer: its target still shows it)
+    bool drawnOnce_ = false;
+};
+
+}  // namespace tf

@@ -1,0 +1,161 @@
+#include "Platform/Render/Sdl/Window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "Platform/Input/Input.h"
+#include "Platform/UI/UIScreen.h"
+
+namespace tf {
+
+namespace {
+std::optional<Key> KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_F11: return Key::F11;
+        default: return std::nullopt;
+    }
+}
+}  // namespace
+
+Window::Window(const WindowOptions& o, Input& input, UIScreen& screen) : input_(input), screen_(screen), mouseAsTouch_(o.mouseAsTouch) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, o.mouseAsTouch ? "1" : "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // still sent, and dropped below by their id
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    // The software renderer draws into the window system's own framebuffer, not a GL texture.
+    if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    if (o.gpu) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw std::runtime_error(std::string("cannot make a renderer: ") + SDL_GetError());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    // The software renderer reports vsync but never waits: the caller paces its frames then.
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    SDL_StopTextInput();  // SDL starts it by default; only an edited field wants it
+    UpdateScreenSize();
+}
+
+Window::~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateScreenSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    screen_.SetPixelSize(w, h);
+}
+
+void Window::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreenSize();
+}
+
+void Window::Pointer(int type, float px, float py) {
+    input_.Push(InputEvent::Pointer(static_cast<InputEvent::Type>(type), screen_.PixelToScreen({px, py})));
+}
+
+void Window::GatherInput(World&) {
+    // Mouse coordinates are in points; the screen is in pixels.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float kx = static_cast<float>(screen_.pixelWidth()) / std::max(1, ww);
+    const float ky = static_cast<float>(screen_.pixelHeight()) / std::max(1, wh);
+    using T = InputEvent::Type;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
+                    break;
+                }
+                if (const auto k = KeyOf(e.key.keysym.sym)) input_.Push(InputEvent::KeyPress(e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp, *k));
+                break;
+            }
+            case SDL_TEXTINPUT: input_.Push(InputEvent::Typed(T::Text, e.text.text)); break;
+            case SDL_TEXTEDITING: input_.Push(InputEvent::Typed(T::Composition, e.edit.text)); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || mouseAsTouch_ || e.button.button != SDL_BUTTON_LEFT) break;
+                if (finger_ >= 0) break;  // a finger is the primary pointer
+                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                Pointer(static_cast<int>(mouseDown_ ? T::PointerDown : T::PointerUp), e.button.x * kx, e.button.y * ky);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || mouseAsTouch_ || finger_ >= 0) break;
+                Pointer(static_cast<int>(T::PointerMove), e.motion.x * kx, e.motion.y * ky);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID && !mouseAsTouch_) break;
+                const float px = e.tfinger.x * screen_.pixelWidth(), py = e.tfinger.y * screen_.pixelHeight();
+                if (e.type == SDL_FINGERDOWN) {
+                    if (finger_ >= 0 || mouseDown_) break;  // one primary pointer at a time
+                    finger_ = e.tfinger.fingerId;
+                    Pointer(static_cast<int>(T::PointerDown), px, py);
+                } else if (e.tfinger.fingerId == finger_) {
+                    if (e.type == SDL_FINGERUP) finger_ = -1;
+                    Pointer(static_cast<int>(e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove), px, py);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    if (input_.textInputWanted != textInput_) {
+        textInput_ = input_.textInputWanted;
+        if (textInput_) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+    if (textInput_) {  // the IME's candidate window goes under the field; in points
+        const Vector2 a = screen_.ScreenToPixel({input_.textInputArea.x, input_.textInputArea.y});
+        SDL_Rect r{static_cast<int>(a.x / kx), static_cast<int>(a.y / ky), static_cast<int>(input_.textInputArea.width * screen_.scale() / kx), 0};
+        r.y -= static_cast<int>(input_.textInputArea.height * screen_.scale() / ky);
+        r.h = static_cast<int>(input_.textInputArea.height * screen_.scale() / ky);
+        SDL_SetTextInputRect(&r);
+    }
+}
+
+OffscreenTarget::OffscreenTarget(int width, int height) {
+    // ARGB8888 like the textures, so copies take SDL's fast same-format blitters.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) throw std::runtime_error(std::string("cannot make the offscreen surface: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+}  // namespace tf

@@ -1,0 +1,117 @@
+// The input script: every line is understood or named in the error; commands run at the
+// start of frames in order, a tap lasting one frame, coordinates in reference pixels y down.
+#include "Platform/Input/InputScript.h"
+#include "Platform/UI/InputField.h"
+#include "UiWorld.h"
+
+namespace render_test {
+namespace {
+
+struct BadLine {
+    const char* name;
+    const char* script;
+    const char* error;
+};
+void PrintTo(const BadLine& c, std::ostream* os) { *os << c.name; }
+
+
+class ScriptErrors : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptErrors, NameTheLine) {
+    try {
+        tf::ParseInputScript(GetParam().script, "run.txt");
+        FAIL() << "accepted";
+    } catch (const tf::ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(GetParam().error, 0), 0u) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
+                         ::testing::Values(BadLine{"unknown", "frames 2\nfly 3", "run.txt:2: unknown command"},
+                                           BadLine{"missingY", "# c\n\ntap 10", "run.txt:3: 'tap' takes 2 arguments"},
+                                           BadLine{"notANumber", "down 1 x", "run.txt:1: expected two numbers"},
+                                           BadLine{"fractionalFrames", "frames 1.5", "run.txt:1: expected a count"},
+                                           BadLine{"badKey", "key hyper down", "run.txt:1: unknown key"},
+                                           BadLine{"badKeyState", "key w pressed", "run.txt:1: expected down or up"},
+                                           BadLine{"unquoted", "text hello", "run.txt:1: expected one quoted text"},
+                                           BadLine{"relativePath", "tap-object Canvas/b", "run.txt:1: expected an absolute path"},
+                                           BadLine{"extraWord", "quit now", "run.txt:1: 'quit' takes 0 arguments"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptParsing, ReadsEveryCommand) {
+    const auto c = tf::ParseInputScript(
+        "frames 3\r\nwait 0.5\ndown 1 2\nmove 3 4\nup\ntap 5 6\ntap-object /A/b\nkey W down\n"
+        "text \"名字 \\\"x\\\"\"\nscreenshot a.png\nquit\n",
+        "s");
+    ASSERT_EQ(c.size(), 11u);
+    using K = tf::ScriptCommand::Kind;
+    EXPECT_EQ(c[0].kind, K::Frames);
+    EXPECT_EQ(c[0].number, 3);
+    EXPECT_EQ(c[1].number, 0.5);
+    EXPECT_EQ(c[3].point, (tf::Vector2{3, 4}));
+    EXPECT_EQ(c[6].text, "/A/b");
+    EXPECT_EQ(c[7].key, tf::Key::W);
+    EXPECT_EQ(c[8].text, "名字 \"x\"");
+    EXPECT_EQ(c[9].kind, K::Screenshot);
+    EXPECT_EQ(c[10].line, 11);
+}
+
+class ScriptRun : public ::testing::Test {
+protected:
+    void Start(const std::string& text) {
+        script = std::make_unique<tf::InputScript>(ui.input(), tf::ParseInputScript(text, "t"), "t",
+                                                   [this](const std::string& f) { shots.push_back(f + "@" + std::to_string(ui.world().time().frameCount)); });
+        ui.world().RemoveSystem(ui.events());  // the script's events come first, then routing
+        ui.world().AddSystem(*script);
+        ui.world().AddSystem(ui.events());
+    }
+    void TearDown() override { ui.world().RemoveSystem(*script); }
+
+    UiWorld ui{1280, 720};
+    tf::GameObject& canvas = ui.Canvas("Canvas");
+    std::unique_ptr<tf::InputScript> script;
+    std::vector<std::string> shots;
+};
+
+TEST_F(ScriptRun, TapsAtReferencePixelsFromTheTopLeft) {
+    PointerLog& topLeft = ui.Button(canvas, "topLeft", {-860, 490}, {100, 50});  // around (100, 50) from the top-left
+    Start("tap 100 50\nframes 1\ntap 960 540\n");
+    ui.Frames();
+    EXPECT_EQ(topLeft.events, std::vector<std::string>{"down"});
+    ui.Frames();
+    EXPECT_EQ(topLeft.events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_FALSE(script->finished());
+    ui.Frames(3);
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(topLeft.events.size(), 3u) << "the centre tap hit nothing";
+}
+
+TEST_F(ScriptRun, TapObjectHitsTheObjectWhereverItIs) {
+    PointerLog& target = ui.Button(canvas, "target", {300, -200}, {80, 80});
+    Start("tap-object /Canvas/target\ntap-object /Canvas/nothing\n");
+    ui.Frames(3);
+    EXPECT_EQ(target.events, (std::vector<std::string>{"down", "up", "click"}));
+    ASSERT_TRUE(script->error());
+    EXPECT_EQ(*script->error(), "t:2: no active object at /Canvas/nothing");
+}
+
+TEST_F(ScriptRun, KeysTextWaitsScreenshotsAndQuit) {
+    tf::GameObject& box = ui.Rect(canvas, "name", {0, 0}, {400, 80});
+    box.AddComponent<tf::Image>();
+    auto& field = box.AddComponent<tf::InputField>();
+    Start("tap 960 540\ntext \"小明\"\nkey backspace down\nkey backspace up\ntext \"红\"\nwait 0.1\n"
+          "screenshot s.png\nkey d down\nquit\nkey a down\n");
+    ui.Frames(2);
+    EXPECT_TRUE(field.isFocused());
+    EXPECT_EQ(field.text, "小红");
+    EXPECT_TRUE(shots.empty()) << "waiting 0.1 s";
+    ui.Frames(6);
+    EXPECT_EQ(shots, std::vector<std::string>{"s.png@8"});
+    ui.Frames(2);
+    EXPECT_TRUE(script->quitRequested());
+    EXPECT_TRUE(ui.input().GetKey(tf::Key::D));
+    EXPECT_FALSE(ui.input().GetKey(tf::Key::A)) << "nothing runs after quit";
+}
+
+}  // namespace
+}  // namespace render_test

@@ -34,6 +34,7 @@ void FadeCanvas::OnDestroy() {
 }
 
 void FadeCanvas::GetComponent() {
+    CG_fade = gameObject().GetComponent<tf::CanvasGroup>();
     if (gameObject().childCount() > 0 && gameObject().GetChild(0)->childCount() > 0)
         text = gameObject().GetChild(0)->GetChild(0);
     if (text) text->SetActive(false);
@@ -42,6 +43,13 @@ void FadeCanvas::GetComponent() {
 void FadeCanvas::SetFade() {
     blocksInput = true;
     alpha = 1;
+    ShowOnCover();
+}
+
+void FadeCanvas::ShowOnCover() {
+    if (!CG_fade) return;
+    CG_fade->alpha = alpha;
+    CG_fade->blocksRaycasts = blocksInput;
 }
 
 tf::Sequence FadeCanvas::_FadeTo(float finalAlpha) {

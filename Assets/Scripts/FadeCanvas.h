@@ -12,8 +12,10 @@ public:
     float alpha = 0;            ///< the cover's alpha (0 clear, 1 black)
     bool blocksInput = false;   ///< the cover swallows touches
     tf::GameObject* text = nullptr;  ///< the loading text: first child of the first child
+    tf::CanvasGroup* CG_fade = nullptr;  ///< the cover on screen: the fade object's own widget group
 
     void Awake() override;
+    void LateUpdate() override { ShowOnCover(); }
     void OnDestroy() override;
 
     /// Black at once and blocking input; no sequence runs and isFading is not touched.
@@ -23,5 +25,7 @@ public:
 
 private:
     void GetComponent();
+    /// The cover shows the fade's alpha and blocking; done each frame before drawing.
+    void ShowOnCover();
     tf::Sequence CheckLoadingText();
 };

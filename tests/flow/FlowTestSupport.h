@@ -16,6 +16,7 @@
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
+#include "support/TempFolder.h"
 
 namespace flow_test {
 
@@ -86,24 +87,7 @@ inline ::testing::AssertionResult EventsInOrder(const std::vector<std::string>& 
 // --- a headless world on the game's scenes ---
 
 /// A folder of its own for the save files, removed afterwards.
-class DataFolder {
-public:
-    DataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twofloors-flow-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using DataFolder = tf::test::TempFolder;
 
 /// The game's world as the headless application runs it, with the silent backend as the
 /// audio service. Class-wide state is reset before and after.

@@ -21,6 +21,7 @@
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/ComponentFields.h"
 #include "Platform/Engine.h"
+#include "support/TempFolder.h"
 
 namespace game_test {
 
@@ -28,26 +29,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 // --- a data folder of its own for every test ---
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twofloors-game-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a temporary folder";
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
+using TempFolder = tf::test::TempFolder;
 
 inline std::vector<uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

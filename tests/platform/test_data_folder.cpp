@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "Platform/DataFolder.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tf::test {
 namespace {

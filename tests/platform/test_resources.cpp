@@ -6,7 +6,7 @@
 #include "Platform/Random.h"
 #include "Platform/Resources.h"
 #include "Platform/World.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace tf::test {
 namespace {

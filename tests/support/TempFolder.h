@@ -27,6 +27,7 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     std::string operator/(const std::string& relative) const { return (path_ / relative).string(); }
+    std::string File(const std::string& relative) const { return *this / relative; }
 
     /// Writes `text` to `relative`, creating the folders on the way.
     void Write(const std::string& relative, const std::string& text) const {

@@ -17,6 +17,7 @@
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
 #include "support/TempFolder.h"
+#include "support/TraceCapture.h"
 
 namespace flow_test {
 
@@ -26,28 +27,11 @@ inline const std::string kResources = TWOFLOORS_ASSETS_DIR "/Resources";
 
 // --- trace capture ---
 
-inline std::vector<std::string>& TraceLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
+using tf::test::TraceLines;
 
 /// Collects the trace while it lives; events are kept without their "[f<frame>] " prefix.
-class TraceCapture {
-public:
-    TraceCapture() {
-        TraceLines().clear();
-        tf::Trace::SetSink([](std::string_view line) {
-            const size_t at = line.find("] ");
-            TraceLines().emplace_back(at == std::string_view::npos ? line : line.substr(at + 2));
-        });
-        tf::Trace::SetEnabled(true);
-    }
-    ~TraceCapture() {
-        tf::Trace::SetEnabled(false);
-        tf::Trace::SetSink(nullptr);
-    }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
+struct TraceCapture : tf::test::TraceCapture {
+    TraceCapture() : tf::test::TraceCapture(FramePrefix::Strip) {}
 };
 
 inline long IndexOfEvent(const std::string& event, long from = 0) {

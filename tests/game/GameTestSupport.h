@@ -22,6 +22,7 @@
 #include "Platform/ComponentFields.h"
 #include "Platform/Engine.h"
 #include "support/TempFolder.h"
+#include "support/TraceCapture.h"
 
 namespace game_test {
 
@@ -121,26 +122,8 @@ inline std::vector<int> ListPriorities() {
 
 // --- trace capture ---
 
-inline std::vector<std::string>& TraceLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-/// Collects the trace lines while it lives.
-class TraceCapture {
-public:
-    TraceCapture() {
-        TraceLines().clear();
-        tf::Trace::SetSink([](std::string_view line) { TraceLines().emplace_back(line); });
-        tf::Trace::SetEnabled(true);
-    }
-    ~TraceCapture() {
-        tf::Trace::SetEnabled(false);
-        tf::Trace::SetSink(nullptr);
-    }
-    TraceCapture(const TraceCapture&) = delete;
-    TraceCapture& operator=(const TraceCapture&) = delete;
-};
+using tf::test::TraceLines;
+using TraceCapture = tf::test::TraceCapture;
 
 /// A trace line without its "[f<frame>] " prefix.
 inline std::string TraceEvent(const std::string& line) {

@@ -1,5 +1,7 @@
 #pragma once
-// A sound clip: a packaged sound resource, its format and, once decoded, its samples.
+// A sound clip: a packaged sound resource, its format and, once decoded, its samples. A
+// streamed clip (music on a device) keeps only its format and length: its samples are read
+// from its file while it plays.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,19 +28,27 @@ public:
     /// Seconds the clip lasts at pitch 1.
     double length() const { return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0; }
 
-    /// True once the samples are decoded and may be read, from any thread.
-    bool samplesReady() const { return state_.load(std::memory_order_acquire) == kReady; }
+    /// True once the clip can sound, from any thread: its samples are decoded, or it streams
+    /// (ready from the start, with no samples held).
+    bool samplesReady() const {
+        const int s = state_.load(std::memory_order_acquire);
+        return s == kReady || s == kStreamed;
+    }
+    /// True when the clip is read from its file as it plays; samples() then stays empty.
+    bool streamed() const { return state_.load(std::memory_order_acquire) == kStreamed; }
     /// True when decoding failed; the clip then never sounds.
     bool samplesFailed() const { return state_.load(std::memory_order_acquire) == kFailed; }
-    /// Interleaved 16-bit samples, channels() per frame. Read only once samplesReady().
+    /// Interleaved 16-bit samples, channels() per frame. Read only once samplesReady(); empty
+    /// for a streamed clip.
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
     // Written once by the clip library, before the ready flag is published.
     void PublishSamples(std::vector<std::int16_t> samples);
     void MarkFailed() { state_.store(kFailed, std::memory_order_release); }
+    void MarkStreamed() { state_.store(kStreamed, std::memory_order_release); }
 
 private:
-    static constexpr int kPending = 0, kReady = 1, kFailed = 2;
+    static constexpr int kPending = 0, kReady = 1, kFailed = 2, kStreamed = 3;
     std::string path_, file_, name_;
     int channels_, sampleRate_;
     long frames_;

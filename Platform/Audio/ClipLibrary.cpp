@@ -61,7 +61,8 @@ AudioClipPtr ClipLibrary::Load(std::string_view path) {
     clips_.emplace(std::string(path), clip);
     if (!clip || samples_ == Samples::HeaderOnly) return clip;
     if (clip->length() > kWorkerSeconds) {
-        Queue(clip);
+        if (samples_ == Samples::Stream) clip->MarkStreamed();
+        else Queue(clip);
     } else {
         std::vector<std::int16_t> pcm;
         if (DecodeSoundFile(file, pcm)) clip->PublishSamples(std::move(pcm));

@@ -2,7 +2,8 @@
 // Sound resources by path, read with libsndfile (WAV, Ogg Vorbis and the other formats it
 // reads), each loaded once and kept. Short clips decode at once; long ones (music) decode on a
 // worker thread so that no frame waits for them: such a clip can be played at once and sounds
-// as soon as its samples are there.
+// as soon as its samples are there. Or long ones stream: they keep only their header and are
+// read from their files as they play (MusicStream).
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -19,9 +20,10 @@ namespace tf {
 
 class ClipLibrary {
 public:
-    /// Whether clips get their samples (an output) or only their format and length (silence).
-    enum class Samples { HeaderOnly, Decode };
-    /// Clips longer than this many seconds decode on the worker thread.
+    /// Whether clips get their samples (an output) or only their format and length (silence);
+    /// Stream decodes short clips and leaves long ones to be streamed.
+    enum class Samples { HeaderOnly, Decode, Stream };
+    /// Clips longer than this many seconds decode on the worker thread (or stream).
     static constexpr double kWorkerSeconds = 2.0;
 
     ClipLibrary(std::string resourcesDir, Samples samples);

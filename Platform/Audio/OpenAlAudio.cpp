@@ -6,6 +6,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/Log.h"
 
@@ -65,7 +66,7 @@ std::unique_ptr<OpenAlAudio::Device> OpenAlAudio::OpenDevice(Output output) {
 
 // --- set-up ---
 
-OpenAlAudio::OpenAlAudio(std::string resourcesDir) : clips_(std::move(resourcesDir), ClipLibrary::Samples::Decode) {}
+OpenAlAudio::OpenAlAudio(std::string resourcesDir) : clips_(std::move(resourcesDir), ClipLibrary::Samples::Stream) {}
 
 std::unique_ptr<OpenAlAudio> OpenAlAudio::Open(std::string resourcesDir, Output output) {
     auto device = OpenDevice(output);
@@ -82,6 +83,7 @@ void OpenAlAudio::CloseDevice() {
     if (!device_) return;
     device_->MakeCurrent();
     for (auto& [id, s] : sources_) {
+        ReleaseStream(s);
         if (s.al) {
             alSourceStop(s.al);
             alDeleteSources(1, &s.al);
@@ -118,7 +120,7 @@ AudioClipPtr OpenAlAudio::LoadClip(std::string_view path) {
 
 unsigned OpenAlAudio::BufferFor(const AudioClip& clip) {
     if (const auto it = device_->buffers.find(&clip); it != device_->buffers.end()) return it->second;
-    if (!clip.samplesReady()) return 0;
+    if (!clip.samplesReady() || clip.streamed()) return 0;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
     const auto& pcm = clip.samples();
@@ -133,6 +135,152 @@ unsigned OpenAlAudio::BufferFor(const AudioClip& clip) {
     return buffer;
 }
 
+// --- streams ---
+
+void OpenAlAudio::StartStream(Source& s, double from, double now) {
+    const AudioClip& clip = *s.state.clip;
+    long frame = std::lround(from * clip.sampleRate());
+    if (s.state.loop && clip.frames() > 0) frame %= clip.frames();
+    if (frame >= clip.frames()) {
+        s.state.playing = false;
+        return;
+    }
+    s.stream = std::make_shared<MusicStream>(s.state.clip, std::max(0L, frame), s.state.loop,
+                                             std::lround(kStreamSeconds * clip.sampleRate()));
+    s.fromFrame = std::max(0L, frame);
+    s.freeBuffers.assign(kStreamBuffers, 0);
+    alGenBuffers(kStreamBuffers, s.freeBuffers.data());
+    s.queued.clear();
+    s.lastLap = 0;
+    s.started = s.queuedEnd = s.cut = false;
+    s.attached = true;
+    alSourcei(s.al, AL_BUFFER, 0);
+    ApplySettings(s, now);
+    streams_.Add(s.stream);
+}
+
+void OpenAlAudio::ReleaseStream(Source& s) {
+    if (!s.stream) return;
+    streams_.Remove(s.stream.get());
+    s.stream->Finish();
+    s.stream.reset();
+    if (s.al) {
+        alSourceStop(s.al);
+        alSourcei(s.al, AL_BUFFER, 0);  // unqueues every buffer of a stopped source
+    }
+    for (const auto& q : s.queued) s.freeBuffers.push_back(q.buffer);
+    s.queued.clear();
+    alDeleteBuffers(static_cast<ALsizei>(s.freeBuffers.size()), s.freeBuffers.data());
+    s.freeBuffers.clear();
+    s.started = false;
+}
+
+double OpenAlAudio::StreamPosition(const Source& s) const {
+    const double rate = s.state.clip->sampleRate();
+    if (s.queued.empty()) return s.state.position;
+    ALint offset = 0;
+    alGetSourcei(s.al, AL_SAMPLE_OFFSET, &offset);  // from the start of the oldest queued buffer
+    long left = offset;
+    for (const auto& q : s.queued) {
+        if (left < q.frames) return (q.start + left) / rate;
+        left -= q.frames;
+    }
+    return (s.queued.back().start + s.queued.back().frames) / rate;
+}
+
+bool OpenAlAudio::StreamPlaying(const Source& s) const {
+    if (!s.started) return s.state.playing;
+    ALint state = AL_STOPPED;
+    alGetSourcei(s.al, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) return true;
+    return s.state.playing && !s.queuedEnd;  // starved of chunks, not at its end
+}
+
+void OpenAlAudio::PumpStream(Source& s, double now) {
+    ALint processed = 0;
+    alGetSourcei(s.al, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !s.queued.empty(); --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(s.al, 1, &buffer);
+        s.queued.pop_front();
+        s.freeBuffers.push_back(buffer);
+    }
+    bool took = false;
+    const ALenum format = s.state.clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    while (!s.freeBuffers.empty() && !s.cut) {
+        const StreamChunk* c = s.stream->Front();
+        if (!c) break;
+        if (c->lap != s.lastLap && !s.state.loop) {
+            // Read while the loop was on: the clip ends with what is queued.
+            s.stream->Finish();
+            s.cut = true;
+            s.queuedEnd = true;
+            break;
+        }
+        if (c->frames > 0) {
+            const ALuint buffer = s.freeBuffers.back();
+            alBufferData(buffer, format, c->samples.data(),
+                         static_cast<ALsizei>(c->frames * s.state.clip->channels() * sizeof(std::int16_t)),
+                         s.state.clip->sampleRate());
+            alSourceQueueBuffers(s.al, 1, &buffer);
+            s.freeBuffers.pop_back();
+            s.queued.push_back({buffer, c->start, c->frames, c->lap});
+        }
+        s.lastLap = c->lap;
+        s.queuedEnd = c->last;
+        s.stream->Pop();
+        took = true;
+    }
+    if (took) streams_.Wake();
+
+    ALint state = AL_STOPPED;
+    alGetSourcei(s.al, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) {
+        if (!s.queued.empty() && s.state.playing) {
+            if (!s.started) {
+                // Heard from here. A fade-in from the clip's start is heard whole; a resume's
+                // short fade runs by the clock from the reopening.
+                s.state.Start(now, s.fromFrame / static_cast<double>(s.state.clip->sampleRate()));
+                if (s.fromFrame == 0) s.fadeStart = now;
+                ApplySettings(s, now);
+            }
+            alSourcePlay(s.al);
+            s.started = true;
+        } else if ((s.started && s.queuedEnd && s.queued.empty()) || s.stream->failed()) {
+            s.state.position = s.stream->failed() ? 0 : s.state.length();
+            s.state.since = now;
+            s.state.playing = false;
+            ReleaseStream(s);
+            s.attached = false;
+            return;
+        }
+    }
+    if (s.started && s.state.playing) {
+        s.state.position = StreamPosition(s);
+        s.state.since = now;
+    }
+}
+
+OpenAlAudio::Held OpenAlAudio::HeldBytes() const {
+    Held h;
+    for (const auto& clip : known_) h.clipSamples += clip->samples().capacity() * sizeof(std::int16_t);
+    if (!device_) return h;
+    device_->MakeCurrent();
+    auto size = [](ALuint buffer) {
+        ALint bytes = 0;
+        alGetBufferi(buffer, AL_SIZE, &bytes);
+        return static_cast<size_t>(std::max(0, bytes));
+    };
+    for (const auto& [clip, buffer] : device_->buffers) h.sharedBuffers += size(buffer);
+    for (const auto& [id, s] : sources_) {
+        if (!s.stream) continue;
+        h.streamRings += s.stream->bytes();
+        for (const auto& q : s.queued) h.streamBuffers += size(q.buffer);
+        for (const ALuint b : s.freeBuffers) h.streamBuffers += size(b);
+    }
+    return h;
+}
+
 // --- sources ---
 
 float OpenAlAudio::GainAt(const Source& s, double now) const {
@@ -144,7 +292,8 @@ float OpenAlAudio::GainAt(const Source& s, double now) const {
 
 void OpenAlAudio::ApplySettings(const Source& s, double now) const {
     alSourcef(s.al, AL_PITCH, std::max(0.01f, s.state.pitch));
-    alSourcei(s.al, AL_LOOPING, s.state.loop ? AL_TRUE : AL_FALSE);
+    // A stream loops by what it queues: OpenAL looping would replay the queue.
+    alSourcei(s.al, AL_LOOPING, s.state.loop && !s.stream ? AL_TRUE : AL_FALSE);
     alSourcef(s.al, AL_GAIN, GainAt(s, now));
 }
 
@@ -158,10 +307,15 @@ void OpenAlAudio::CreateOnDevice(Source& s) {
 
 void OpenAlAudio::StartOnDevice(Source& s, double from, double now) {
     alSourceStop(s.al);
+    ReleaseStream(s);
     s.attached = false;
     s.waiting = false;
     if (!s.state.clip || s.state.clip->samplesFailed()) {
         s.state.playing = false;
+        return;
+    }
+    if (s.state.clip->streamed()) {
+        StartStream(s, from, now);
         return;
     }
     const unsigned buffer = BufferFor(*s.state.clip);
@@ -193,6 +347,7 @@ void OpenAlAudio::DestroySource(SourceId id) {
     if (!s) return;
     if (device_ && s->al) {
         device_->MakeCurrent();
+        ReleaseStream(*s);
         alSourceStop(s->al);
         alDeleteSources(1, &s->al);
     }
@@ -208,6 +363,7 @@ void OpenAlAudio::SetClip(SourceId id, AudioClipPtr clip) {
     s->waiting = false;
     if (device_ && s->al) {
         device_->MakeCurrent();
+        ReleaseStream(*s);
         alSourceStop(s->al);
         alSourcei(s->al, AL_BUFFER, 0);
         s->attached = false;
@@ -232,12 +388,21 @@ void OpenAlAudio::Play(SourceId id, float fadeInSeconds) {
 void OpenAlAudio::Stop(SourceId id) {
     Source* s = Find(id);
     if (!s) return;
+    if (device_ && s->al && s->stream && s->started) {
+        device_->MakeCurrent();
+        s->state.position = StreamPosition(*s);
+        s->state.since = Now();
+    }
     s->state.Settle(Now());
     s->state.playing = false;
     s->waiting = false;
     if (device_ && s->al) {
         device_->MakeCurrent();
         alSourceStop(s->al);
+        if (s->stream) {
+            ReleaseStream(*s);
+            s->attached = false;
+        }
     }
 }
 
@@ -248,6 +413,7 @@ bool OpenAlAudio::IsPlaying(SourceId id) const {
     if (s->waiting) return s->state.playing;
     if (!s->attached) return false;
     device_->MakeCurrent();
+    if (s->stream) return StreamPlaying(*s);
     ALint state = AL_STOPPED;
     alGetSourcei(s->al, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
@@ -256,11 +422,25 @@ bool OpenAlAudio::IsPlaying(SourceId id) const {
 void OpenAlAudio::SetLoop(SourceId id, bool loop) {
     Source* s = Find(id);
     if (!s) return;
-    s->state.Settle(Now());
+    const double now = Now();
+    s->state.Settle(now);
     s->state.loop = loop;
-    if (device_ && s->al) {
-        device_->MakeCurrent();
+    if (!device_ || !s->al) return;
+    device_->MakeCurrent();
+    if (!s->stream) {
         alSourcei(s->al, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        return;
+    }
+    s->stream->SetLoop(loop);
+    streams_.Wake();
+    // What is already queued cannot be taken back: a wrap in it (loop turned off), or an end
+    // that dropped its wrap (turned on again), restarts the stream where it is.
+    bool wrapQueued = false;
+    for (const auto& q : s->queued) wrapQueued = wrapQueued || q.lap != s->queued.front().lap;
+    if ((!loop && wrapQueued) || (loop && s->cut)) {
+        const double at = s->started ? StreamPosition(*s) : s->fromFrame / static_cast<double>(s->state.clip->sampleRate());
+        s->state.Start(now, at);
+        StartOnDevice(*s, at, now);
     }
 }
 
@@ -304,6 +484,14 @@ SourceReport OpenAlAudio::Report(SourceId id) const {
                    s->state.fadeIn};
     if (!device_ || !s->al || !s->attached) return r;
     device_->MakeCurrent();
+    if (s->stream) {
+        ALfloat pitch = 1;
+        alGetSourcef(s->al, AL_PITCH, &pitch);
+        r.playing = StreamPlaying(*s);
+        if (s->started && !s->queued.empty()) r.position = StreamPosition(*s);
+        r.pitch = pitch;
+        return r;
+    }
     ALint buffer = 0, looping = 0, state = AL_STOPPED;
     ALfloat offset = 0, pitch = 1;
     alGetSourcei(s->al, AL_BUFFER, &buffer);
@@ -337,7 +525,7 @@ void OpenAlAudio::Update() {
     // One upload a frame at most: a track is several megabytes to copy.
     while (!uploads_.empty()) {
         const AudioClipPtr clip = uploads_.front();
-        if (clip->samplesFailed()) {
+        if (clip->samplesFailed() || clip->streamed()) {
             uploads_.pop_front();
             continue;
         }
@@ -355,11 +543,12 @@ void OpenAlAudio::Update() {
             s.fadeStart = now;
             StartOnDevice(s, 0, now);
         }
+        if (s.stream) PumpStream(s, now);
         if (s.fading) {
             if (now - s.fadeStart >= s.fadeLength) s.fading = false;
             alSourcef(s.al, AL_GAIN, GainAt(s, now));
         }
-        if (s.attached && s.state.playing) {
+        if (s.attached && s.state.playing && !s.stream) {
             ALint state = AL_STOPPED;
             alGetSourcei(s.al, AL_SOURCE_STATE, &state);
             if (state == AL_PLAYING) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "Platform/Audio/ClipLibrary.h"
+#include "Platform/Audio/MusicStream.h"
 #include "Platform/Audio/OpenAlAudio.h"
 #include "FlowTestSupport.h"
 
@@ -56,6 +57,194 @@ TEST(ClipLibraryTest, WithoutSamplesReadsOnlyTheFormatAndLength) {
     EXPECT_GT(track->length(), 20);
     library.WaitForDecodes();
     EXPECT_FALSE(track->samplesReady());
+}
+
+TEST(ClipLibraryTest, StreamingKeepsOnlyTheHeaderOfATrackAndDecodesAnEffect) {
+    tf::ClipLibrary library(kResources, tf::ClipLibrary::Samples::Stream);
+    const tf::AudioClipPtr track = library.Load("BGM/velun_menu");
+    const tf::AudioClipPtr yes = library.Load("SE/yes");
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(yes, nullptr);
+    library.WaitForDecodes();
+    EXPECT_TRUE(track->streamed());
+    EXPECT_TRUE(track->samplesReady()) << "a streamed clip can sound at once";
+    EXPECT_FALSE(track->samplesFailed());
+    EXPECT_TRUE(track->samples().empty());
+    EXPECT_EQ(track->samples().capacity(), 0u) << "no samples held";
+    EXPECT_EQ(track->frames(), 1881600);
+    EXPECT_EQ(track->channels(), 2);
+    EXPECT_FALSE(yes->streamed());
+    ASSERT_TRUE(yes->samplesReady());
+    EXPECT_EQ(yes->samples().size(), static_cast<size_t>(yes->frames() * yes->channels()));
+}
+
+// --- the stream reader, without a device ---
+
+/// Every sample of `path`, decoded whole, for comparing with what streams.
+std::vector<std::int16_t> Decoded(const tf::AudioClip& clip) {
+    std::vector<std::int16_t> pcm;
+    EXPECT_TRUE(tf::DecodeSoundFile(clip.file(), pcm));
+    return pcm;
+}
+
+struct ReadCase {
+    const char* name;
+    const char* path;
+    long fromEnd;  ///< frames before the clip's end to start at; 0: at the start
+    bool loop;
+    long chunkFrames;
+    double clips;  ///< clip lengths to read, at most (a clip that does not loop stops at its end)
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(StreamReadTest, ChunksFollowTheFileSampleExactlyAndLoopsJoinItsEndToItsStart) {
+    const ReadCase& c = GetParam();
+    tf::ClipLibrary library(kResources, tf::ClipLibrary::Samples::Stream);
+    const tf::AudioClipPtr clip = library.Load(c.path);
+    ASSERT_NE(clip, nullptr);
+    const std::vector<std::int16_t> whole = Decoded(*clip);
+    const long frames = clip->frames();
+    const long ch = clip->channels();
+    ASSERT_EQ(static_cast<long>(whole.size()), frames * ch);
+    const long from = c.fromEnd ? frames - c.fromEnd : 0;
+    const long want = std::lround(c.clips * frames);
+
+    tf::MusicStream stream(clip, from, c.loop, c.chunkFrames);
+    long got = 0, expectStart = from, mismatches = 0, chunks = 0;
+    unsigned expectLap = 0;
+    bool sawLast = false;
+    while (got < want && !sawLast) {
+        ASSERT_TRUE(stream.Fill() || stream.Front()) << "the reader stalled at " << got;
+        ASSERT_FALSE(stream.failed());
+        for (const tf::StreamChunk* k = stream.Front(); k && got < want; k = stream.Front()) {
+            ++chunks;
+            EXPECT_EQ(k->start, expectStart) << "chunk " << chunks;
+            EXPECT_EQ(k->lap, expectLap) << "chunk " << chunks;
+            EXPECT_LE(k->start + k->frames, frames) << "a chunk never crosses the clip's end";
+            EXPECT_LE(k->frames, c.chunkFrames);
+            for (long i = 0; i < k->frames * ch; ++i)
+                mismatches += k->samples[static_cast<size_t>(i)] != whole[static_cast<size_t>(k->start * ch + i)];
+            got += k->frames;
+            expectStart = k->start + k->frames;
+            if (expectStart == frames) {
+                EXPECT_EQ(k->last, !c.loop) << "the end is marked only without a loop";
+                expectStart = 0;
+                ++expectLap;
+            } else {
+                EXPECT_FALSE(k->last);
+            }
+            sawLast = k->last;
+            stream.Pop();
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "samples differ from the whole decode";
+    if (c.loop) {
+        EXPECT_GE(got, want);
+        EXPECT_GE(expectLap, static_cast<unsigned>((from + want) / frames)) << "laps counted";
+    } else {
+        EXPECT_TRUE(sawLast);
+        EXPECT_EQ(got, frames - from) << "to the end and no further";
+        EXPECT_FALSE(stream.Fill()) << "nothing after the end";
+        EXPECT_EQ(stream.Front(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, StreamReadTest,
+    ::testing::Values(ReadCase{"WholeTrackInQuarterSeconds", "BGM/velun_win", 0, false, 11025, 2},  // 96 chunks exactly
+                      ReadCase{"WholeTrackInUnevenChunks", "BGM/velun_fail", 0, false, 10000, 2},
+                      ReadCase{"TrackEndFromNearTheEnd", "BGM/velun_play", 30000, false, 11025, 2},
+                      ReadCase{"TrackWrapFromASeek", "BGM/velun_win", 30000, true, 11025, 0.05},
+                      ReadCase{"TrackWrapUnevenChunks", "BGM/velun_menu", 25001, true, 10000, 0.04},
+                      ReadCase{"ChunkLongerThanTheRest", "BGM/velun_blackstart", 30000, true, 12000, 0.03},
+                      ReadCase{"ShortClipManyLaps", "SE/ding", 0, true, 1000, 3.5},
+                      ReadCase{"ShortClipOnce", "SE/walk", 0, false, 4096, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+/// Reads every chunk there is now, filling once.
+std::vector<tf::StreamChunk> Drain(tf::MusicStream& stream) {
+    stream.Fill();
+    std::vector<tf::StreamChunk> out;
+    for (const tf::StreamChunk* k = stream.Front(); k; k = stream.Front()) {
+        out.push_back(*k);
+        stream.Pop();
+    }
+    return out;
+}
+
+TEST(StreamReadTest, ALoopTurnedOffAfterTheEndWasReadSaysTheEndAndOneTurnedOnGoesOn) {
+    tf::ClipLibrary library(kResources, tf::ClipLibrary::Samples::Stream);
+    const tf::AudioClipPtr clip = library.Load("SE/ding");
+    const long frames = clip->frames();
+    {
+        tf::MusicStream stream(clip, frames - 500, true, 1000);  // reads the end, then wraps
+        std::vector<tf::StreamChunk> a = Drain(stream);
+        ASSERT_EQ(a.size(), static_cast<size_t>(tf::MusicStream::kSlots));
+        EXPECT_EQ(a[0].frames, 500);
+        EXPECT_FALSE(a[0].last);
+        EXPECT_EQ(a[1].start, 0);
+        EXPECT_EQ(a[1].lap, 1u);
+        stream.SetLoop(false);
+        long left = frames - a.back().start - a.back().frames;
+        bool sawLast = false;
+        while (!sawLast) {
+            std::vector<tf::StreamChunk> b = Drain(stream);
+            ASSERT_FALSE(b.empty());
+            for (const auto& k : b) {
+                left -= k.frames;
+                sawLast = k.last;
+                EXPECT_EQ(k.lap, 1u);
+            }
+        }
+        EXPECT_EQ(left, 0) << "the lap being read plays to its end";
+        EXPECT_TRUE(Drain(stream).empty());
+    }
+    {
+        tf::MusicStream stream(clip, frames - 1000, false, 1000);  // the one chunk to the end
+        std::vector<tf::StreamChunk> a = Drain(stream);
+        ASSERT_EQ(a.size(), 1u);
+        EXPECT_TRUE(a[0].last);
+        stream.SetLoop(true);
+        std::vector<tf::StreamChunk> b = Drain(stream);
+        ASSERT_EQ(b.size(), static_cast<size_t>(tf::MusicStream::kSlots));
+        EXPECT_EQ(b[0].start, 0);
+        EXPECT_EQ(b[0].lap, 1u);
+        EXPECT_FALSE(b[0].last);
+    }
+    {
+        // The ring filled up just as the end was read with the loop on; turned off before the
+        // wrap was read, a chunk of no frames tells the end.
+        tf::MusicStream stream(clip, frames - 1000 * tf::MusicStream::kSlots, true, 1000);
+        stream.Fill();
+        for (int i = 0; i < tf::MusicStream::kSlots - 1; ++i) {
+            ASSERT_NE(stream.Front(), nullptr);
+            stream.Pop();
+        }
+        ASSERT_NE(stream.Front(), nullptr);
+        EXPECT_EQ(stream.Front()->start + stream.Front()->frames, frames);
+        EXPECT_FALSE(stream.Front()->last) << "read while the loop was on";
+        stream.SetLoop(false);
+        stream.Pop();
+        std::vector<tf::StreamChunk> b = Drain(stream);
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(b[0].frames, 0);
+        EXPECT_TRUE(b[0].last);
+        EXPECT_EQ(b[0].lap, 0u) << "no wrap read";
+        EXPECT_TRUE(Drain(stream).empty());
+    }
+}
+
+TEST(StreamReadTest, AFileThatCannotBeReadFails) {
+    const auto clip = std::make_shared<tf::AudioClip>("BGM/gone", "/nonexistent/gone.ogg", 2, 44100, 441000);
+    tf::MusicStream stream(clip, 0, true, 1000);
+    ::testing::internal::CaptureStderr();
+    stream.Fill();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "error: sound clip \"BGM/gone\" cannot be streamed\n");
+    EXPECT_TRUE(stream.failed());
+    EXPECT_EQ(stream.Front(), nullptr);
+    EXPECT_FALSE(stream.Fill());
 }
 
 // --- the silent backend ---
@@ -216,6 +405,19 @@ protected:
         return peak;
     }
     static void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+    /// Mixes `frames` stereo frames the way frames of the game would: before every block of
+    /// kBlock, the streams are read ahead and the backend runs its per-frame work.
+    std::vector<std::int16_t> Mix(long frames) {
+        std::vector<std::int16_t> out(static_cast<size_t>(frames) * 2);
+        for (long at = 0; at < frames; at += kBlock) {
+            audio->WaitForDecodes();
+            audio->Update();
+            audio->RenderLoopback(out.data() + at * 2, static_cast<int>(std::min(kBlock, frames - at)));
+        }
+        return out;
+    }
+    static long Frames(double seconds) { return std::lround(seconds * tf::OpenAlAudio::kLoopbackRate); }
+    static constexpr long kBlock = 1024;
 
     std::unique_ptr<tf::OpenAlAudio> audio;
 };
@@ -295,8 +497,8 @@ TEST_F(OpenAlLoopbackTest, ReopeningCarriesEverySourceOverAndResumesWhereItWas) 
     audio->SetPitch(music, 1.25f);
     audio->SetVolume(music, 0.5f);
     audio->Play(music, 0);
-    Peak(tf::OpenAlAudio::kLoopbackRate);  // one second mixed: 1.25 s into the track
-    audio->Update();                       // where the device is, noted as every frame does
+    Mix(tf::OpenAlAudio::kLoopbackRate);  // one second mixed: 1.25 s into the track
+    audio->Update();                      // where the device is, noted as every frame does
 
     audio->Reopen(tf::OpenAlAudio::Output::Loopback);
     ASSERT_TRUE(audio->hasDevice());
@@ -308,6 +510,7 @@ TEST_F(OpenAlLoopbackTest, ReopeningCarriesEverySourceOverAndResumesWhereItWas) 
     EXPECT_FLOAT_EQ(r.pitch, 1.25f);
     EXPECT_NEAR(r.position, 1.25, 0.1);
     Sleep(0.06);
+    audio->WaitForDecodes();  // the resumed stream's first chunks
     audio->Update();
     EXPECT_GT(Peak(8192), 300) << "heard again once its short fade-in is over";
 }
@@ -336,6 +539,312 @@ TEST_F(OpenAlLoopbackTest, WithNoDeviceTheSourcesGoOnSilentlyAndComeBackWithOne)
     Sleep(0.06);
     audio->Update();
     EXPECT_GT(Peak(8192), 0);
+}
+
+// --- OpenAL on a loopback output: streamed music ---
+
+/// Left plus right: OpenAL pans a stereo source's two channels alike, so this follows the clip's
+/// own left plus right up to a gain.
+std::vector<double> Mid(const std::vector<std::int16_t>& stereo) {
+    std::vector<double> mid(stereo.size() / 2);
+    for (size_t i = 0; i < mid.size(); ++i) mid[i] = double(stereo[2 * i]) + stereo[2 * i + 1];
+    return mid;
+}
+
+/// How well `out[at .. at+n)` follows the clip's `ref` from clip frame `at - lag` on (wrapping),
+/// up to a gain: 1 is exactly.
+double Follows(const std::vector<double>& out, const std::vector<double>& ref, long at, long n, long lag) {
+    const long frames = static_cast<long>(ref.size());
+    double ab = 0, aa = 0, bb = 0;
+    for (long i = at; i < at + n; ++i) {
+        const double a = out[static_cast<size_t>(i)];
+        const double b = ref[static_cast<size_t>(((i - lag) % frames + frames) % frames)];
+        ab += a * b;
+        aa += a * a;
+        bb += b * b;
+    }
+    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+/// The lag within `range` of `around` at which `out` follows `ref` best from `at` on.
+long BestLag(const std::vector<double>& out, const std::vector<double>& ref, long at, long n, long range, long around = 0) {
+    long best = 0;
+    double score = -2;
+    for (long lag = around - range; lag <= around + range; ++lag) {
+        const double f = Follows(out, ref, at, n, lag);
+        if (f > score) score = f, best = lag;
+    }
+    return best;
+}
+
+/// The longest run of samples no louder than `quiet`.
+long LongestQuiet(const std::vector<double>& v, long from, long to, double quiet) {
+    long run = 0, longest = 0;
+    for (long i = from; i < to; ++i) {
+        run = std::abs(v[static_cast<size_t>(i)]) <= quiet ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(OpenAlLoopbackTest, AStreamedLoopGoesOnAcrossItsLoopPointWithoutAGap) {
+    const tf::AudioClipPtr clip = audio->LoadClip("BGM/velun_win");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->streamed());
+    ASSERT_EQ(clip->sampleRate(), tf::OpenAlAudio::kLoopbackRate) << "compared frame for frame";
+    const std::vector<double> ref = Mid(Decoded(*clip));
+    const long frames = clip->frames();
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, clip);
+    audio->SetLoop(id, true);
+    audio->Play(id, 0);
+    const std::vector<double> out = Mid(Mix(frames + Frames(1)));
+
+    constexpr long kWindow = 4096;
+    const long lag = BestLag(out, ref, Frames(1), kWindow, 256);
+    ASSERT_GT(Follows(out, ref, Frames(1), kWindow, lag), 0.99) << "the mix is the clip, " << lag << " frames late";
+    // Each window from before the loop point to well after it: a gap or a repeat would shift
+    // the lag or break the match.
+    for (long at = frames + lag - 3 * kWindow; at < frames + lag + 3 * kWindow; at += kWindow / 2) {
+        EXPECT_GT(Follows(out, ref, at, kWindow, lag), 0.99) << "at output frame " << at;
+        EXPECT_EQ(BestLag(out, ref, at, kWindow, 64), lag) << "at output frame " << at;
+    }
+    const long wrap = frames + lag;
+    const long quietRef = LongestQuiet(ref, frames - kWindow, frames, 8) + LongestQuiet(ref, 0, kWindow, 8);
+    EXPECT_LE(LongestQuiet(out, wrap - kWindow, wrap + kWindow, 8), quietRef + 16) << "no silence at the loop point";
+    EXPECT_TRUE(audio->IsPlaying(id));
+    const tf::SourceReport r = audio->Report(id);
+    EXPECT_TRUE(r.playing);
+    EXPECT_TRUE(r.loop);
+    EXPECT_EQ(r.clip, "velun_win");
+    EXPECT_NEAR(r.position, 1.0, 0.1) << "counted from the start again";
+}
+
+struct StreamEndCase {
+    const char* name;
+    float pitch;
+    double share;  ///< of the clip's length at that pitch, mixed
+    bool playing;
+};
+void PrintTo(const StreamEndCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenAlStreamEndTest : public OpenAlLoopbackTest, public ::testing::WithParamInterface<StreamEndCase> {};
+
+TEST_P(OpenAlStreamEndTest, AStreamedClipThatDoesNotLoopStopsAtItsEnd) {
+    const StreamEndCase& c = GetParam();
+    const tf::AudioClipPtr clip = audio->LoadClip("BGM/velun_win");
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, clip);
+    audio->SetPitch(id, c.pitch);
+    audio->Play(id, 0);
+    EXPECT_TRUE(audio->IsPlaying(id)) << "from the moment it was asked";
+    Mix(Frames(clip->length() / c.pitch * c.share));
+    audio->Update();
+    EXPECT_EQ(audio->IsPlaying(id), c.playing);
+    const tf::SourceReport r = audio->Report(id);
+    EXPECT_EQ(r.playing, c.playing);
+    EXPECT_NEAR(r.position, std::min(1.0, c.share) * clip->length(), 0.15);
+    Mix(2048);
+    EXPECT_EQ(Peak(2048) > 300, c.playing) << "heard while it plays, silent after";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OpenAlStreamEndTest,
+                         ::testing::Values(StreamEndCase{"NearTheEnd", 1, 0.97, true},
+                                           StreamEndCase{"PastTheEnd", 1, 1.01, false},
+                                           StreamEndCase{"FastNearTheEnd", 2, 0.97, true},
+                                           StreamEndCase{"FastPastTheEnd", 2, 1.01, false},
+                                           StreamEndCase{"SlowMidway", 0.5f, 0.1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LoopChangeCase {
+    const char* name;
+    bool loop;         ///< when it starts
+    double beforeEnd;  ///< clip seconds before the end at which the loop is changed
+    bool playing;      ///< a second past the clip's end
+};
+void PrintTo(const LoopChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenAlStreamLoopTest : public OpenAlLoopbackTest, public ::testing::WithParamInterface<LoopChangeCase> {};
+
+TEST_P(OpenAlStreamLoopTest, ALoopChangedWhilePlayingHoldsFromThenOn) {
+    const LoopChangeCase& c = GetParam();
+    const tf::AudioClipPtr clip = audio->LoadClip("BGM/velun_win");
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, clip);
+    audio->SetLoop(id, c.loop);
+    audio->Play(id, 0);
+    Mix(Frames(clip->length() - c.beforeEnd));
+    audio->SetLoop(id, !c.loop);
+    EXPECT_TRUE(audio->IsPlaying(id));
+    EXPECT_NEAR(audio->Report(id).position, clip->length() - c.beforeEnd, 0.1) << "the change does not move it";
+    Mix(Frames(c.beforeEnd - 0.1));
+    EXPECT_TRUE(audio->IsPlaying(id)) << "before the end";
+    Mix(Frames(1.1));
+    audio->Update();
+    EXPECT_EQ(audio->IsPlaying(id), c.playing);
+    const tf::SourceReport r = audio->Report(id);
+    EXPECT_EQ(r.loop, !c.loop);
+    if (c.playing) {
+        EXPECT_NEAR(r.position, 1.0, 0.15) << "round again";
+    }
+    Mix(2048);
+    EXPECT_EQ(Peak(2048) > 300, c.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OpenAlStreamLoopTest,
+                         ::testing::Values(LoopChangeCase{"OffMidway", true, 12, false},
+                                           LoopChangeCase{"OffWithTheLoopPointQueued", true, 0.3, false},
+                                           LoopChangeCase{"OnMidway", false, 12, true},
+                                           LoopChangeCase{"OnWithTheEndQueued", false, 0.3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenAlLoopbackTest, AStreamStopsIsReplacedAndLetsGoOfItsBuffers) {
+    const tf::AudioClipPtr menu = audio->LoadClip("BGM/velun_menu");
+    const tf::AudioClipPtr fail = audio->LoadClip("BGM/velun_fail");
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, menu);
+    audio->SetLoop(id, true);
+    audio->SetVolume(id, 0.5f);
+    audio->Play(id, 0);
+    Mix(Frames(0.5));
+    EXPECT_TRUE(audio->IsPlaying(id));
+    EXPECT_GT(audio->HeldBytes().streamBuffers, 0u);
+
+    audio->Stop(id);
+    EXPECT_FALSE(audio->IsPlaying(id));
+    EXPECT_EQ(audio->HeldBytes().streamRings, 0u);
+    EXPECT_EQ(audio->HeldBytes().streamBuffers, 0u);
+    tf::SourceReport r = audio->Report(id);
+    EXPECT_FALSE(r.playing);
+    EXPECT_NEAR(r.position, 0.5, 0.1) << "where it stopped";
+    Mix(2048);
+    EXPECT_LE(Peak(4096), kSilence);
+
+    audio->Play(id, 0);
+    Mix(Frames(0.3));
+    EXPECT_NEAR(audio->Report(id).position, 0.3, 0.1) << "played again from its start";
+
+    audio->SetClip(id, fail);
+    EXPECT_FALSE(audio->IsPlaying(id)) << "a new clip stops the sound";
+    EXPECT_EQ(audio->Report(id).clip, "velun_fail");
+    EXPECT_EQ(audio->HeldBytes().streamBuffers, 0u);
+    Mix(2048);
+    EXPECT_LE(Peak(4096), kSilence);
+    audio->Play(id, 0);
+    const std::vector<double> out = Mid(Mix(Frames(1)));
+    const std::vector<double> ref = Mid(Decoded(*fail));
+    const long lag = BestLag(out, ref, Frames(0.5), 4096, 256);
+    EXPECT_GT(Follows(out, ref, Frames(0.5), 4096, lag), 0.99) << "the new clip is heard";
+    EXPECT_NEAR(audio->Report(id).position, 1.0, 0.1);
+
+    audio->SetClip(id, audio->LoadClip("SE/ding"));  // a whole clip after a streamed one
+    audio->Play(id, 0);
+    EXPECT_GT(Peak(4096), 300);
+    EXPECT_EQ(audio->Report(id).clip, "ding");
+
+    audio->SetClip(id, menu);
+    audio->Play(id, 0);
+    Mix(Frames(0.2));
+    EXPECT_GT(audio->HeldBytes().streamBuffers, 0u);
+    audio->DestroySource(id);
+    EXPECT_FALSE(audio->IsPlaying(id));
+    EXPECT_EQ(audio->HeldBytes().streamBuffers, 0u);
+    EXPECT_EQ(audio->HeldBytes().streamRings, 0u);
+}
+
+TEST_F(OpenAlLoopbackTest, AStreamedTrackIsMutedAndQuietenedLikeAnyClip) {
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, audio->LoadClip("BGM/velun_play"));
+    audio->Play(id, 0);
+    Mix(Frames(1));
+    const int full = Peak(4096);
+    ASSERT_GT(full, 1000);
+    audio->SetVolume(id, 0.25f);
+    Mix(8192);  // OpenAL eases a change of gain in over a few mixes
+    const std::vector<double> quarter = Mid(Mix(Frames(1)));
+    audio->SetVolume(id, 1);
+    Mix(8192);
+    const std::vector<double> whole = Mid(Mix(Frames(1)));
+    double q = 0, w = 0;
+    for (const double v : quarter) q += v * v;
+    for (const double v : whole) w += v * v;
+    EXPECT_NEAR(std::sqrt(q / w), 0.25, 0.1) << "a quarter of the level, over a second of music each";
+    audio->SetMute(id, true);
+    Mix(8192);
+    EXPECT_LE(Peak(4096), kSilence);
+    EXPECT_TRUE(audio->IsPlaying(id)) << "muted still plays";
+    audio->SetMute(id, false);
+    audio->SetPitch(id, 1.5f);
+    EXPECT_FLOAT_EQ(audio->Report(id).pitch, 1.5f);
+    const double before = audio->Report(id).position;
+    Mix(Frames(1));
+    EXPECT_NEAR(audio->Report(id).position - before, 1.5, 0.1) << "a second at 1.5 times the speed";
+}
+
+TEST_F(OpenAlLoopbackTest, AStreamedTrackFadesIn) {
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, audio->LoadClip("BGM/velun_menu"));
+    audio->SetLoop(id, true);
+    audio->Play(id, 0.2f);
+    audio->WaitForDecodes();
+    audio->Update();
+    EXPECT_LE(Peak(256), kSilence) << "the first mix of a fade-in is silent";
+    Sleep(0.25);
+    Mix(8192);
+    EXPECT_GT(Peak(4096), 1000);
+}
+
+TEST_F(OpenAlLoopbackTest, ReopeningResumesAStreamWhereItWas) {
+    const tf::AudioClipPtr clip = audio->LoadClip("BGM/velun_menu");
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, clip);
+    audio->Play(id, 0);
+    Mix(Frames(2));
+    audio->Update();
+    audio->Reopen(tf::OpenAlAudio::Output::Loopback);
+    ASSERT_TRUE(audio->hasDevice());
+    EXPECT_TRUE(audio->IsPlaying(id));
+    Sleep(0.06);  // past the resume's fade-in
+    const std::vector<double> out = Mid(Mix(Frames(1)));
+    EXPECT_NEAR(audio->Report(id).position, 3.0, 0.15);
+    // Heard from about where it was: the mix follows the clip from near 2 s on.
+    const std::vector<double> ref = Mid(Decoded(*clip));
+    const long at = Frames(0.5);
+    const long lag = BestLag(out, ref, at, 4096, Frames(0.2), -Frames(2));
+    EXPECT_GT(Follows(out, ref, at, 4096, lag), 0.99);
+    EXPECT_NEAR(static_cast<double>(-lag) / tf::OpenAlAudio::kLoopbackRate, 2.0, 0.15) << "resumed at about 2 s";
+
+    audio->Reopen(tf::OpenAlAudio::Output::Nothing);  // lost, and no device to be had
+    EXPECT_TRUE(audio->IsPlaying(id));
+    EXPECT_EQ(audio->HeldBytes().streamBuffers, 0u);
+    audio->Reopen(tf::OpenAlAudio::Output::Loopback);
+    Sleep(0.06);
+    Mix(8192);
+    EXPECT_GT(Peak(4096), 300) << "back with the device";
+}
+
+TEST_F(OpenAlLoopbackTest, StreamedTracksHoldNoSamplesAndAPlayingOneOnlyItsRingAndQueue) {
+    std::vector<tf::AudioClipPtr> tracks;
+    for (const char* t : {"BGM/velun_menu", "BGM/velun_play", "BGM/velun_win", "BGM/velun_fail", "BGM/velun_blackstart"})
+        tracks.push_back(audio->LoadClip(t));
+    const tf::AudioClipPtr ding = audio->LoadClip("SE/ding");
+    const auto id = audio->CreateSource();
+    audio->SetClip(id, tracks[0]);
+    audio->SetLoop(id, true);
+    audio->Play(id, 0);
+    Mix(Frames(1));
+    for (const auto& t : tracks) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->streamed()) << t->name();
+        EXPECT_EQ(t->samples().capacity(), 0u) << t->name();
+    }
+    const tf::OpenAlAudio::Held h = audio->HeldBytes();
+    EXPECT_EQ(h.clipSamples, ding->samples().capacity() * sizeof(std::int16_t)) << "only the effect is decoded";
+    const size_t chunkBytes = static_cast<size_t>(std::lround(tf::OpenAlAudio::kStreamSeconds * 44100)) * 2 * sizeof(std::int16_t);
+    EXPECT_EQ(h.streamRings, tf::MusicStream::kSlots * chunkBytes);
+    EXPECT_LE(h.streamBuffers, tf::OpenAlAudio::kStreamBuffers * chunkBytes);
+    EXPECT_GT(h.streamBuffers, 0u);
+    EXPECT_LE(h.total(), 1u << 20) << "under a megabyte, where the tracks decoded would take tens";
 }
 
 // --- OpenAL on the default device, where there is one ---

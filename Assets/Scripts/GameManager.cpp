@@ -7,6 +7,21 @@
 #include "Assets/Scripts/TimeManager.h"
 #include "Assets/Scripts/UIManager.h"
 
+namespace {
+// A run's state changes only together with its switch: a request that the running switch
+// would refuse must leave no new state, and no recorded ending, behind.
+bool SwitchBusy(const std::string& target) {
+    const SceneControllerManager* switcher = SceneControllerManager::Instance;
+    if (!switcher || !switcher->IsSwitching()) return false;
+    tf::Trace::Event("switch-refused", target);
+    return true;
+}
+
+void SwitchTo(const std::string& target) {
+    if (SceneControllerManager::Instance) SceneControllerManager::Instance->FadeAndSwitchScenes(target);
+}
+}  // namespace
+
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -29,23 +44,27 @@ void GameManager::FirstInitialize() {
 }
 
 void GameManager::Restart() {
+    if (SwitchBusy("Floor1")) return;
     SetGameState(GameState::newGame);
     isExitTriggered = false;
-    SceneControllerManager::Instance->FadeAndSwitchScenes("Floor1");
+    SwitchTo("Floor1");
 }
 
 void GameManager::ExitGame() {
+    if (SwitchBusy("MainMenu")) return;
     SetGameState(GameState::exitGame);
-    SceneControllerManager::Instance->FadeAndSwitchScenes("MainMenu");
+    SwitchTo("MainMenu");
 }
 
 void GameManager::ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt) {
+    if (SwitchBusy(sceneNme)) return;
     toPos_newScene = pos;
     toDrt_newScene = {drt.x, drt.y, 0};
-    SceneControllerManager::Instance->FadeAndSwitchScenes(sceneNme);
+    SwitchTo(sceneNme);
 }
 
 void GameManager::GoEnding(int EndID) {
+    if (gameState != GameState::gallery && SwitchBusy("MainMenu")) return;
     nowEndID = EndID;
     if (gameState == GameState::gallery) {
         if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::endingShow);
@@ -63,11 +82,11 @@ void GameManager::GoEnding(int EndID) {
     }
     if (record && SaveManager::Instance) SaveManager::Instance->SaveEnding(EndID);
     AssignState(next);  // not SetGameState: isCheat and lose keep their values
-    SceneControllerManager::Instance->FadeAndSwitchScenes("MainMenu");
+    SwitchTo("MainMenu");
 }
 
 void GameManager::DoWhile_TimeOver() {
-    if (gameState != GameState::play) return;
+    if (gameState != GameState::play || SwitchBusy("MainMenu")) return;
     lose = true;
     GoEnding(2);
 }

@@ -4,6 +4,7 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/UIManager.h"
 #include "GameTestSupport.h"
@@ -279,6 +280,49 @@ INSTANTIATE_TEST_SUITE_P(Moments, SecondSwitchTest,
                                            SecondRequestCase{"AfterTheLoad", "scene-load Floor2"},
                                            SecondRequestCase{"DuringTheFadeIn", "fade 0 begin"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- the game manager's requests while a switch runs ---
+
+struct RequestCase {
+    const char* name;
+    void (*request)(GameManager&);
+    const char* refusedTarget;
+};
+
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
+class RequestDuringSwitchTest : public SceneSwitchTest, public ::testing::WithParamInterface<RequestCase> {};
+
+// A refused request must not leave its state change behind: the game would sit in `ending`
+// on a floor, or count an ending it never showed.
+TEST_P(RequestDuringSwitchTest, ChangesNothingAndRecordsNothing) {
+    TraceCapture trace;
+    ToFloor1InPlay();
+    ClearRecords();
+
+    gm().ChangeMapScene("Floor2", {1, 2, 0}, {1, 0});
+    ASSERT_TRUE(RunUntil([] { return IndexOfEvent("fade 1 end") >= 0; }));
+    GetParam().request(gm());
+
+    EXPECT_EQ(CountEvents(std::string("switch-refused ") + GetParam().refusedTarget), 1);
+    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_FALSE(GameManager::lose);
+    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_FALSE(std::filesystem::exists(data.File("savedEndings.txt")));
+    EXPECT_EQ(GameManager::toPos_newScene, (tf::Vector3{1, 2, 0}));
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(GameManager::gameState, GameState::play);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RequestDuringSwitchTest,
+    ::testing::Values(RequestCase{"Restart", [](GameManager& g) { g.Restart(); }, "Floor1"},
+                      RequestCase{"ExitGame", [](GameManager& g) { g.ExitGame(); }, "MainMenu"},
+                      RequestCase{"GoEnding", [](GameManager& g) { g.GoEnding(3); }, "MainMenu"},
+                      RequestCase{"TimeOver", [](GameManager& g) { g.DoWhile_TimeOver(); }, "MainMenu"},
+                      RequestCase{"Portal", [](GameManager& g) { g.ChangeMapScene("Floor1", {5, 5, 0}, {0, 1}); }, "Floor1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- requests while a new run's opening talk holds the switch's last step ---
 

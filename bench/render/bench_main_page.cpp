@@ -13,6 +13,7 @@
 #include "Platform/Render/Sdl/SdlRenderer.h"
 #include "Platform/Render/Sdl/Window.h"
 #include "Platform/UI/EventSystem.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/UIScreen.h"
 
 namespace {
@@ -56,6 +57,8 @@ void RunOnMainPage(benchmark::State& state, Frame frame) {
         state.counters["texturesCreated"] = static_cast<double>(after.texturesCreated - before.texturesCreated);
         state.counters["glyphsRasterised"] = static_cast<double>(after.glyphsRasterised - before.glyphsRasterised);
         state.counters["textLayouts"] = static_cast<double>(after.textLayouts - before.textLayouts);
+        state.counters["pixelsDrawn"] = benchmark::Counter(static_cast<double>(after.pixelsDrawn - before.pixelsDrawn),
+                                                           benchmark::Counter::kAvgIterations);
     }
     std::filesystem::remove_all(data);
 }
@@ -76,6 +79,18 @@ void BM_MainPageRedrawnFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MainPageRedrawnFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The background under everything changes shade every frame, so every pixel is drawn again:
+// the cost of a whole redraw of the page.
+void BM_MainPageWholeRedrawnFrame(benchmark::State& state) {
+    bool flip = false;
+    RunOnMainPage(state, [&](tf::World& world) {
+        auto* bg = world.FindByPath("/UIManager/mainMenu/bg")->GetComponent<tf::Image>();
+        bg->color.r = (flip = !flip) ? 43 / 255.0f : 42 / 255.0f;
+        world.RunFrame(1.0 / 60);
+    });
+}
+BENCHMARK(BM_MainPageWholeRedrawnFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

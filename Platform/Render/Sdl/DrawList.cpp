@@ -72,35 +72,209 @@ std::uint64_t DrawList::Hash() const {
     return h.h;
 }
 
-void DrawList::Run(SDL_Renderer* r) const {
-    for (const Command& c : commands_) {
-        switch (c.kind) {
-            case Command::Kind::Clip: SDL_RenderSetClipRect(r, &c.src); break;
-            case Command::Kind::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
-            case Command::Kind::Fill:
-                // An opaque fill needs no blending, which the software renderer does pixel by pixel.
-                SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(r, &c.dst);
-                break;
-            case Command::Kind::Copy:
-            case Command::Kind::CopyEx: {
-                SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(c.texture, c.a);
-                SDL_SetTextureScaleMode(c.texture, c.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-                SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
-                if (c.blend != Blend::Keep) {
-                    SDL_GetTextureBlendMode(c.texture, &kept);
-                    SDL_SetTextureBlendMode(c.texture, c.blend == Blend::Force ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                }
-                if (c.kind == Command::Kind::Copy) SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);
-                else SDL_RenderCopyExF(r, c.texture, c.wholeSource ? nullptr : &c.src, &c.dst, c.degrees, &c.centre, c.flip);
-                if (c.blend != Blend::Keep) SDL_SetTextureBlendMode(c.texture, kept);
-                break;
+namespace {
+bool Overlap(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1) {
+    return ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1;
+}
+// SDL ignores a clip rectangle with no area (it draws unclipped then).
+bool ClipsWith(const SDL_Rect& r) { return r.w > 0 && r.h > 0; }
+}  // namespace
+
+void DrawList::RunCommand(SDL_Renderer* r, const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Clip: SDL_RenderSetClipRect(r, &c.src); break;
+        case Command::Kind::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
+        case Command::Kind::Fill:
+            // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+            SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(r, &c.dst);
+            break;
+        case Command::Kind::Copy:
+        case Command::Kind::CopyEx: {
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            SDL_SetTextureScaleMode(c.texture, c.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+            SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
+            if (c.blend != Blend::Keep) {
+                SDL_GetTextureBlendMode(c.texture, &kept);
+                SDL_SetTextureBlendMode(c.texture, c.blend == Blend::Force ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             }
+            if (c.kind == Command::Kind::Copy) SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);
+            else SDL_RenderCopyExF(r, c.texture, c.wholeSource ? nullptr : &c.src, &c.dst, c.degrees, &c.centre, c.flip);
+            if (c.blend != Blend::Keep) SDL_SetTextureBlendMode(c.texture, kept);
+            break;
+        }
+    }
+}
+
+std::vector<DrawList::Item> DrawList::Items(int width, int height) const {
+    std::vector<Item> items;
+    items.reserve(commands_.size());
+    bool clipped = false;
+    SDL_Rect clip{};
+    for (const Command& c : commands_) {
+        if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) {
+            clipped = c.kind == Command::Kind::Clip && ClipsWith(c.src);
+            clip = clipped ? c.src : SDL_Rect{};
+            continue;
+        }
+        // A pixel of margin around what SDL truncates to whole pixels.
+        float x0 = c.dst.x, y0 = c.dst.y, x1 = c.dst.x + c.dst.w, y1 = c.dst.y + c.dst.h;
+        if (c.kind == Command::Kind::CopyEx && c.degrees != 0) {  // the turned rectangle's corners
+            const double a = c.degrees * 3.14159265358979323846 / 180, cs = std::cos(a), sn = std::sin(a);
+            const float cx = c.dst.x + c.centre.x, cy = c.dst.y + c.centre.y;
+            x0 = y0 = 1e30f, x1 = y1 = -1e30f;
+            for (const float px : {c.dst.x, c.dst.x + c.dst.w})
+                for (const float py : {c.dst.y, c.dst.y + c.dst.h}) {
+                    const auto x = static_cast<float>(cx + (px - cx) * cs - (py - cy) * sn);
+                    const auto y = static_cast<float>(cy + (px - cx) * sn + (py - cy) * cs);
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        }
+        const auto lo = [](float v, int limit) { return static_cast<int>(std::clamp(std::floor(v) - 2.0f, 0.0f, static_cast<float>(limit))); };
+        const auto hi = [](float v, int limit) { return static_cast<int>(std::clamp(std::ceil(v) + 2.0f, 0.0f, static_cast<float>(limit))); };
+        Box b{lo(x0, width), lo(y0, height), hi(x1, width), hi(y1, height)};
+        if (clipped) b = {std::max(b.x0, clip.x), std::max(b.y0, clip.y), std::min(b.x1, clip.x + clip.w), std::min(b.y1, clip.y + clip.h)};
+        if (b.x1 < b.x0) b.x1 = b.x0;
+        if (b.y1 < b.y0) b.y1 = b.y0;
+        items.push_back({&c, clipped, clip, b});
+    }
+    return items;
+}
+
+size_t DrawList::CoverStart(const std::vector<Item>& items, int width, int height) const {
+    for (size_t i = items.size(); i-- > 0;) {
+        const Command& c = *items[i].command;
+        if (c.kind != Command::Kind::Fill || c.a != 255 || items[i].clipped) continue;
+        // The pixels SDL fills: the rectangle truncated to whole pixels.
+        const int x = static_cast<int>(c.dst.x), y = static_cast<int>(c.dst.y);
+        if (x <= 0 && y <= 0 && x + static_cast<int>(c.dst.w) >= width && y + static_cast<int>(c.dst.h) >= height) return i;
+    }
+    return items.size();
+}
+
+void DrawList::Run(SDL_Renderer* r) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    const std::vector<Item> items = Items(w, h);
+    const size_t cover = CoverStart(items, w, h);
+    // Unclipped at the covering fill, so the commands before it need not run at all.
+    const size_t first = cover < items.size() ? static_cast<size_t>(items[cover].command - commands_.data()) : 0;
+    SDL_RenderSetClipRect(r, nullptr);
+    for (size_t i = first; i < commands_.size(); ++i) RunCommand(r, commands_[i]);
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+namespace {
+bool SameCommand(const auto& a, const auto& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.src.x == b.src.x && a.src.y == b.src.y && a.src.w == b.src.w &&
+           a.src.h == b.src.h && a.wholeSource == b.wholeSource && a.dst.x == b.dst.x && a.dst.y == b.dst.y &&
+           a.dst.w == b.dst.w && a.dst.h == b.dst.h && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a &&
+           a.linear == b.linear && a.blend == b.blend && a.degrees == b.degrees && a.centre.x == b.centre.x &&
+           a.centre.y == b.centre.y && a.flip == b.flip;
+}
+bool SameItem(const auto& a, const auto& b) {
+    return SameCommand(*a.command, *b.command) && a.clipped == b.clipped &&
+           (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w && a.clip.h == b.clip.h));
+}
+}  // namespace
+
+long DrawList::RunChanges(SDL_Renderer* r, const DrawList& last) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    const long whole = static_cast<long>(w) * h;
+    const std::vector<Item> now = Items(w, h), before = last.Items(w, h);
+    const size_t cover = CoverStart(now, w, h);
+    if (cover == now.size()) {  // what is under the picture shows through: only a whole run is exact
+        Run(r);
+        return whole;
+    }
+    // What both lists share at their start and end draws the same; only the rest can differ.
+    size_t head = 0, tail = 0;
+    while (head < now.size() && head < before.size() && SameItem(now[head], before[head])) ++head;
+    while (tail < now.size() - head && tail < before.size() - head &&
+           SameItem(now[now.size() - 1 - tail], before[before.size() - 1 - tail]))
+        ++tail;
+    std::vector<Box> damage;
+    const auto add = [&](const Box& b) {
+        if (b.x1 > b.x0 && b.y1 > b.y0) damage.push_back(b);
+    };
+    if (now.size() == before.size()) {  // changed in place: only the commands that differ
+        for (size_t i = head; i < now.size() - tail; ++i)
+            if (!SameItem(now[i], before[i])) add(now[i].bounds), add(before[i].bounds);
+    } else {
+        for (size_t i = head; i < now.size() - tail; ++i) add(now[i].bounds);
+        for (size_t i = head; i < before.size() - tail; ++i) add(before[i].bounds);
+    }
+    if (damage.empty()) return 0;
+    // Disjoint boxes, so that no pixel is blended twice.
+    const auto unite = [](const Box& a, const Box& b) {
+        return Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    if (damage.size() > 32) {
+        for (size_t i = 1; i < damage.size(); ++i) damage[0] = unite(damage[0], damage[i]);
+        damage.resize(1);
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < damage.size() && !merged; ++i)
+            for (size_t j = i + 1; j < damage.size(); ++j)
+                if (Overlap(damage[i].x0, damage[i].y0, damage[i].x1, damage[i].y1, damage[j].x0, damage[j].y0, damage[j].x1,
+                            damage[j].y1)) {
+                    damage[i] = unite(damage[i], damage[j]);
+                    damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    long area = 0;
+    for (const Box& d : damage) area += static_cast<long>(d.x1 - d.x0) * (d.y1 - d.y0);
+    // SDL scales and turns whole copies before clipping them; clipped, their pixels could
+    // land differently, so those are only ever drawn whole.
+    for (size_t i = cover; i < now.size(); ++i) {
+        const Command& c = *now[i].command;
+        const bool whole1to1 = c.kind == Command::Kind::Fill ||
+                               (c.kind == Command::Kind::Copy && c.dst.w == static_cast<float>(c.src.w) && c.dst.h == static_cast<float>(c.src.h));
+        if (whole1to1) continue;
+        const Box& b = now[i].bounds;
+        for (const Box& d : damage)
+            if (Overlap(b.x0, b.y0, b.x1, b.y1, d.x0, d.y0, d.x1, d.y1)) {
+                Run(r);
+                return whole;
+            }
+    }
+    if (area * 4 >= whole * 3) {  // most of the picture: clipping would only add work
+        Run(r);
+        return whole;
+    }
+    const size_t first = static_cast<size_t>(now[cover].command - commands_.data());
+    for (const Box& d : damage) {
+        bool clipped = false, hidden = false;
+        SDL_Rect clip{};
+        const auto applyClip = [&] {
+            Box b = d;
+            if (clipped) b = {std::max(b.x0, clip.x), std::max(b.y0, clip.y), std::min(b.x1, clip.x + clip.w), std::min(b.y1, clip.y + clip.h)};
+            hidden = b.x1 <= b.x0 || b.y1 <= b.y0;
+            const SDL_Rect rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            if (!hidden) SDL_RenderSetClipRect(r, &rect);
+        };
+        applyClip();
+        size_t item = cover;
+        for (size_t i = first; i < commands_.size(); ++i) {
+            const Command& c = commands_[i];
+            if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) {
+                clipped = c.kind == Command::Kind::Clip && ClipsWith(c.src);
+                clip = c.src;
+                applyClip();
+                continue;
+            }
+            const Box& b = now[item++].bounds;
+            if (!hidden && Overlap(b.x0, b.y0, b.x1, b.y1, d.x0, d.y0, d.x1, d.y1)) RunCommand(r, c);
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+    return area;
 }
 
 }  // namespace tf

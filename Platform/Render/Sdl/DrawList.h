@@ -1,7 +1,7 @@
 #pragma once
 // One frame's drawing as a list of SDL commands: recorded first, then run. Its hash tells a
 // frame that would draw exactly what the last one drew, which a software renderer can skip
-// (its target still holds that picture).
+// (its target still holds that picture); RunChanges redraws only where two lists differ.
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +27,15 @@ public:
 
     /// A hash of every command; equal lists draw equal pictures.
     std::uint64_t Hash() const;
+    /// Draws the whole list, from its last opaque fill of the whole target (what comes
+    /// before it is covered).
     void Run(SDL_Renderer* renderer) const;
+    /// Brings a target that shows `last` (drawn whole, or by RunChanges) to this list's
+    /// picture, redrawing only the pixels where the two lists can differ: there every
+    /// command is run again, clipped to them. Runs the whole list when that cannot be
+    /// exact (no opaque fill of the whole target, or a scaled or turned copy over them).
+    /// Returns the number of pixels redrawn.
+    long RunChanges(SDL_Renderer* renderer, const DrawList& last) const;
     size_t size() const { return commands_.size(); }
 
 private:
@@ -44,6 +52,18 @@ private:
         SDL_FPoint centre{};
         SDL_RendererFlip flip = SDL_FLIP_NONE;
     };
+    struct Box {  ///< target pixels, [x0, x1) x [y0, y1)
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    struct Item {  ///< a drawing command with the clip in force and the pixels it can touch
+        const Command* command;
+        bool clipped;
+        SDL_Rect clip;
+        Box bounds;
+    };
+    std::vector<Item> Items(int width, int height) const;
+    size_t CoverStart(const std::vector<Item>& items, int width, int height) const;
+    static void RunCommand(SDL_Renderer* r, const Command& c);
     std::vector<Command> commands_;
 };
 

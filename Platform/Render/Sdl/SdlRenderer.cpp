@@ -50,7 +50,8 @@ Color Times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen, ImageStore& images, FontLibrary& fonts)
     : renderer_(renderer), output_(output), screen_(screen), images_(images), fonts_(fonts),
-      glyphs_(std::make_unique<GlyphCache>(renderer, fonts)), list_(std::make_unique<DrawList>()) {
+      glyphs_(std::make_unique<GlyphCache>(renderer, fonts)), list_(std::make_unique<DrawList>()),
+      last_(std::make_unique<DrawList>()) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -123,6 +124,33 @@ bool MeasureVisibleIn(SDL_Renderer* r, Scaled& c, int w, int h) {
                     opaque = false;
                     break;
                 }
+    if (!opaque) {
+        // The largest opaque rectangle (column heights of opaque runs, a stack per row): copied
+        // without blending, it leaves only the edges to blend.
+        std::vector<int> run(static_cast<size_t>(c.w) + 1, 0), stack;
+        long best = 0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                int& r = run[static_cast<size_t>(x - x0)];
+                r = (pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) == 255 ? r + 1 : 0;
+            }
+            stack.clear();
+            for (int i = 0; i <= c.w; ++i) {  // run[c.w] stays 0 and empties the stack
+                while (!stack.empty() && run[static_cast<size_t>(stack.back())] >= run[static_cast<size_t>(i)]) {
+                    const int height = run[static_cast<size_t>(stack.back())];
+                    stack.pop_back();
+                    const int left = stack.empty() ? 0 : stack.back() + 1;
+                    if (static_cast<long>(height) * (i - left) > best) {
+                        best = static_cast<long>(height) * (i - left);
+                        c.ix = x0 + left, c.iw = i - left, c.iy = y - height + 1, c.ih = height;
+                    }
+                }
+                stack.push_back(i);
+            }
+        }
+        // Worth its extra copies only when it is large.
+        if (best < 1024 || best * 8 < static_cast<long>(c.w) * c.h) c.iw = c.ih = 0;
+    }
     return opaque;
 }
 }  // namespace
@@ -161,6 +189,20 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRec
                              static_cast<float>(c.h)};
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
         SDL_GetTextureBlendMode(drawn, &mode);
+        if (c.iw > 0 && c.ih > 0 && mode == SDL_BLENDMODE_BLEND && tint == Color{1, 1, 1, 1}) {
+            // The opaque interior unblended (blending an opaque pixel copies it), the rest around it blended.
+            const auto piece = [&](int x, int y, int pw, int ph, DrawList::Blend blend) {
+                if (pw <= 0 || ph <= 0) return;
+                const SDL_FRect at{static_cast<float>(to.x + x), static_cast<float>(to.y + y), static_cast<float>(pw), static_cast<float>(ph)};
+                list_->Copy(drawn, {x, y, pw, ph}, at, tint, false, blend);
+            };
+            piece(c.ix, c.iy, c.iw, c.ih, DrawList::Blend::None);
+            piece(c.x, c.y, c.w, c.iy - c.y, DrawList::Blend::Keep);
+            piece(c.x, c.iy + c.ih, c.w, c.y + c.h - c.iy - c.ih, DrawList::Blend::Keep);
+            piece(c.x, c.iy, c.ix - c.x, c.ih, DrawList::Blend::Keep);
+            piece(c.ix + c.iw, c.iy, c.x + c.w - c.ix - c.iw, c.ih, DrawList::Blend::Keep);
+            return;
+        }
         // A translucent tint needs blending even where the copy is opaque.
         list_->Copy(drawn, from, part, tint, false, tint.a < 1 && mode == SDL_BLENDMODE_NONE ? DrawList::Blend::Force : DrawList::Blend::Keep);
         return;
@@ -420,9 +462,16 @@ void SdlRenderer::Render(World& world) {
     const std::uint64_t hash = list_->Hash();
     // A hardware target must be drawn every frame; a software one still shows the last frame.
     if (!software_ || !drawnOnce_ || hash != lastHash_) {
-        list_->Run(renderer_);
+        // The target still shows the last list: only where this one differs is drawn again,
+        // unless a texture it drew was let go (a new one may have its address) or the size changed.
+        const bool retained = software_ && drawnOnce_ && !texturesDropped_ && w == drawnW_ && h == drawnH_;
+        const long pixels = retained ? list_->RunChanges(renderer_, *last_) : (list_->Run(renderer_), static_cast<long>(w) * h);
+        stats_.pixelsDrawn += pixels;
+        if (software_) std::swap(list_, last_);
         lastHash_ = hash;
         drawnOnce_ = true;
+        texturesDropped_ = false;
+        drawnW_ = w, drawnH_ = h;
         ++stats_.framesDrawn;
     }
     for (const std::string& file : screenshots_) Save(file);
@@ -435,6 +484,7 @@ void SdlRenderer::Render(World& world) {
             ++it;
         } else {
             SDL_DestroyTexture(it->second.texture);
+            texturesDropped_ = true;
             it = scaled_.erase(it);
         }
     }

@@ -12,8 +12,10 @@
 // Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
 // renderer, a stretched image is scaled once into a texture of its drawn size and then only
 // copied, since scaling every frame costs far more than copying; only its visible part is
-// copied, and without blending when that part is opaque. A frame that would draw exactly what
-// the last one drew is not drawn again: the software renderer's target still holds it.
+// copied, without blending when that part is opaque, and its largest opaque rectangle apart
+// from the blended edges when it is not. A frame that would draw exactly what
+// the last one drew is not drawn again: the software renderer's target still holds it; one
+// that differs is drawn again only where it differs.
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +47,7 @@ struct UINode;
 struct RenderStats {
     long frames = 0;       ///< frames rendered
     long framesDrawn = 0;  ///< of those, frames whose drawing ran (an unchanged one is skipped on a software target)
+    long pixelsDrawn = 0;  ///< target pixels those frames drew (a software target redraws only what changed)
     long texturesCreated = 0;
     long glyphsRasterised = 0;
     long textLayouts = 0;
@@ -105,6 +108,7 @@ private:
     struct Scaled {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  ///< the part with any visible pixel
+        int ix = 0, iy = 0, iw = 0, ih = 0;  ///< a large opaque rectangle in it (none: 0 wide), when it blends
         bool used = false;
     };
     RenderStats stats_;
@@ -113,8 +117,11 @@ private:
     bool clipped_ = false;
     int clip_[4] = {0, 0, 0, 0};
     std::unique_ptr<DrawList> list_;  ///< this frame's drawing
-    std::uint64_t lastHash_ = 0;  ///< of the last frame drawn (software renderer: its target still shows it)
+    std::unique_ptr<DrawList> last_;  ///< the last frame drawn (software renderer: its target still shows it)
+    std::uint64_t lastHash_ = 0;  ///< of the last frame drawn
     bool drawnOnce_ = false;
+    bool texturesDropped_ = false;  ///< since the last frame drawn
+    int drawnW_ = 0, drawnH_ = 0;   ///< the target's size then
 };
 
 }  // namespace tf

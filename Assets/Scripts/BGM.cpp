@@ -37,8 +37,6 @@ void BGM::Awake() {
     clip_no = tf::LoadAudioClip(world(), "SE/no");
     clip_elevator = tf::LoadAudioClip(world(), "SE/elevator");
     clip_ding = tf::LoadAudioClip(world(), "SE/ding");
-    // The backend keeps what it loads; asking now starts the tracks decoding in the background.
-    for (const std::string_view track : tf::EnumNames<BGMid>::names) tf::LoadAudioClip(world(), "BGM/" + std::string(track));
 }
 
 void BGM::PlayMusic(BGMid bgmID) {
@@ -47,7 +45,6 @@ void BGM::PlayMusic(BGMid bgmID) {
     if (const auto& now = audioSource_BGM->clip(); now && now->name() == track) return;  // keeps playing as it is
     audioSource_BGM->SetClip(tf::LoadAudioClip(world(), "BGM/" + track));
     audioSource_BGM->Play(kTrackFadeIn);
-    musicClip = track;
     tf::Trace::Event("music", track);
 }
 
@@ -83,8 +80,7 @@ void BGM::PlayEffect(const tf::AudioClipPtr& clip) {
     if (!audioSource_SE) return;
     audioSource_SE->SetClip(clip);
     audioSource_SE->Play();
-    lastEffect = clip ? clip->name() : std::string();
-    tf::Trace::Event("se", lastEffect);
+    tf::Trace::Event("se", LastEffect());
 }
 
 void BGM::StopMusic() {

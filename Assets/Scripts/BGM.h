@@ -19,13 +19,15 @@ public:
     tf::AudioSource* audioSource_walk = nullptr;  ///< child "walk": the footsteps loop
     tf::AudioClipPtr clip_yes, clip_no, clip_elevator, clip_ding;  ///< loaded on creation
 
-    std::string musicClip;   ///< name of the track on the music source, empty before the first
-    std::string lastEffect;  ///< name of the last effect put on the effect source
+    /// Name of the track on the music source (playing or stopped), empty before the first.
+    std::string MusicClip() const { return ClipName(audioSource_BGM); }
+    /// Name of the last effect put on the effect source.
+    std::string LastEffect() const { return ClipName(audioSource_SE); }
 
     // --- hooks ---
     /// The first sound player becomes Instance and finds its sources (a child the scene gave
-    /// none gets a plain one); any later one destroys itself. Loads the four effects and asks
-    /// for the five tracks, so they are decoded before they are first played.
+    /// none gets a plain one); any later one destroys itself. Loads the four effects; music
+    /// streams, so a track is opened only when it is first played.
     void Awake() override;
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
@@ -56,6 +58,9 @@ public:
     void ToggleMute();
 
 private:
+    static std::string ClipName(const tf::AudioSource* source) {
+        return source && source->clip() ? source->clip()->name() : std::string();
+    }
     /// Puts `clip` on the effect source and plays it, cutting off the effect playing.
     void PlayEffect(const tf::AudioClipPtr& clip);
 };

@@ -63,7 +63,7 @@ TEST_F(BgmTest, PlayMusicStartsATrackWithAFadeInAndDoesNotRestartTheOneLoaded) {
     EXPECT_TRUE(Music().playing);
     EXPECT_EQ(Music().position, 0);
     EXPECT_EQ(EventsWith("music"), (std::vector<std::string>{"music velun_play", "music velun_win"}));
-    EXPECT_EQ(bgm->musicClip, "velun_win");
+    EXPECT_EQ(bgm->MusicClip(), "velun_win");
 }
 
 struct BlipCase {

@@ -147,7 +147,7 @@ TEST_F(GameManagerTest, CheatTurnsCheatModeOnWithItsDisplayAndSound) {
     gm().Cheat();
     EXPECT_TRUE(GameManager::isCheat);
     EXPECT_TRUE(TimeManager::Instance->cheatTimeShown);
-    EXPECT_EQ(BGM::Instance->lastEffect, "yes");
+    EXPECT_EQ(BGM::Instance->LastEffect(), "yes");
 }
 
 // --- floor change ---

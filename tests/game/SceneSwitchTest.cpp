@@ -217,7 +217,7 @@ TEST_F(SceneSwitchTest, APortalSwitchStaysInPlayAndRaisesTheEventsAroundItsBroad
         EXPECT_NE(e.rfind("state ", 0), 0u) << e;
         EXPECT_NE(e.rfind("talk ", 0), 0u) << e;
     }
-    EXPECT_EQ(BGM::Instance->musicClip, "velun_play");
+    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_play");
 }
 
 TEST_F(SceneSwitchTest, ASwitchToTheFloorAlreadyActiveKeepsItLoaded) {
@@ -357,7 +357,7 @@ TEST_F(OpeningTalkTest, ARunEndedDuringTheOpeningTalkStillGoesToTheMenu) {
     TalkBox::isTalking = false;
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(CountEvents("talk ro_m_start"), 0);
-    EXPECT_NE(BGM::Instance->musicClip, "velun_play");
+    EXPECT_NE(BGM::Instance->MusicClip(), "velun_play");
 }
 
 TEST_F(OpeningTalkTest, APortalTakenDuringTheOpeningTalkSwitchesAndTheRunStillOpens) {
@@ -373,7 +373,7 @@ TEST_F(OpeningTalkTest, APortalTakenDuringTheOpeningTalkSwitchesAndTheRunStillOp
     TalkBox::isTalking = false;
     ASSERT_TRUE(RunUntil([] { return IndexOfEvent("talk ro_m_start") >= 0; }, 10));
     EXPECT_EQ(CountEvents("talk ro_m_start"), 1);
-    EXPECT_EQ(BGM::Instance->musicClip, "velun_play");
+    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_play");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(StartUpTest, EndsInTheMainMenuWithTheSettingsAppliedAndTheMenuSceneActive
     EXPECT_EQ(FadeCanvas::Instance->alpha, 0);
     EXPECT_FALSE(FadeCanvas::isFading);
     EXPECT_FALSE(FadeCanvas::Instance->blocksInput);
-    EXPECT_EQ(BGM::Instance->musicClip, "velun_menu");
+    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_menu");
     EXPECT_EQ(VCamera::Instance->orthoSize, 6);
     EXPECT_EQ(SaveManager::settingsData.list.Count(), 7);
 

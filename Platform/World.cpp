@@ -232,20 +232,28 @@ void World::Destroy(GameObject& object) {
     destroyQueue_.push_back(&object);
 }
 
+namespace {
+// The object and everything below it, parents before children.
+void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
+    out.push_back(&object);
+    for (const auto& c : object.children()) CollectSubtree(*c, out);
+}
+// OnDestroy of every component that was ever awoken, once its object is about to go.
+void RunDestroyHooks(const std::vector<GameObject*>& objects) {
+    for (GameObject* o : objects)
+        for (const auto& c : o->components())
+            if (c->awoken) c->OnDestroy();
+}
+}  // namespace
+
 void World::DestroyNow(GameObject& object) {
     std::vector<GameObject*> all;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        all.push_back(&o);
-        for (const auto& c : o.children()) collect(*c);
-    };
-    collect(object);
+    CollectSubtree(object, all);
     // A hook below may ask to destroy one of these again; they are freed here, so ignore it.
     for (GameObject* o : all) o->destroyQueued = true;
     object.SetActiveSelfFlag(false);
     RefreshActivation(object);  // deactivation hooks below it, sequences end
-    for (GameObject* o : all)
-        for (const auto& c : o->components())
-            if (c->awoken) c->OnDestroy();
+    RunDestroyHooks(all);
     std::unique_ptr<GameObject> own;
     if (object.parent()) own = object.parent()->ReleaseChild(object);
     else if (object.scene()) own = object.scene()->ReleaseRoot(object);
@@ -270,14 +278,9 @@ void World::RunDestroys() {
 void World::UnloadNow(Scene& scene) {
     scene.SetLoaded(false);
     for (const auto& root : scene.roots()) RefreshActivation(*root);
-    for (const auto& root : scene.roots()) {
-        std::function<void(GameObject&)> destroyHooks = [&](GameObject& o) {
-            for (const auto& c : o.components())
-                if (c->awoken) c->OnDestroy();
-            for (const auto& ch : o.children()) destroyHooks(*ch);
-        };
-        destroyHooks(*root);
-    }
+    std::vector<GameObject*> all;
+    for (const auto& root : scene.roots()) CollectSubtree(*root, all);
+    RunDestroyHooks(all);
     const std::string name = scene.name();
     if (active_ == &scene) active_ = nullptr;
     std::erase_if(destroyQueue_, [&](GameObject* o) { return o->scene() == &scene; });

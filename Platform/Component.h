@@ -8,11 +8,13 @@
 //   OnDisable    each time it stops being active and enabled, also when destroyed or unloaded;
 //                every sequence it owns ends at its current wait
 //   OnDestroy    once, when its object is destroyed, if Awake ran
-// Pointer and trigger hooks come from input and physics, see PointerEvent and Trigger.
+// Trigger hooks come from physics (see Trigger); pointer hooks are for the components that
+// also implement PointerHandler (PointerHandler.h).
 #include <string_view>
 #include <type_traits>
 
 #include "Platform/Math.h"
+#include "Platform/PointerHandler.h"
 #include "Platform/Scheduler.h"
 #include "Platform/Sequence.h"
 
@@ -20,12 +22,6 @@ namespace tf {
 
 class GameObject;
 class World;
-
-/// A pointer (touch or mouse) event in screen space, reference-resolution pixels.
-struct PointerEvent {
-    Vector2 position;
-    int pointerId = 0;
-};
 
 /// The other body of a trigger contact.
 struct Trigger {
@@ -50,9 +46,6 @@ public:
     virtual void FixedUpdate() {}
     virtual void LateUpdate() {}
     virtual void OnDestroy() {}
-    virtual void OnPointerDown(const PointerEvent&) {}
-    virtual void OnPointerUp(const PointerEvent&) {}
-    virtual void OnPointerClick(const PointerEvent&) {}
     virtual void OnTriggerEnter(const Trigger&) {}
     virtual void OnTriggerStay(const Trigger&) {}
     virtual void OnTriggerExit(const Trigger&) {}

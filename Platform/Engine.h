@@ -4,6 +4,7 @@
 //
 //   GameObject     hierarchy, activation, lookup by name or path, components   GameObject.h
 //   Component      hooks in a fixed order; sequences owned by the component     Component.h
+//   PointerHandler pointer down, up and click, for behaviours that take presses PointerHandler.h
 //   Sequence       coroutines: NextFrame, NextFixedStep, WaitSeconds,
 //                  WaitRealSeconds, WaitWhile, a SequenceHandle, an AsyncOperation Sequence.h
 //   World          scenes (load, unload, active), FindByPath, Instantiate,

@@ -329,10 +329,11 @@ void World::SendTrigger(TriggerPhase phase, GameObject& self, GameObject& other)
 void World::SendPointer(int kind, GameObject& target, const PointerEvent& e) {
     for (size_t i = 0; i < target.components().size(); ++i) {
         Component& c = *target.components()[i];
-        if (!c.isActiveAndEnabled()) continue;
-        if (kind == kPointerDown) c.OnPointerDown(e);
-        else if (kind == kPointerUp) c.OnPointerUp(e);
-        else c.OnPointerClick(e);
+        auto* handler = dynamic_cast<PointerHandler*>(&c);
+        if (!handler || !c.isActiveAndEnabled()) continue;
+        if (kind == kPointerDown) handler->OnPointerDown(e);
+        else if (kind == kPointerUp) handler->OnPointerUp(e);
+        else handler->OnPointerClick(e);
     }
 }
 

@@ -6,7 +6,7 @@
 // arrows) steers through the same vector.
 #include "Platform/Engine.h"
 
-class Joystick_Free : public tf::Component {
+class Joystick_Free : public tf::Component, public tf::PointerHandler {
 public:
     static inline tf::Vector2 move_player{};      ///< length 0..1; (0, 0) while nothing steers
     static inline Joystick_Free* Instance = nullptr;

@@ -21,9 +21,9 @@ namespace tf {
 namespace {
 constexpr float kDragThreshold = 10;  // screen points before a press becomes a drag
 
-bool HasBehaviour(const GameObject& o) {
+bool HasPointerHandler(const GameObject& o) {
     for (const auto& c : o.components())
-        if (!dynamic_cast<const Widget*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (dynamic_cast<const PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -43,7 +43,7 @@ ScrollRect* ScrollAbove(GameObject* o) {
 
 GameObject* EventSystem::ReceiverOf(GameObject* hit) {
     for (GameObject* o = hit; o; o = o->parent())
-        if (HasBehaviour(*o)) return o;
+        if (HasPointerHandler(*o)) return o;
     return nullptr;
 }
 

@@ -4,8 +4,8 @@
 //
 //   down   traced as "tap <x> <y>" (reference pixels from the top-left); the topmost raycast-target graphic under the pointer is hit (groups that do not
 //          block let presses through; non-interactable ones swallow them); OnPointerDown goes
-//          to the nearest object at or above it that carries a behaviour (a non-Widget
-//          component). An input field there takes the focus; any other press ends editing.
+//          to the nearest object at or above it with a component that implements
+//          PointerHandler. An input field there takes the focus; any other press ends editing.
 //   move   beyond 10 screen points from the press, a scroll view at or above the hit drags,
 //          and the press no longer counts as a click.
 //   up     OnPointerUp goes to the object that got the down, wherever the pointer is now
@@ -36,7 +36,7 @@ public:
     /// The object that received the current press, or null (valid during the frame only).
     GameObject* pressTarget() const { return press_; }
 
-    /// The object that receives presses on `hit` (itself or an ancestor with a behaviour).
+    /// The object that receives presses on `hit` (itself or the nearest ancestor with a PointerHandler).
     static GameObject* ReceiverOf(GameObject* hit);
 
 private:

@@ -15,7 +15,7 @@ namespace tf {
 
 class Text;
 
-class InputField : public Component {
+class InputField : public Component, public PointerHandler {
 public:
     std::string text;                ///< UTF-8 content
     Text* textComponent = nullptr;   ///< shows the content; not owned

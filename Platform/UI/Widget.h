@@ -2,7 +2,7 @@
 // Base classes of the user-interface widgets.
 //
 // A Widget is passive for pointer routing: a press on it goes to the nearest object at or
-// above it that carries a behaviour (any component that is not a Widget). A Graphic is a
+// above it whose components include a PointerHandler. A Graphic is a
 // Widget that draws into its rectangle and, when raycastTarget is set, catches presses.
 #include "Platform/Component.h"
 #include "Platform/Math.h"

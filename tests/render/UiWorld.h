@@ -17,7 +17,7 @@ namespace render_test {
 inline constexpr double kFrame = 1.0 / 60.0;
 
 /// Records the pointer events its object receives, as "down", "up", "click".
-class PointerLog : public tf::Component {
+class PointerLog : public tf::Component, public tf::PointerHandler {
 public:
     std::vector<std::string> events;
     void OnPointerDown(const tf::PointerEvent&) override { events.push_back("down"); }

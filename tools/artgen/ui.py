@@ -195,6 +195,34 @@ def icon_heart():
     return done(img, 96, 96)
 
 
+def health_bar():
+    """Three hearts in a row: drawn Filled Horizontal, a fill of 1, 0.66 and 0.33 shows 3, 2, 1."""
+    img, d = canvas(288, 96)
+    for k in range(3):
+        cx = 48 + 96 * k
+        poly(d, heart_pts(cx, 50, 40), rgb("#e8344a"), INK, 4)
+        poly(d, heart_pts(cx, 52, 28), rgb("#f0506a"))
+        circle(d, cx - 18, 34, 7, fill=(255, 255, 255, 230))
+    return done(img, 288, 96)
+
+
+def health_bar_empty():
+    """The hearts' empty sockets, laid under the bar."""
+    img, d = canvas(288, 96)
+    for k in range(3):
+        poly(d, heart_pts(48 + 96 * k, 50, 40), with_alpha(NIGHT, 200), INK, 4)
+    return done(img, 288, 96)
+
+
+def warning_glow():
+    """A soft red ring that frames the countdown while time runs short (9-slice, border 32)."""
+    n = 96
+    img, d = canvas(n, n)
+    for k, a in enumerate((60, 110, 170, 230)):
+        rrect(d, (2 + 3 * k, 2 + 3 * k, n - 2 - 3 * k, n - 2 - 3 * k), 26 - 2 * k, outline=(232, 52, 74, a), width=4)
+    return done(img, n, n)
+
+
 def icon_clock():
     img, d = canvas(96, 96)
     for x in (24, 72):
@@ -299,6 +327,7 @@ def generate(outdir):
         "icon_book": icon_book(), "icon_cheat": icon_cheat(),
         "arrow_left": arrow("left"), "arrow_right": arrow("right"), "arrow_next": arrow_next(),
         "icon_heart": icon_heart(), "icon_clock": icon_clock(),
+        "health_bar": health_bar(), "health_bar_empty": health_bar_empty(), "warning_glow": warning_glow(),
         "head_frame": head_frame(), "lock": lock(), "title": title(),
         "white": Image.new("RGBA", (1, 1), (255, 255, 255, 255)),
     }

@@ -35,9 +35,9 @@ void Joystick_Free::Update() {
         return;
     }
     if (RT_Handle) RT_Handle->anchoredPosition = {0, 0};
-    // The keyboard steers only while no finger is down; with no key held this is (0, 0).
+    // Keys and pads steer only while no finger is down; with nothing pressed this is (0, 0).
     const auto* input = world().GetService<tf::Input>();
-    move_player = input ? input->keyboardMoveVector() : tf::Vector2{};
+    move_player = input ? input->moveVector() : tf::Vector2{};
 }
 
 void Joystick_Free::HandleFollowFinger() {

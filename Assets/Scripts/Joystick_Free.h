@@ -2,8 +2,8 @@
 // The floating on-screen joystick. A finger down in the touch area shows the base under it;
 // while held, the knob follows the finger within `radius` of the base and the move vector
 // is the knob's offset over the radius; when the finger lifts the joystick hides and the
-// vector returns to zero on the next frame. While no finger is down the keyboard (WASD,
-// arrows) steers through the same vector.
+// vector returns to zero on the next frame. While no finger is down the keys (WASD, arrows)
+// and gamepads (left stick, d-pad) steer through the same vector.
 #include "Platform/Engine.h"
 
 class Joystick_Free : public tf::Component, public tf::PointerHandler {

@@ -1,6 +1,8 @@
 #include "Platform/Input/Input.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace tf {
 
@@ -22,15 +24,38 @@ std::string_view KeyName(Key key) {
     return i < kKeyNames.size() ? kKeyNames[i] : std::string_view{};
 }
 
-Vector2 Input::keyboardMoveVector() const {
-    const auto on = [&](Key a, Key b) { return GetKey(a) || GetKey(b) ? 1.0f : 0.0f; };
-    const Vector2 v{on(Key::D, Key::Right) - on(Key::A, Key::Left), on(Key::W, Key::Up) - on(Key::S, Key::Down)};
-    return v.ClampMagnitude(1);
+// --- move vector ---
+
+Vector2 StickWithDeadZone(Vector2 raw) {
+    const float sq = raw.SqrMagnitude();
+    if (sq <= kStickDeadZone * kStickDeadZone) return {};
+    const float length = std::sqrt(sq);
+    const float scaled = std::min(1.0f, (length - kStickDeadZone) / (1 - kStickDeadZone));
+    return raw * (scaled / length);
 }
+
+Vector2 Input::moveVector() const {
+    bool right = GetKey(Key::D) || GetKey(Key::Right), left = GetKey(Key::A) || GetKey(Key::Left);
+    bool up = GetKey(Key::W) || GetKey(Key::Up), down = GetKey(Key::S) || GetKey(Key::Down);
+    Vector2 sticks{};
+    for (const Pad& p : pads_) {
+        const auto held = [&](PadButton b) { return p.held[static_cast<size_t>(b)]; };
+        right = right || held(PadButton::DpadRight), left = left || held(PadButton::DpadLeft);
+        up = up || held(PadButton::DpadUp), down = down || held(PadButton::DpadDown);
+        sticks += StickWithDeadZone(p.stick);
+    }
+    const auto axis = [](bool plus, bool minus) { return (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f); };
+    return (Vector2{axis(right, left), axis(up, down)} + sticks).ClampMagnitude(1);
+}
+
+// --- events ---
 
 std::vector<InputEvent> Input::BeginFrame() {
     downs_.fill(false);
     ups_.fill(false);
+    confirmDown_ = backDown_ = false;
+    for (const PadEvent& e : padQueue_) Apply(e);
+    padQueue_.clear();
     std::vector<InputEvent> events;
     events.swap(queue_);
     return events;
@@ -42,7 +67,13 @@ void Input::Apply(const InputEvent& e) {
         case InputEvent::Type::PointerMove: pointer_ = e.position; break;
         case InputEvent::Type::PointerUp: pointer_ = e.position, held_ = false; break;
         case InputEvent::Type::KeyDown:
-            if (!keys_[Index(e.key)]) downs_[Index(e.key)] = true;
+            if (!keys_[Index(e.key)]) {
+                downs_[Index(e.key)] = true;
+                // Read before the event system hands the key to the field: Return ends the
+                // editing at once, and must not then count as a confirm as well.
+                if ((e.key == Key::Return || e.key == Key::Space) && !textInputWanted) confirmDown_ = true;
+                if (e.key == Key::Escape) backDown_ = true;
+            }
             keys_[Index(e.key)] = true;
             break;
         case InputEvent::Type::KeyUp:
@@ -52,6 +83,40 @@ void Input::Apply(const InputEvent& e) {
         case InputEvent::Type::Text:
         case InputEvent::Type::Composition: break;
     }
+}
+
+Input::Pad* Input::FindPad(int id) {
+    for (Pad& p : pads_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+void Input::Apply(const PadEvent& e) {
+    using T = PadEvent::Type;
+    if (e.type == T::Added) {
+        if (!FindPad(e.pad)) pads_.push_back(Pad{e.pad, {}, {}});
+        return;
+    }
+    if (e.type == T::Removed) {
+        std::erase_if(pads_, [&](const Pad& p) { return p.id == e.pad; });
+        return;
+    }
+    // A pad that is not plugged in is ignored: a late event after its removal must not bring
+    // back a pad whose d-pad would then steer forever.
+    Pad* p = FindPad(e.pad);
+    if (!p) return;
+    if (e.type == T::Stick) {
+        p->stick = e.stick;
+        return;
+    }
+    const auto i = static_cast<size_t>(e.button);
+    if (i >= p->held.size()) return;
+    const bool down = e.type == T::ButtonDown;
+    if (down && !p->held[i]) {
+        if (e.button == PadButton::A && !textInputWanted) confirmDown_ = true;
+        if (e.button == PadButton::B) backDown_ = true;
+    }
+    p->held[i] = down;
 }
 
 }  // namespace tf

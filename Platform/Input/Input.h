@@ -1,6 +1,7 @@
 #pragma once
 // The input service: the primary pointer (touch or mouse, one of them), the keys the game
-// reads, and the text typed into a focused input field.
+// reads, the game controllers ("pads") plugged in, the confirm and back actions, and the
+// text typed into a focused input field.
 //
 // Backends (the SDL window, the input script) Push events at any time; the event system
 // takes them at the start of the next frame (frame step 1), updates this state and routes
@@ -24,6 +25,18 @@ enum class Key { W, A, S, D, Up, Down, Left, Right, Escape, Return, Backspace, D
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
+/// The buttons of a game controller the game reads (an Xbox-style layout: A is the lower
+/// face button, B the right one).
+enum class PadButton { A, B, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
+/// How far a stick must lean (length of its deflection, 0..1) before it moves anything.
+inline constexpr float kStickDeadZone = 0.2f;
+
+/// A stick's deflection with the radial dead zone taken out: 0 up to kStickDeadZone, then
+/// rising linearly to 1 at full deflection, in the stick's own direction (so diagonals are
+/// as fast as straight lines), never longer than 1. `raw`: each component -1..1.
+Vector2 StickWithDeadZone(Vector2 raw);
+
 struct InputEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Composition };
     Type type = Type::PointerMove;
@@ -36,10 +49,25 @@ struct InputEvent {
     static InputEvent Typed(Type t, std::string s) { return {t, {}, Key::Count, std::move(s)}; }
 };
 
+/// What a game controller did. Nothing on screen receives these: the input applies them
+/// itself when the frame's input step begins, before the pointer and key events are routed.
+struct PadEvent {
+    enum class Type { Added, Removed, ButtonDown, ButtonUp, Stick };
+    Type type = Type::Added;
+    int pad = 0;                          ///< the backend's id, unique among the pads plugged in
+    PadButton button = PadButton::Count;  ///< ButtonDown, ButtonUp
+    Vector2 stick{};                      ///< Stick: the left stick's raw deflection, components -1..1, x right, y up
+
+    static PadEvent Plug(Type t, int pad) { return {t, pad, PadButton::Count, {}}; }
+    static PadEvent Press(Type t, int pad, PadButton b) { return {t, pad, b, {}}; }
+    static PadEvent StickAt(int pad, Vector2 deflection) { return {Type::Stick, pad, PadButton::Count, deflection}; }
+};
+
 class Input {
 public:
     // --- for backends ---
     void Push(InputEvent e) { queue_.push_back(std::move(e)); }
+    void Push(PadEvent e) { padQueue_.push_back(e); }
 
     // --- for game code (state after this frame's input step) ---
     /// Where the primary pointer is or was last; screen points.
@@ -50,23 +78,47 @@ public:
     /// Pressed during this frame's input step.
     bool GetKeyDown(Key k) const { return downs_[Index(k)]; }
     bool GetKeyUp(Key k) const { return ups_[Index(k)]; }
-    /// WASD and the arrow keys as a move vector, x right and y up, clamped to length 1.
-    Vector2 keyboardMoveVector() const;
+    /// Where the keys and pads steer, x right and y up, length 0..1. The digital directions
+    /// (WASD, the arrow keys, every pad's d-pad) count once however many of them press the
+    /// same way, so W with Up is still 1 and A with D cancels; each pad's left stick, after
+    /// StickWithDeadZone, is added to them, and the sum is clamped to length 1 (a key and a
+    /// stick pushed the same way give 1, pushed against each other they cancel).
+    Vector2 moveVector() const;
+    /// True in the frame Space, Return or a pad's A button went down; never while an input
+    /// field is being edited (those keys belong to the field then, and the field, not what
+    /// lies behind it, has the player's attention). Key repeats do not count.
+    bool GetConfirmDown() const { return confirmDown_; }
+    /// True in the frame Escape (or the system's back key) or a pad's B button went down.
+    bool GetBackDown() const { return backDown_; }
+    /// Pads plugged in now.
+    int padCount() const { return static_cast<int>(pads_.size()); }
 
     // --- text input, set by the focused input field, read by backends ---
     bool textInputWanted = false;  ///< an input field is being edited
     Rect textInputArea{};          ///< screen points of that field, for the IME's candidate window
 
-    // Engine bookkeeping: the event system starts each frame with these.
+    // Engine bookkeeping: the event system starts each frame with these. BeginFrame applies
+    // the pad events and hands back the others for routing, each then given to Apply.
     std::vector<InputEvent> BeginFrame();
     void Apply(const InputEvent& e);
 
 private:
+    struct Pad {
+        int id = 0;
+        std::array<bool, static_cast<size_t>(PadButton::Count)> held{};
+        Vector2 stick{};  ///< raw, as the backend sent it
+    };
     static size_t Index(Key k) { return static_cast<size_t>(k); }
+    Pad* FindPad(int id);
+    void Apply(const PadEvent& e);
+
     std::vector<InputEvent> queue_;
+    std::vector<PadEvent> padQueue_;
     Vector2 pointer_{};
     bool held_ = false;
     std::array<bool, static_cast<size_t>(Key::Count) + 1> keys_{}, downs_{}, ups_{};
+    std::vector<Pad> pads_;
+    bool confirmDown_ = false, backDown_ = false;
 };
 
 }  // namespace tf

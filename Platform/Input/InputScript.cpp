@@ -54,11 +54,57 @@ std::optional<std::string> Quoted(std::string_view rest) {
     }
     return out;
 }
+
+// `pad ...` (words[0] is "pad"); `fail` throws.
+template <class Fail>
+void ParsePad(const std::vector<std::string_view>& words, ScriptCommand& c, bool& plugged, const Fail& fail) {
+    using K = ScriptCommand::Kind;
+    if (words.size() < 2) fail("'pad' takes a part: a, b, dpad, stick, plug or unplug");
+    const std::string_view part = words[1];
+    const auto downOrUp = [&](std::string_view w) {
+        if (w != "down" && w != "up") fail("expected down or up");
+        c.keyDown = w == "down";
+    };
+    if (part == "plug" || part == "unplug") {
+        if (words.size() != 2) fail("'pad " + std::string(part) + "' takes 0 arguments");
+        if (part == "plug" && plugged) fail("the pad is already plugged in");
+        if (part == "unplug" && !plugged) fail("the pad is not plugged in");
+        plugged = part == "plug";
+        c.kind = plugged ? K::PadPlug : K::PadUnplug;
+        return;
+    }
+    if (part == "a" || part == "b") {
+        if (words.size() != 3) fail("'pad " + std::string(part) + "' takes down or up");
+        downOrUp(words[2]);
+        c.kind = K::PadPress;
+        c.button = part == "a" ? PadButton::A : PadButton::B;
+    } else if (part == "dpad") {
+        if (words.size() != 4) fail("'pad dpad' takes a direction and down or up");
+        const std::string_view d = words[2];
+        if (d == "up") c.button = PadButton::DpadUp;
+        else if (d == "down") c.button = PadButton::DpadDown;
+        else if (d == "left") c.button = PadButton::DpadLeft;
+        else if (d == "right") c.button = PadButton::DpadRight;
+        else fail("expected a d-pad direction (up, down, left or right)");
+        downOrUp(words[3]);
+        c.kind = K::PadPress;
+    } else if (part == "stick") {
+        if (words.size() != 4) fail("'pad stick' takes 2 arguments");
+        const auto x = Number(words[2]), y = Number(words[3]);
+        if (!x || !y || std::abs(*x) > 1 || std::abs(*y) > 1) fail("expected two numbers from -1 to 1");
+        c.kind = K::PadStick;
+        c.point = {static_cast<float>(*x), static_cast<float>(*y)};
+    } else {
+        fail("unknown pad part \"" + std::string(part) + "\" (a, b, dpad, stick, plug or unplug)");
+    }
+    if (!plugged) fail("the pad is not plugged in (put 'pad plug' before)");
+}
 }  // namespace
 
 std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::string& fileName) {
     using K = ScriptCommand::Kind;
     std::vector<ScriptCommand> out;
+    bool padPlugged = false;  // commands run in order, so whether the pad is in is known here
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -121,6 +167,8 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
         } else if (cmd == "quit") {
             want(0);
             c.kind = K::Quit;
+        } else if (cmd == "pad") {
+            ParsePad(words, c, padPlugged, fail);
         } else {
             fail("unknown command");
         }
@@ -148,7 +196,8 @@ void InputScript::Tap(World&, Vector2 screen) {
 void InputScript::GatherInput(World& world) {
     const Time& t = world.time();
     if (quit_ || error_) return;
-    if (t.frameCount < resumeFrame_ || t.realtimeSinceStartup + 1e-9 < resumeTime_) return;
+    waiting_ = t.frameCount < resumeFrame_ || t.realtimeSinceStartup + 1e-9 < resumeTime_;
+    if (waiting_) return;
     if (tapUpPending_) {
         input_.Push(InputEvent::Pointer(InputEvent::Type::PointerUp, pointer_));
         tapUpPending_ = false;
@@ -164,9 +213,11 @@ bool InputScript::Run(World& world, const ScriptCommand& c) {
     switch (c.kind) {
         case K::Frames:
             resumeFrame_ = t.frameCount + static_cast<long>(c.number);
+            waiting_ = c.number > 0;
             return c.number == 0;
         case K::Wait:
             resumeTime_ = t.realtimeSinceStartup + c.number;
+            waiting_ = c.number > 0;
             return c.number == 0;
         case K::Down:
             pointer_ = ToScreen(world, c.point);
@@ -210,6 +261,12 @@ bool InputScript::Run(World& world, const ScriptCommand& c) {
             resumeFrame_ = t.frameCount + 1;
             return false;
         case K::Quit: quit_ = true; return false;
+        case K::PadPlug: input_.Push(PadEvent::Plug(PadEvent::Type::Added, kPadId)); return true;
+        case K::PadUnplug: input_.Push(PadEvent::Plug(PadEvent::Type::Removed, kPadId)); return true;
+        case K::PadPress:
+            input_.Push(PadEvent::Press(c.keyDown ? PadEvent::Type::ButtonDown : PadEvent::Type::ButtonUp, kPadId, c.button));
+            return true;
+        case K::PadStick: input_.Push(PadEvent::StickAt(kPadId, c.point)); return true;
     }
     return true;
 }

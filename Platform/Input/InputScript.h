@@ -7,6 +7,13 @@
 //   tap-object /path    a tap at the centre of that interface or world object as it is shown
 //   key NAME down|up    a key (names in Input.h: w, up, escape, ...)
 //   text "..."          typed into the focused input field (\" \\ and \n escapes)
+//   pad plug            the script's one game controller is plugged in; the other pad
+//                       commands need it (a script that forgets is refused when read)
+//   pad unplug          it is pulled out, letting go of whatever it held
+//   pad a|b down|up     its A (confirm) or B (back) button
+//   pad dpad up|down|left|right down|up
+//   pad stick X Y       its left stick, each component -1..1, x right and y UP (a direction,
+//                       not a screen position); the dead zone applies as to a real stick
 //   screenshot FILE.png this frame is drawn to FILE.png
 //   quit                end the run after this frame
 // Coordinates are reference-resolution pixels from the top-left corner, y down (the pixels
@@ -30,17 +37,19 @@ public:
 };
 
 struct ScriptCommand {
-    enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit };
+    enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit, PadPlug, PadUnplug, PadPress, PadStick };
     Kind kind = Kind::Frames;
     int line = 0;            ///< 1-based line in the file
     double number = 0;       ///< frames or seconds
-    Vector2 point{};         ///< reference pixels, y down
+    Vector2 point{};         ///< reference pixels, y down; PadStick: the deflection, y up
     std::string text;        ///< path, typed text or file
     Key key = Key::Count;
-    bool keyDown = true;
+    PadButton button = PadButton::Count;  ///< PadPress
+    bool keyDown = true;     ///< KeyEvent and PadPress: down (true) or up
 };
 
-/// Parses a whole script; throws ScriptError "<file>:<line>: ..." at the first bad line.
+/// Parses a whole script; throws ScriptError "<file>:<line>: ..." at the first bad line (a
+/// pad command while the script's pad is unplugged is one).
 std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::string& fileName);
 
 class InputScript : public FrameSystem {
@@ -50,9 +59,13 @@ public:
     InputScript(Input& input, std::vector<ScriptCommand> commands, std::string fileName,
                 std::function<void(const std::string&)> screenshot);
 
+    /// The id the script's pad has in pad events; SDL's controller ids are never negative.
+    static constexpr int kPadId = -1;
+
     void GatherInput(World& world) override;
 
-    bool finished() const { return next_ >= commands_.size() && !tapUpPending_; }
+    /// Every command has run, and a closing `frames` or `wait` has let its time pass.
+    bool finished() const { return next_ >= commands_.size() && !tapUpPending_ && !waiting_; }
     bool quitRequested() const { return quit_; }
     /// Set when a command failed while running (an object that does not exist, ...).
     const std::optional<std::string>& error() const { return error_; }
@@ -70,6 +83,7 @@ private:
     long resumeFrame_ = 0;
     double resumeTime_ = 0;
     bool tapUpPending_ = false;
+    bool waiting_ = false;  ///< a `frames` or `wait` has not let its time pass yet
     bool quit_ = false;
     Vector2 pointer_{};
     std::optional<std::string> error_;

@@ -35,8 +35,37 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
                                            BadLine{"badKeyState", "key w pressed", "run.txt:1: expected down or up"},
                                            BadLine{"unquoted", "text hello", "run.txt:1: expected one quoted text"},
                                            BadLine{"relativePath", "tap-object Canvas/b", "run.txt:1: expected an absolute path"},
-                                           BadLine{"extraWord", "quit now", "run.txt:1: 'quit' takes 0 arguments"}),
+                                           BadLine{"extraWord", "quit now", "run.txt:1: 'quit' takes 0 arguments"},
+                                           BadLine{"padAlone", "pad", "run.txt:1: 'pad' takes a part"},
+                                           BadLine{"padPart", "pad plug\npad x down", "run.txt:2: unknown pad part \"x\""},
+                                           BadLine{"padButtonState", "pad plug\npad a pressed", "run.txt:2: expected down or up"},
+                                           BadLine{"padButtonWords", "pad plug\npad b", "run.txt:2: 'pad b' takes down or up"},
+                                           BadLine{"dpadDirection", "pad plug\npad dpad north down", "run.txt:2: expected a d-pad direction"},
+                                           BadLine{"dpadWords", "pad plug\npad dpad up", "run.txt:2: 'pad dpad' takes a direction and down or up"},
+                                           BadLine{"stickRange", "pad plug\npad stick 0 1.5", "run.txt:2: expected two numbers from -1 to 1"},
+                                           BadLine{"stickWords", "pad plug\npad stick 0", "run.txt:2: 'pad stick' takes 2 arguments"},
+                                           BadLine{"plugWords", "pad plug in", "run.txt:1: 'pad plug' takes 0 arguments"},
+                                           BadLine{"notPluggedIn", "pad a down", "run.txt:1: the pad is not plugged in"},
+                                           BadLine{"usedAfterUnplug", "pad plug\npad unplug\n# gone\npad stick 0 0", "run.txt:4: the pad is not plugged in"},
+                                           BadLine{"plugTwice", "pad plug\npad plug", "run.txt:2: the pad is already plugged in"},
+                                           BadLine{"unplugTwice", "pad plug\npad unplug\npad unplug", "run.txt:3: the pad is not plugged in"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ScriptParsing, ReadsThePadCommands) {
+    const auto c = tf::ParseInputScript("pad plug\npad a down\npad b up\npad dpad left down\npad stick -0.5 1\npad unplug\n", "s");
+    ASSERT_EQ(c.size(), 6u);
+    using K = tf::ScriptCommand::Kind;
+    EXPECT_EQ(c[0].kind, K::PadPlug);
+    EXPECT_EQ(c[1].kind, K::PadPress);
+    EXPECT_EQ(c[1].button, tf::PadButton::A);
+    EXPECT_TRUE(c[1].keyDown);
+    EXPECT_EQ(c[2].button, tf::PadButton::B);
+    EXPECT_FALSE(c[2].keyDown);
+    EXPECT_EQ(c[3].button, tf::PadButton::DpadLeft);
+    EXPECT_EQ(c[4].kind, K::PadStick);
+    EXPECT_EQ(c[4].point, (tf::Vector2{-0.5f, 1})) << "a direction, y up: not turned like screen positions";
+    EXPECT_EQ(c[5].kind, K::PadUnplug);
+}
 
 TEST(ScriptParsing, ReadsEveryCommand) {
     const auto c = tf::ParseInputScript(
@@ -86,6 +115,18 @@ TEST_F(ScriptRun, TapsAtReferencePixelsFromTheTopLeft) {
     EXPECT_EQ(topLeft.events.size(), 3u) << "the centre tap hit nothing";
 }
 
+TEST_F(ScriptRun, AClosingFramesCommandLetsItsFramesRunBeforeTheScriptIsFinished) {
+    // A headless scripted run ends with its script, so "tap, then watch for 30 frames" must
+    // not end right after the tap.
+    Start("tap 100 50\nframes 30\n");
+    ui.Frames(2);
+    EXPECT_FALSE(script->finished());
+    ui.Frames(28);
+    EXPECT_FALSE(script->finished());
+    ui.Frames(2);
+    EXPECT_TRUE(script->finished());
+}
+
 TEST_F(ScriptRun, TapObjectHitsTheObjectWhereverItIs) {
     PointerLog& target = ui.Button(canvas, "target", {300, -200}, {80, 80});
     Start("tap-object /Canvas/target\ntap-object /Canvas/nothing\n");
@@ -111,6 +152,29 @@ TEST_F(ScriptRun, KeysTextWaitsScreenshotsAndQuit) {
     EXPECT_TRUE(script->quitRequested());
     EXPECT_TRUE(ui.input().GetKey(tf::Key::D));
     EXPECT_FALSE(ui.input().GetKey(tf::Key::A)) << "nothing runs after quit";
+}
+
+TEST_F(ScriptRun, DrivesAPadThatComesAndGoes) {
+    Start("pad plug\npad dpad right down\npad a down\nframes 1\n"
+          "pad stick 0.6 0\npad dpad right up\npad a up\nframes 1\n"
+          "pad stick 0 -1\npad unplug\nframes 1\n"
+          "pad plug\npad b down\n");
+    tf::Input& input = ui.input();
+    ui.Frames();
+    EXPECT_EQ(input.padCount(), 1);
+    EXPECT_EQ(input.moveVector(), (tf::Vector2{1, 0}));
+    EXPECT_TRUE(input.GetConfirmDown());
+    ui.Frames();
+    EXPECT_NEAR(input.moveVector().x, 0.5f, 1e-5) << "the dead zone applies to the script's stick";
+    EXPECT_FALSE(input.GetConfirmDown());
+    ui.Frames();
+    EXPECT_EQ(input.padCount(), 0);
+    EXPECT_EQ(input.moveVector(), (tf::Vector2{0, 0})) << "the stick leaned down went with the pad";
+    ui.Frames();
+    EXPECT_EQ(input.padCount(), 1);
+    EXPECT_EQ(input.moveVector(), (tf::Vector2{0, 0})) << "plugged in again with nothing held";
+    EXPECT_TRUE(input.GetBackDown());
+    EXPECT_TRUE(script->finished());
 }
 
 }  // namespace

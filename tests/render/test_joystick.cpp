@@ -1,6 +1,6 @@
 // The floating joystick's move vector: linear in the finger's offset from where it went
 // down, held to the circle of `radius`, zero on the frame after the finger lifts; the base
-// re-centres on a second press; the keyboard steers while no finger is down.
+// re-centres on a second press; the keyboard and pads steer while no finger is down.
 #include <cmath>
 
 #include "Assets/Scripts/Joystick_Free.h"
@@ -139,6 +139,22 @@ TEST_F(JoystickTest, TheKeyboardSteersOnlyWhileNoFingerIsDown) {
     ui.input().Push(tf::InputEvent::KeyPress(T::KeyUp, tf::Key::Up));
     ui.Frames();
     EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+}
+
+TEST_F(JoystickTest, APadSteersOnlyWhileNoFingerIsDown) {
+    ui.input().Push(tf::PadEvent::Plug(tf::PadEvent::Type::Added, 0));
+    ui.input().Push(tf::PadEvent::StickAt(0, {0, -0.6f}));
+    ui.Frames();
+    EXPECT_NEAR(Joystick_Free::move_player.x, 0, 1e-5);
+    EXPECT_NEAR(Joystick_Free::move_player.y, -0.5f, 1e-5) << "the stick after its dead zone";
+    Press(kPress);
+    Drag({50, 0});
+    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0.5f, 0})) << "the finger wins";
+    ui.Up(kPress);
+    ui.input().Push(tf::PadEvent::StickAt(0, {0, 0}));
+    ui.input().Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonDown, 0, tf::PadButton::DpadLeft));
+    ui.Frames();
+    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{-1, 0}));
 }
 
 }  // namespace

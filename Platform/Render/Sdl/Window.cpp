@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Platform/Input/Input.h"
+#include "Platform/Render/Sdl/Gamepads.h"
 #include "Platform/UI/UIScreen.h"
 
 namespace tf {
@@ -53,9 +54,11 @@ Window::Window(const WindowOptions& o, Input& input, UIScreen& screen) : input_(
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
     SDL_StopTextInput();  // SDL starts it by default; only an edited field wants it
     UpdateScreenSize();
+    pads_ = std::make_unique<Gamepads>(input_);
 }
 
 Window::~Window() {
+    pads_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -86,6 +89,7 @@ void Window::GatherInput(World&) {
     using T = InputEvent::Type;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pads_->Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:

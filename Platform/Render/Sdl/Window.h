@@ -8,7 +8,9 @@
 //   touch and mouse are one primary pointer: the first finger down is it until it lifts;
 //   SDL's synthetic mouse events for touches are dropped (or each tap would count twice);
 //   with mouseAsTouch the mouse is turned into touches by SDL and read as touches only.
-//   keys the game knows (Input.h), typed text and IME composition while a field is edited.
+//   keys the game knows (Input.h), typed text and IME composition while a field is edited;
+//   game controllers through Gamepads.h (A, B, d-pad, left stick; plugged in at any time).
+#include <memory>
 #include <string>
 
 #include "Platform/World.h"
@@ -19,6 +21,7 @@ struct SDL_Surface;
 
 namespace tf {
 
+class Gamepads;
 class Input;
 class UIScreen;
 
@@ -57,6 +60,7 @@ private:
     UIScreen& screen_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Gamepads> pads_;
     bool mouseAsTouch_ = false;
     bool quit_ = false;
     bool vsync_ = false;

@@ -1,5 +1,5 @@
 // twofloors: starts the engine with the game's behaviours and runs frames until asked to stop.
-//   --- services ---  input, the screen, the event system, images, audio
+//   --- services ---  input, the screen, the event system, physics, images, audio
 //   --- the world ---  made last, so it goes first: its objects' last hooks still reach the services
 //   --- output ---    a window, or headless an offscreen software renderer when a
 //                     screenshot is asked for (otherwise nothing is drawn)
@@ -18,6 +18,7 @@
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
 #include "Platform/Input/InputScript.h"
+#include "Platform/Physics/PhysicsSystem2D.h"
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/ImageStore.h"
 #include "Platform/Render/Sdl/SdlLibraries.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     tf::UIScreen screen;
     screen.SetPixelSize(options.width, options.height);
     tf::EventSystem events(input);
+    tf::PhysicsSystem2D physics;
 
     std::unique_ptr<tf::SdlLibraries> sdl;
     try {
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
     world.ProvideService(&events);
     world.ProvideService<tf::SpriteSource>(&images);
     world.ProvideService<tf::AudioBackend>(audio.get());
+    physics.Install(world);  // the fixed step's physics, and where moving bodies are drawn
     // Frame step 1 in this order: window events or the script, then their routing.
     if (window) world.AddSystem(*window);
     if (script) world.AddSystem(*script);
@@ -168,11 +171,13 @@ int main(int argc, char** argv) {
         }
         world.RunFrame(dt);
         elapsed += dt;
+        if (!world.fatalError().empty()) break;  // its error line is out; the run fails
         if (window && window->quitRequested()) break;
         if (script && (script->quitRequested() || script->error())) break;
         // A headless scripted run ends with its script unless a length was given.
         if (script && options.headless && script->finished() && !options.frames && !options.seconds) break;
     }
+    if (!world.fatalError().empty()) return 1;
     if (script && script->error()) return 1;
     if (renderer && !renderer->errors().empty()) return 1;
     return 0;

@@ -1,5 +1,8 @@
 #include "Codec/Utf8.h"
 
+#include <utf8.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,32 +11,16 @@ namespace nrbf {
 namespace {
 
 // Length of the well-formed sequence starting at text[at], or 0 when it is
-// ill-formed (the bounds follow the Unicode table of well-formed byte sequences).
+// ill-formed. Well-formed is utfcpp's rule (no overlong forms, no surrogates,
+// nothing above U+10FFFF), the one the interface's text decoder keeps too: a
+// name typed into the game and saved reads back the same.
 std::size_t SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[at + i]); };
-    const uint8_t lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-    }
-    return length;
+    const char* begin = text.data() + at;
+    const char* end = text.data() + std::min(text.size(), at + 4);
+    if (utf8::find_invalid(begin, end) == begin) return 0;
+    const char* it = begin;
+    utf8::unchecked::next(it);
+    return static_cast<std::size_t>(it - begin);
 }
 
 // True when no byte of `text` has its top bit set: all of it is ASCII, as

@@ -1,8 +1,10 @@
 #include "Platform/ComponentRegistry.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "Platform/ComponentFields.h"
+#include "Platform/GameObject.h"
 #include "Platform/Scene.h"
 #include "Platform/World.h"
 
@@ -15,6 +17,8 @@ const ComponentType::Field* ComponentType::FindField(std::string_view field) con
 }
 
 ComponentType& ComponentRegistry::AddType(std::string name, std::function<std::unique_ptr<Component>()> create) {
+    // A second registration would silently replace the first type's fields and factory.
+    if (types_.contains(name)) throw std::logic_error("the component type \"" + name + "\" is registered twice");
     ComponentType& t = types_[name];
     t.name = std::move(name);
     t.create = std::move(create);
@@ -27,18 +31,68 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     return it == types_.end() ? nullptr : &it->second;
 }
 
+namespace {
+// The one object of `candidates` named `name`, or null. Two of that name make the reference
+// ambiguous: it would silently take the first, and an edit of the scene could change which.
+GameObject* OnlyOneNamed(const FieldContext& ctx, const std::vector<GameObject*>& candidates, std::string_view name,
+                         const std::string& path, const std::string& under) {
+    GameObject* found = nullptr;
+    for (GameObject* c : candidates) {
+        if (c->name() != name) continue;
+        if (found)
+            ctx.Fail("the reference \"" + path + "\" is ambiguous: " + under + " holds two objects named \"" +
+                     std::string(name) + "\"");
+        found = c;
+    }
+    return found;
+}
+
+std::vector<GameObject*> ChildrenOf(const GameObject& o) {
+    std::vector<GameObject*> out;
+    out.reserve(o.children().size());
+    for (const auto& c : o.children()) out.push_back(c.get());
+    return out;
+}
+
+// Follows `rest` ("a/b/c", empty parts skipped) down from `from`.
+GameObject* Walk(const FieldContext& ctx, GameObject* from, std::string_view rest, const std::string& path) {
+    while (from && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (!part.empty()) from = OnlyOneNamed(ctx, ChildrenOf(*from), part, path, from->Path());
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return from;
+}
+}  // namespace
+
 GameObject* FieldContext::Resolve(const std::string& path) const {
     if (path == ".") return &object;
-    if (path.rfind("./", 0) == 0) return object.Find(std::string_view(path).substr(2));
+    if (path.rfind("./", 0) == 0) return Walk(*this, &object, std::string_view(path).substr(2), path);
     if (path.empty() || path.front() != '/') return nullptr;
     const std::string_view rest = std::string_view(path).substr(1);
     const size_t slash = rest.find('/');
-    // Inside a prefab's own tree first: each copy must point into itself, not into an
-    // earlier copy already in the world.
-    GameObject* root = scene ? scene->FindRoot(rest.substr(0, slash))
-                             : (prefab && prefab->name() == rest.substr(0, slash) ? prefab : nullptr);
-    if (root) return slash == std::string_view::npos ? root : root->Find(rest.substr(slash + 1));
-    return world.FindByPath(path);
+    const std::string_view rootName = rest.substr(0, slash);
+    const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    // Inside the scene or prefab being built first: each copy of a prefab must point into
+    // itself, not into an earlier copy already in the world.
+    std::vector<GameObject*> roots;
+    if (scene) {
+        for (const auto& r : scene->roots()) roots.push_back(r.get());
+    } else if (prefab) {
+        roots.push_back(prefab);
+    }
+    GameObject* root = OnlyOneNamed(*this, roots, rootName, path, scene ? "the scene" : "the prefab");
+    if (!root) {
+        // Then the roots of every loaded scene, which "/Name" lookups search together.
+        roots.clear();
+        for (const auto& s : world.scenes())
+            if (s->isLoaded())
+                for (const auto& r : s->roots()) roots.push_back(r.get());
+        root = OnlyOneNamed(*this, roots, rootName, path, "the loaded scenes");
+    }
+    return Walk(*this, root, below, path);
 }
 
 void FieldReader<Color>::Read(const nlohmann::json& v, Color& out, FieldContext& ctx) {

@@ -33,7 +33,9 @@ struct FieldContext {
     GameObject* prefab = nullptr;                 ///< root of the prefab being built (null for a scene)
     [[noreturn]] void Fail(const std::string& problem) const { throw SceneError(where + ": " + problem); }
     /// The object a reference names: "/Root/child" (the scene or prefab being built first, then
-    /// every loaded scene), "./child/path" below the owning object, or "." for the object itself.
+    /// every loaded scene), "./child/path" below the owning object, or "." for the object itself;
+    /// null when there is none. Fails (SceneError) when the path passes two objects of the same
+    /// name at one level; duplicate names that no path goes through are fine.
     GameObject* Resolve(const std::string& path) const;
 };
 
@@ -51,7 +53,8 @@ struct ComponentType {
 
 class ComponentRegistry {
 public:
-    /// Adds (or replaces) a type; returns it so that fields can be added.
+    /// Adds a type; returns it so that fields can be added. Throws std::logic_error naming
+    /// the type when a type of that name is already registered.
     ComponentType& AddType(std::string name, std::function<std::unique_ptr<Component>()> create);
     const ComponentType* Find(std::string_view name) const;
     template <class T> class Builder;

@@ -20,15 +20,18 @@
 //   VirtualCamera  the follow rig: target, offset, damping, lens, 2D confiner   Camera/VirtualCamera.h
 //   Collider2D     box and polygon shapes (offset, size or points, trigger)     Physics/BoxCollider2D.h,
 //                  and their world-space bounds                                 Physics/PolygonCollider2D.h
+//   CircleCollider2D  a circle shape (radius, offset)                          Physics/CircleCollider2D.h
+//   EdgeCollider2D    a line shape through points, open or looped              Physics/EdgeCollider2D.h
 //   RectTransform  layout rectangles; ScreenPointToLocalPointInRectangle       UI/RectTransform.h
 //   Image, Text    sprite, colour, fill amount, native size; text with <b> and
 //                  <color> tags, alignment, wrapping                           UI/Image.h, UI/Text.h
 //   CanvasGroup    widget groups: alpha, interactable, blocks touches          UI/CanvasGroup.h
 //   InputField, ScrollRect   text entry; a scroll view's content holder        UI/InputField.h, UI/ScrollRect.h
-//   Input          the pointer position, keys, the keyboard move vector        Input/Input.h
-//   SpriteRenderer, Animator   world sprites; float and bool parameters, a
+//   Input          the pointer position, keys, the move vector of keys and
+//                  pads, the confirm and back actions                         Input/Input.h
+//   SpriteRenderer, Animator   world sprites, simple or tiled; float and bool parameters, a
 //                  controller resource "Anim/<name>" replaceable while running Render/*.h
-//   Rigidbody2D    a body's velocity and kind                                  Physics/Rigidbody2D.h
+//   Rigidbody2D    a body's velocity and kind (SetBodyType), bullet, mass      Physics/Rigidbody2D.h
 //
 // Rules: hooks and sequences run on the main thread only; never keep a raw pointer to an
 // object across a scene unload; call Destroy, never delete.
@@ -42,6 +45,8 @@
 #include "Platform/Log.h"
 #include "Platform/Math.h"
 #include "Platform/Physics/BoxCollider2D.h"
+#include "Platform/Physics/CircleCollider2D.h"
+#include "Platform/Physics/EdgeCollider2D.h"
 #include "Platform/Physics/PolygonCollider2D.h"
 #include "Platform/Physics/Rigidbody2D.h"
 #include "Platform/Render/Animator.h"

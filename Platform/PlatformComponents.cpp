@@ -3,8 +3,7 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Camera/VirtualCamera.h"
 #include "Platform/ComponentFields.h"
-#include "Platform/Physics/BoxCollider2D.h"
-#include "Platform/Physics/PolygonCollider2D.h"
+#include "Platform/Physics/PhysicsComponents.h"
 #include "Platform/World.h"
 
 namespace tf {
@@ -43,14 +42,7 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("orthoSize", &VirtualCamera::orthoSize)
         .Field("aspect", &VirtualCamera::aspect)
         .Custom("enabled", Through(&Component::SetEnabled));
-    r.Add<BoxCollider2D>("BoxCollider2D")
-        .Field("offset", &BoxCollider2D::offset)
-        .Field("size", &BoxCollider2D::size)
-        .Field("isTrigger", &BoxCollider2D::isTrigger);
-    r.Add<PolygonCollider2D>("PolygonCollider2D")
-        .Field("offset", &PolygonCollider2D::offset)
-        .Field("points", &PolygonCollider2D::points)
-        .Field("isTrigger", &PolygonCollider2D::isTrigger);
+    RegisterPhysicsComponents(r);
 }
 
 }  // namespace tf

@@ -41,7 +41,8 @@ struct OwnedSequences : IntrusiveSequenceList<&Sequence::promise_type::ownerLink
 
 /// The clocks the waits read, owned by the world.
 struct SchedulerClock {
-    double gameTime = 0;  ///< seconds of game time since start (follows the time scale)
+    double gameTime = 0;  ///< seconds of game time since start (follows the time scale); inside a
+                          ///< fixed step, the game time at which that step ends
     double realTime = 0;  ///< seconds of real time since start
     long frame = 0;       ///< rendered frames since start
     long fixedStep = 0;   ///< fixed steps since start

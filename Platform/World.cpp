@@ -8,6 +8,7 @@
 #include "Platform/Component.h"
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
+#include "Platform/Render/SpriteList.h"
 #include "Platform/Scene.h"
 #include "Platform/SceneFile.h"
 
@@ -23,7 +24,7 @@ World::World(WorldConfig config)
     : config_(std::move(config)),
       resources_(config_.resourcesDir),
       dataFolder_(DataFolder::FromEnvironment(config_.dataDir)),
-      random_(config_.seed), scheduler_(clock_) {
+      random_(config_.seed), scheduler_(clock_), sprites_(std::make_unique<SpriteList>()) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
 }
 
@@ -300,6 +301,8 @@ void World::RunPendingOps() {
                 op->state->failed = true;
                 op->state->error = e.what();
                 Log::Error(e.what());
+                // A broken data file must not look like a working game to a script or CI.
+                if (fatalError_.empty()) fatalError_ = e.what();
             }
         } else if (Scene* s = FindScene(op->scene)) {
             UnloadNow(*s);
@@ -337,12 +340,16 @@ void World::SendPointer(int kind, GameObject& target, const PointerEvent& e) {
     }
 }
 
-void World::RunFixedStep() {
+void World::RunFixedStep(double stepTime) {
     // Counted first: a NextFixedStep wait begun during step s (FixedUpdate, triggers) is
     // stamped s and so resumes at the end of step s+1, not at the end of its own step.
     ++clock_.fixedStep;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
+    // The step's own game time: a game-time wait begun in it (a trigger's blink) counts from
+    // here, not from the last frame, which would end it a frame early.
+    time_.time = stepTime;
+    clock_.gameTime = stepTime;
     const size_t n = ticking_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = ticking_[i]; c && c->started) c->FixedUpdate();
@@ -363,14 +370,20 @@ void World::RunFrame(double realSeconds) {
     for (FrameSystem* s : systems_) s->GatherInput(*this);
 
     // Fixed steps catch up with game time; a long stall runs at most maxFrameTime of them.
+    // Each step ends one step length after the one before it, the first one step after
+    // the game time the accumulator still held from the last frame.
+    const double frameStart = time_.time;
+    double stepTime = frameStart - accumulator_;
     accumulator_ += std::min(scaled, static_cast<double>(config_.maxFrameTime));
     const double step = time_.fixedDeltaTime;
     while (time_.timeScale > 0 && accumulator_ + 1e-9 >= step) {
         accumulator_ -= step;
-        RunFixedStep();
+        stepTime += step;
+        RunFixedStep(stepTime);
     }
 
-    time_.time += scaled;
+    time_.fixedStepFraction = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
+    time_.time = frameStart + scaled;
     clock_.gameTime = time_.time;
     time_.deltaTime = static_cast<float>(scaled);
 

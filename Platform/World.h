@@ -33,6 +33,7 @@ namespace tf {
 class Component;
 class GameObject;
 class Scene;
+class SpriteList;
 struct PointerEvent;
 
 /// Engine services plugged into the frame (input, physics, audio, rendering).
@@ -61,10 +62,13 @@ struct Time {
     float unscaledDeltaTime = 0;  ///< real seconds of this frame
     float fixedDeltaTime = 0.02f; ///< seconds per fixed step
     float timeScale = 1;          ///< 0 pauses fixed steps and game-time waits
-    double time = 0;              ///< game seconds since start
+    double time = 0;              ///< game seconds since start (inside a fixed step: where that step ends)
     double realtimeSinceStartup = 0;
     long frameCount = 0;
     bool inFixedStep = false;
+    /// The share of a fixed step (0 to 1) of game time left over after this frame's fixed
+    /// steps: how far drawing stands between the last two steps.
+    float fixedStepFraction = 0;
 };
 
 enum class TriggerPhase { Enter, Stay, Exit };
@@ -83,6 +87,9 @@ public:
     const DataFolder& dataFolder() const { return dataFolder_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// The enabled sprite renderers, which the renderer backend draws (Render/SpriteList.h).
+    SpriteList& sprites() { return *sprites_; }
+    const SpriteList& sprites() const { return *sprites_; }
     const Time& time() const { return time_; }
     void SetTimeScale(float scale);
     void SetFixedDeltaTime(float seconds);
@@ -102,7 +109,8 @@ public:
     Scene& CreateScene(std::string name);
     /// Loads "<scenesDir>/<name>.json" now. Throws SceneError naming file, object and field.
     Scene& LoadScene(std::string_view name);
-    /// Queues a load that completes at the end of this frame; the error, if any, is logged.
+    /// Queues a load that completes at the end of this frame. A scene that cannot be loaded
+    /// logs its error and becomes the world's fatal data error (see fatalError()).
     AsyncOperation LoadSceneAsync(std::string_view name);
     /// Queues an unload of a loaded scene that completes at the end of this frame.
     AsyncOperation UnloadSceneAsync(std::string_view name);
@@ -110,6 +118,9 @@ public:
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* FindScene(std::string_view name) const;
     Scene* activeScene() const { return active_; }
+    /// The first data error the game cannot run on (a scene load that failed), or empty.
+    /// The application ends with a failure status once a frame leaves one behind.
+    const std::string& fatalError() const { return fatalError_; }
     bool SetActiveScene(Scene* scene);
     /// "/Root/child/..." searched among the roots of every loaded scene, in load order.
     GameObject* FindByPath(std::string_view absolutePath) const;
@@ -134,7 +145,7 @@ public:
 
 private:
     struct PendingOp;
-    void RunFixedStep();
+    void RunFixedStep(double stepTime);
     void RunActivationHooks(const std::vector<GameObject*>& objects);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -152,6 +163,7 @@ private:
     Random random_;
     SchedulerClock clock_;
     Scheduler scheduler_;
+    std::unique_ptr<SpriteList> sprites_;  // outlives the scenes, whose unload empties it
     Time time_;
     double accumulator_ = 0;
     std::vector<FrameSystem*> systems_;
@@ -163,6 +175,7 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<PendingOp>> pendingOps_;
+    std::string fatalError_;
 };
 
 /// Pointer event kinds for World::SendPointer.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/DrawPositions.h"
 #include "Platform/GameObject.h"
 #include "Platform/World.h"
 
@@ -29,7 +30,8 @@ void VirtualCamera::SetFollow(GameObject* target) {
 }
 
 Vector3 VirtualCamera::SettledPosition() const {
-    return follow ? follow->position() + followOffset : gameObject().position();
+    // Where the target is drawn, so the view moves with its sprite instead of judder against it.
+    return follow ? DrawPositionOf(world(), *follow) + followOffset : gameObject().position();
 }
 
 void VirtualCamera::LateUpdate() {

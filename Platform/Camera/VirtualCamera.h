@@ -38,7 +38,8 @@ public:
     // --- operations ---
     /// Follows `target` from the next LateUpdate on, arriving at once (no damping).
     void SetFollow(GameObject* target);
-    /// Target position plus offset, or the rig's own position when it has no target.
+    /// Target's drawn position (DrawPositionOf) plus offset, or the rig's own position when it
+    /// has no target.
     Vector3 SettledPosition() const;
     /// The view: the rig's position confined, and the lens size.
     WorldView CurrentView() const override;

@@ -1,7 +1,13 @@
 #pragma once
 // The 2D shapes of a scene's objects, as data: an offset from the object, whether the shape is
-// a trigger area, and its bounding box in world space. The physics step reads the same
-// components; the camera confiner reads their bounds.
+// a trigger area, its collision layer, and its bounding box in world space. The physics system
+// reads the same components; the camera confiner reads their bounds.
+//
+// A shape belongs to the nearest body at its object or above it (Rigidbody2D); a shape with no
+// body stands static. Shape fields are read when the collider is enabled: to change one while
+// running, disable and enable the collider.
+#include <string>
+
 #include "Platform/Component.h"
 #include "Platform/Math.h"
 
@@ -22,9 +28,16 @@ class Collider2D : public Component {
 public:
     Vector2 offset{};        ///< shape origin relative to the object, local units (scaled with it)
     bool isTrigger = false;  ///< a trigger area reports contacts instead of blocking bodies
+    std::string layer = "Default";  ///< collision layer name (see Physics2DSettings)
 
     /// The smallest world-space box holding the whole shape, as the object stands now.
     virtual Bounds2D WorldBounds() const = 0;
+
+    // --- hooks ---
+    /// Joins the world's physics system (if there is one).
+    void OnEnable() override;
+    /// Leaves it; every trigger contact it had is left at once, on both sides.
+    void OnDisable() override;
 
 protected:
     /// A local point (offset included by the caller) in world units.

@@ -1,7 +1,6 @@
 #include "Platform/Render/RenderComponents.h"
 
 #include "Platform/ComponentFields.h"
-#include "Platform/Physics/Rigidbody2D.h"
 #include "Platform/Render/Animator.h"
 #include "Platform/Render/SpriteRenderer.h"
 
@@ -15,10 +14,10 @@ void RegisterRenderComponents(ComponentRegistry& r) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)
         .Field("pivot", &SpriteRenderer::pivot)
-        .Field("flipX", &SpriteRenderer::flipX);
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("drawMode", &SpriteRenderer::drawMode)
+        .Field("size", &SpriteRenderer::size);
     r.Add<Animator>("Animator").Field("controller", &Animator::controller);
-    // The body's data lives with the behaviours that set it; the physics system reads it.
-    r.Add<Rigidbody2D>("Rigidbody2D").Field("velocity", &Rigidbody2D::velocity).Field("bodyType", &Rigidbody2D::bodyType);
 }
 
 }  // namespace tf

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the world's drawing components by name for scene files: SpriteRenderer,
-// Animator, and the physics body's data, Rigidbody2D.
+// Registers the world's drawing components by name for scene files: SpriteRenderer and
+// Animator (Rigidbody2D is registered with the physics components).
 namespace tf {
 class ComponentRegistry;
 void RegisterRenderComponents(ComponentRegistry& registry);

@@ -35,8 +35,9 @@ std::optional<Rect> SpriteScreenRect(World& world, const GameObject& object) {
     if (!size) return std::nullopt;
     const Vector3 s = object.lossyScale();
     const float k = WorldScale(world);
-    const float w = size->width / r->pixelsPerUnit * std::fabs(s.x) * k;
-    const float h = size->height / r->pixelsPerUnit * std::fabs(s.y) * k;
+    const bool tiled = r->drawMode == SpriteDrawMode::Tiled;
+    const float w = (tiled ? r->size.x : size->width / r->pixelsPerUnit) * std::fabs(s.x) * k;
+    const float h = (tiled ? r->size.y : size->height / r->pixelsPerUnit) * std::fabs(s.y) * k;
     const Vector2 at = WorldToScreenPoint(world, object.position().xy());
     return Rect{at.x - r->pivot.x * w, at.y - r->pivot.y * h, w, h};
 }

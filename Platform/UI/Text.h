@@ -23,6 +23,10 @@ public:
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;     ///< Truncate: drop lines that do not fit
     float lineSpacing = 1;            ///< multiple of the font's line height
     bool supportRichText = true;      ///< false: tags are shown as typed
+    /// How many characters (code points of the text as shown, tags removed, line breaks
+    /// included) are drawn from the start; -1 draws all. The text is always laid out whole,
+    /// so revealing more never moves what is already shown (typewriter text).
+    int visibleCharacters = -1;
 };
 
 }  // namespace tf

@@ -1,5 +1,6 @@
 #include "Platform/UI/TextLayout.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "Platform/UI/Utf8.h"
@@ -53,6 +54,12 @@ std::vector<Line> BreakLines(const std::vector<LaidGlyph>& g, const TextLayoutPa
     return lines;
 }
 }  // namespace
+
+size_t DrawnGlyphCount(const TextLayoutResult& layout, int visibleCharacters) {
+    // One glyph per code point, so a character count is a glyph count.
+    if (visibleCharacters < 0) return layout.glyphs.size();
+    return std::min(layout.glyphs.size(), static_cast<size_t>(visibleCharacters));
+}
 
 bool IsWideCharacter(char32_t cp) {
     return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||

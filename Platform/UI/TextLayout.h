@@ -46,6 +46,10 @@ using AdvanceFn = std::function<float(char32_t codepoint, bool bold)>;
 
 TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutParams& params, const AdvanceFn& advance);
 
+/// How many glyphs of `layout`, from the first, a text drawing `visibleCharacters` characters
+/// draws: all of them for a negative count.
+size_t DrawnGlyphCount(const TextLayoutResult& layout, int visibleCharacters);
+
 /// Wide characters (CJK ideographs, kana, hangul, full-width forms) break lines on either side.
 bool IsWideCharacter(char32_t cp);
 

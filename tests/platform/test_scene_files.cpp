@@ -155,6 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"bad_enum_kind", {"/Menu/Button: Fields.facing", "expected an enumeration name"}},
         ErrorRow{"bad_reference", {"/Menu/Button: Fields.target", "no object at \"/Menu/Nowhere\""}},
         ErrorRow{"bad_relative_reference", {"/Menu/Button: Fields.target", "no object at \"./Nowhere\""}},
+        ErrorRow{"bad_ambiguous_reference",
+                 {"/Menu/Button: Fields.target", "\"/Menu/Panel/Label\" is ambiguous", "/Menu holds two objects named \"Panel\""}},
+        ErrorRow{"bad_ambiguous_relative_reference",
+                 {"/Menu/Button: Fields.below", "\"./Slot\" is ambiguous", "/Menu/Button holds two objects named \"Slot\""}},
+        ErrorRow{"bad_ambiguous_root", {"/Menu/Button: Fields.targets", "\"/Menu\" is ambiguous", "the scene holds two"}},
         ErrorRow{"bad_component_reference", {"/Menu/Button: Fields.recorder", "\"/Menu/Button\" has no such component"}},
         ErrorRow{"bad_object_key", {"/Menu/Button: postion", "unknown key"}},
         ErrorRow{"bad_vector", {"/Menu/Button: scale", "expected [x, y]"}},
@@ -162,6 +167,27 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"bad_top_level", {"object", "unknown key"}},
         ErrorRow{"no_such_file", {"cannot open"}}),
     [](const auto& info) { return std::string(info.param.file); });
+
+TEST_F(SceneFileTest, DuplicateNamesThatNoReferencePassesAreAllowed) {
+    Scene& s = world.LoadScene("duplicate_names");
+    GameObject* menu = s.FindRoot("Menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetComponentInChildren<Fields>()->target, menu->Find("Panel/Label"));
+    EXPECT_NE(menu->Find("Panel/Label"), nullptr);
+}
+
+TEST_F(SceneFileTest, RegisteringATypeNameTwiceThrowsNamingIt) {
+    try {
+        world.registry().Add<Recorder>("Fields");
+        ADD_FAILURE() << "registered twice";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("\"Fields\""), std::string::npos) << e.what();
+    }
+    // The first registration is kept, fields and all.
+    const ComponentType* type = world.registry().Find("Fields");
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(type->FindField("targets"), nullptr);
+}
 
 TEST_F(SceneFileTest, PrefabErrorsNameThePrefabFile) {
     try {

@@ -50,12 +50,12 @@ TEST_F(SceneTest, LoadSceneAsyncCompletesAtTheEndOfTheFrame) {
 TEST_F(SceneTest, LoadedObjectsAreCreatedAndActivatedBeforeTheLoadCountsAsDone) {
     AsyncOperation op;
     std::vector<bool> doneWhenEnabled;
-    world.registry().AddType("Recorder", [&] {
+    world.registry().AddType("DoneProbe", [&] {
         auto r = std::make_unique<Recorder>();
         r->onEnable = [&](Recorder&) { doneWhenEnabled.push_back(op.isDone()); };
         return r;
     });
-    op = world.LoadSceneAsync("menu");
+    op = world.LoadSceneAsync("done_probe");
     Frames(1);
     EXPECT_EQ(doneWhenEnabled, (std::vector<bool>{false}));
     EXPECT_TRUE(op.isDone());

@@ -247,6 +247,51 @@ TEST_F(SequenceTest, NextFixedStepNeverResumesAtTimeScaleZero) {
     EXPECT_EQ(LogWith("resumed"), (std::vector<std::string>{"resumed after physics 1"}));
 }
 
+// --- game time inside fixed steps ---
+
+// Frames of 0.05 s run two or three steps of 0.02 s and carry what is left to the next frame:
+// each step reads where it ends, one step after the last, and the frame callbacks read the
+// frame's own time. (The recorder's first steps come in frame 2, after its Start.)
+TEST_F(SequenceTest, GameTimeAdvancesOneStepLengthInsideEachFixedStep) {
+    std::vector<double> fixedTimes, frameTimes;
+    owner.onFixedUpdate = [&](Recorder&) { fixedTimes.push_back(world.time().time); };
+    owner.onUpdate = [&](Recorder&) { frameTimes.push_back(world.time().time); };
+    for (int i = 0; i < 3; ++i) world.RunFrame(0.05);
+    const std::vector<double> steps{0.06, 0.08, 0.10, 0.12, 0.14};
+    ASSERT_EQ(fixedTimes.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(fixedTimes[i], steps[i], 1e-6) << "step " << i + 3;
+    ASSERT_EQ(frameTimes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(frameTimes[i], 0.05 * static_cast<double>(i + 1), 1e-9);
+    EXPECT_NEAR(world.scheduler().clock().gameTime, 0.15, 1e-9);
+}
+
+// With one fixed step per frame a step ends where its frame does, so a wait begun inside it
+// (a trigger starting a blink) ends on the frame a wait begun in that frame's Update ends.
+TEST_F(SequenceTest, GameSecondsBegunInAFixedStepEndWithTheOneBegunInTheFrame) {
+    StepCounter physics;
+    world.AddSystem(physics);
+    GameObject& other = scene.CreateRoot("Other");
+    std::optional<long> fromFixed, fromTrigger, fromUpdate;
+    constexpr long kStartFrame = 3;
+    const auto now = [&] { return world.time().frameCount == kStartFrame; };
+    owner.onFixedUpdate = [&](Recorder&) {
+        if (now()) owner.StartSequence(ResumeAfter(WaitKindCase::GameSeconds, 0.1f, &world, &fromFixed));
+    };
+    physics.onStep = [&](World& w) {
+        if (now()) w.SendTrigger(TriggerPhase::Enter, runner, other);
+    };
+    owner.onTriggerEnter = [&](Recorder&) {
+        owner.StartSequence(ResumeAfter(WaitKindCase::GameSeconds, 0.1f, &world, &fromTrigger));
+    };
+    owner.onUpdate = [&](Recorder&) {
+        if (now()) owner.StartSequence(ResumeAfter(WaitKindCase::GameSeconds, 0.1f, &world, &fromUpdate));
+    };
+    for (int i = 0; i < 20; ++i) world.RunFrame(0.02);
+    ASSERT_EQ(fromUpdate, kStartFrame + 5);  // 0.1 s is five frames of 0.02 s
+    EXPECT_EQ(fromFixed, fromUpdate);
+    EXPECT_EQ(fromTrigger, fromUpdate);
+}
+
 // --- awaiting other sequences and loads ---
 
 TEST_F(SequenceTest, AwaitingAHandleResumesWhenTheOtherEnds) {

@@ -144,6 +144,13 @@ TEST_F(MainPageShot, ShowsTheTitlePicturesAndButtonsWhereTheLayoutPutsThem) {
 TEST_F(MainPageShot, ASteadyFrameMakesNoTextureAndRasterisesNoGlyph) {
     Frames(59);
     ASSERT_NO_FATAL_FAILURE(Shoot());
+    // The characters of the persistent scene idle behind the page, two pictures at 3 a
+    // second: drawn every 10 frames over a whole cycle first, each picture has been made.
+    for (int i = 0; i < 4; ++i) {
+        Frames(9);
+        renderer->RequestScreenshot((dir / "idle.png").string());
+        Frames(1);
+    }
     const tf::RenderStats before = renderer->stats();
     renderer->RequestScreenshot((dir / "again.png").string());
     Frames(1);

@@ -89,5 +89,21 @@ TEST(TextCaret, StandsBeforeEachCharacterAndAfterTheLast) {
     EXPECT_EQ(Lay("", p).CaretAt(0, p), (tf::Vector2{0, 0}));
 }
 
+// Typewriter text draws the first glyphs of the whole text's layout, so a word that will not
+// fit is already on its next line while its first letters appear.
+TEST(TextVisibleCharacters, DrawsTheFirstGlyphsOfTheWholeLayout) {
+    const tf::TextLayoutResult whole = Lay("abc defgh", Params(60, 1000));
+    ASSERT_EQ(tf::DrawnGlyphCount(whole, 6), 6u);
+    EXPECT_EQ(whole.glyphs[4].line, 1) << "\"d\" starts the second line from the first step on";
+    EXPECT_EQ(whole.glyphs[5].line, 1);
+    const tf::TextLayoutResult prefixAlone = Lay("abc de", Params(60, 1000));
+    EXPECT_EQ(prefixAlone.glyphs[4].line, 0) << "laid out alone the prefix would jump when the word grows";
+
+    EXPECT_EQ(tf::DrawnGlyphCount(whole, -1), whole.glyphs.size());
+    EXPECT_EQ(tf::DrawnGlyphCount(whole, 0), 0u);
+    EXPECT_EQ(tf::DrawnGlyphCount(whole, 100), whole.glyphs.size());
+}
+
 }  // namespace
 }  // namespace render_test
+

@@ -1,6 +1,7 @@
 // The SDL renderer backend.
 //   --- textures ---   sprite textures made once from the image store; copies and fills
-//   --- world ---      sprite renderers through the camera view, sorted for the top-down view
+//   --- world ---      the sprite list culled to the camera view and sorted for the top-down
+//                      view; tiled sprites from textures of their tiles
 //   --- interface ---  canvases in order; images, texts and the caret; clipping
 //   --- frame ---      clearing, screenshots, presenting
 #include "Platform/Render/Sdl/SdlRenderer.h"
@@ -17,6 +18,7 @@
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/GlyphCache.h"
 #include "Platform/Render/Sdl/ImageStore.h"
+#include "Platform/Render/SpriteList.h"
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Render/WorldProjection.h"
 #include "Platform/Scene.h"
@@ -52,6 +54,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen
     : renderer_(renderer), output_(output), screen_(screen), images_(images), fonts_(fonts),
       glyphs_(std::make_unique<GlyphCache>(renderer, fonts)), list_(std::make_unique<DrawList>()),
       last_(std::make_unique<DrawList>()) {
+    sizeOf_ = [this](const SpriteRenderer& r) -> std::optional<SpriteSize> {
+        const Texture* t = SpriteTextureOf(r);
+        if (!t) return std::nullopt;
+        return SpriteSize{t->w, t->h};
+    };
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -60,6 +67,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : tiled_) SDL_DestroyTexture(c.texture);
     for (auto& [path, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -92,6 +100,16 @@ const SdlRenderer::Texture* SdlRenderer::TextureOf(const std::string& path) {
     }
     const auto& stored = textures_.emplace(path, t).first->second;  // a missing image is not retried
     return stored.texture ? &stored : nullptr;
+}
+
+const SdlRenderer::Texture* SdlRenderer::SpriteTextureOf(const SpriteRenderer& r) {
+    SpriteTexture& known = spriteTextures_[&r];
+    known.lastUsed = stats_.frames;
+    if (known.path != r.sprite) {  // a new renderer, or its sprite was changed (an animation frame)
+        known.path = r.sprite;
+        known.texture = TextureOf(r.sprite);
+    }
+    return known.texture;
 }
 
 namespace {
@@ -155,9 +173,10 @@ bool MeasureVisibleIn(SDL_Renderer* r, Scaled& c, int w, int h) {
 }
 }  // namespace
 
-void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear) {
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear, int flip) {
     if (!software_) {
-        list_->Copy(texture, src, dst, tint, linear);
+        if (flip) list_->CopyEx(texture, &src, dst, tint, linear, 0, {dst.w / 2, dst.h / 2}, static_cast<SDL_RendererFlip>(flip));
+        else list_->Copy(texture, src, dst, tint, linear);
         return;
     }
     const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
@@ -165,23 +184,29 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRec
     if (to.w <= 0 || to.h <= 0) return;
     SDL_Texture* drawn = texture;
     SDL_Rect from = src;
-    if (to.w != src.w || to.h != src.h) {
-        Scaled& c = scaled_[{texture, src.x, src.y, src.w, src.h, to.w, to.h, linear}];
+    if (to.w != src.w || to.h != src.h || flip) {
+        Scaled& c = scaled_[{texture, src.x, src.y, src.w, src.h, to.w, to.h, linear, flip}];
         if (!c.texture) {
-            c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, to.w, to.h);
+            // SDL's plain copy streams past the cache when the source rows start on 16 bytes
+            // and so do the target's (every fourth pixel column): for rows of a small sprite
+            // that is several times slower. A spare transparent column keeps the pitch off
+            // that grid; only the visible part is ever copied.
+            const int texW = to.w % 4 == 0 ? to.w + 1 : to.w;
+            c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texW, to.h);
             if (!c.texture) return;
             ++stats_.texturesCreated;
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);  // copy the pixels and their alpha as they are
             Tint(texture, {1, 1, 1, 1});
             SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
             SDL_SetRenderTarget(renderer_, c.texture);
-            SDL_RenderCopy(renderer_, texture, &src, nullptr);
-            const bool opaque = MeasureVisibleIn(renderer_, c, to.w, to.h);
+            const SDL_Rect whole{0, 0, to.w, to.h};
+            SDL_RenderCopyEx(renderer_, texture, &src, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            const bool opaque = MeasureVisibleIn(renderer_, c, texW, to.h);
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureBlendMode(c.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         }
-        c.used = true;
+        c.lastUsed = stats_.frames;
         if (c.w <= 0 || c.h <= 0) return;  // nothing visible
         drawn = c.texture;
         from = {c.x, c.y, c.w, c.h};
@@ -215,51 +240,78 @@ void SdlRenderer::Fill(const SDL_FRect& dst, Color c) { list_->Fill(dst, c); }
 
 // --- world ---
 
-namespace {
-struct WorldSprite {
-    const SpriteRenderer* renderer;
-    const GameObject* object;
-    float y;
-    size_t sequence;
-};
-
-void CollectSprites(const GameObject& o, std::vector<WorldSprite>& out) {
-    if (!o.activeInHierarchy()) return;
-    if (const auto* c = o.GetComponent<Canvas>(); c && c->enabled()) return;  // the interface is drawn apart
-    for (const auto& c : o.components())
-        if (const auto* r = dynamic_cast<const SpriteRenderer*>(c.get()); r && r->enabled() && !r->sprite.empty())
-            out.push_back({r, &o, o.position().y, out.size()});
-    for (const auto& child : o.children()) CollectSprites(*child, out);
-}
-}  // namespace
-
 void SdlRenderer::DrawWorld(World& world) {
-    std::vector<WorldSprite> sprites;
-    for (const auto& scene : world.scenes())
-        if (scene->isLoaded())
-            for (const auto& root : scene->roots()) CollectSprites(*root, sprites);
-    std::sort(sprites.begin(), sprites.end(), [](const WorldSprite& a, const WorldSprite& b) {
-        if (a.renderer->sortingLayer != b.renderer->sortingLayer) return a.renderer->sortingLayer < b.renderer->sortingLayer;
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
-        if (a.y != b.y) return a.y > b.y;  // lower on the screen is nearer
-        return a.sequence < b.sequence;
-    });
-    const float scale = screen_.scale();
-    const float k = WorldScale(world) * scale;  // pixels per world unit
-    for (const WorldSprite& s : sprites) {
-        const Texture* t = TextureOf(s.renderer->sprite);
-        if (!t || s.renderer->pixelsPerUnit <= 0) continue;
-        const Vector3 ls = s.object->lossyScale();
-        const float w = t->w / s.renderer->pixelsPerUnit * std::fabs(ls.x) * k;
-        const float h = t->h / s.renderer->pixelsPerUnit * std::fabs(ls.y) * k;
-        const Vector2 at = screen_.ScreenToPixel(WorldToScreenPoint(world, s.object->position().xy()));
-        const SDL_FRect dst{at.x - s.renderer->pivot.x * w, at.y - (1 - s.renderer->pivot.y) * h, w, h};
-        const SDL_FPoint centre{s.renderer->pivot.x * w, (1 - s.renderer->pivot.y) * h};
-        int flip = s.renderer->flipX != (ls.x < 0) ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-        if (ls.y < 0) flip |= SDL_FLIP_VERTICAL;
-        list_->CopyEx(t->texture, nullptr, dst, s.renderer->color, false /* pixel art */, -s.object->localRotation(), centre,
-                     static_cast<SDL_RendererFlip>(flip));
+    const float k = WorldScale(world) * screen_.scale();  // pixels per world unit
+    if (k <= 0) return;
+    world.sprites().CollectVisible(world, VisibleWorldRect(world), sizeOf_, visible_);
+    for (const VisibleSprite& s : visible_) {
+        const Texture* t = SpriteTextureOf(*s.renderer);
+        if (!t) continue;
+        ++stats_.spritesDrawn;
+        const SpriteRenderer& r = *s.renderer;
+        if (r.drawMode == SpriteDrawMode::Tiled) {
+            DrawTiled(world, s, *t, k);
+            continue;
+        }
+        const float w = s.size.x * k, h = s.size.y * k;
+        const Vector2 at = screen_.ScreenToPixel(WorldToScreenPoint(world, s.position));
+        const SDL_FRect dst{at.x - r.pivot.x * w, at.y - (1 - r.pivot.y) * h, w, h};
+        const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (s.rotation == 0 && software_) {  // scaled once, then copied at whole pixels
+            Copy(t->texture, {0, 0, t->w, t->h}, dst, r.color, false /* pixel art */, flip);
+            continue;
+        }
+        const SDL_FPoint centre{r.pivot.x * w, (1 - r.pivot.y) * h};
+        list_->CopyEx(t->texture, nullptr, dst, r.color, false, -s.rotation, centre, static_cast<SDL_RendererFlip>(flip));
     }
+}
+
+void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture& t, float k) {
+    const SpriteRenderer& r = *s.renderer;
+    // Whole pixels per tile, so that the repeats meet without seams.
+    const int tw = std::max(1, static_cast<int>(std::lround(s.tile.x * k)));
+    const int th = std::max(1, static_cast<int>(std::lround(s.tile.y * k)));
+    const Vector2 lowerLeft{s.position.x - r.pivot.x * s.size.x, s.position.y - r.pivot.y * s.size.y};
+    const Vector2 corner = screen_.ScreenToPixel(WorldToScreenPoint(world, lowerLeft));
+    const int x0 = static_cast<int>(std::lround(corner.x)), y1 = static_cast<int>(std::lround(corner.y));
+    const int width = static_cast<int>(std::lround(s.size.x * k)), height = static_cast<int>(std::lround(s.size.y * k));
+    const int targetW = screen_.pixelWidth(), targetH = screen_.pixelHeight();
+    // The part of the rectangle on the target, [vx0, vx1) x [vy0, vy1).
+    const int vx0 = std::max(x0, 0), vx1 = std::min(x0 + width, targetW);
+    const int vy0 = std::max(y1 - height, 0), vy1 = std::min(y1, targetH);
+    if (vx1 <= vx0 || vy1 <= vy0) return;
+    // Tiles run from the rectangle's lower-left corner. The texture holds whole tiles, its
+    // lowest row at its bottom, one tile more than the rectangle or the target shows, so
+    // the visible part is one copy from wherever it falls in the pattern.
+    const int bw = ((std::min(width, targetW) + tw - 1) / tw + 1) * tw;
+    const int bh = ((std::min(height, targetH) + th - 1) / th + 1) * th;
+    const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
+    Tiled& block = tiled_[{t.texture, tw, th, flip, bw, bh}];
+    if (!block.texture) {
+        block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+        if (!block.texture) return;
+        ++stats_.texturesCreated;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);  // the tiles' pixels and alpha as they are
+        Tint(t.texture, {1, 1, 1, 1});
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+        SDL_SetRenderTarget(renderer_, block.texture);
+        for (int y = 0; y < bh; y += th)
+            for (int x = 0; x < bw; x += tw) {
+                const SDL_Rect at{x, y, tw, th};
+                SDL_RenderCopyEx(renderer_, t.texture, nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            }
+        Scaled measured;
+        block.opaque = MeasureVisibleIn(renderer_, measured, bw, bh);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(block.texture, block.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+    block.lastUsed = stats_.frames;
+    const int vw = vx1 - vx0, vh = vy1 - vy0;
+    const SDL_Rect from{(vx0 - x0) % tw, bh - (y1 - vy1) % th - vh, vw, vh};
+    const SDL_FRect to{static_cast<float>(vx0), static_cast<float>(vy0), static_cast<float>(vw), static_cast<float>(vh)};
+    // A translucent tint needs blending even where the tiles are opaque.
+    list_->Copy(block.texture, from, to, r.color, false, r.color.a < 1 && block.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep);
 }
 
 // --- interface ---
@@ -389,7 +441,10 @@ void SdlRenderer::DrawText(const Text& text, const UINode& node, const EventSyst
     }
     entry->used = true;
 
-    for (const LaidGlyph& g : entry->layout.glyphs) {
+    // Typewriter text: laid out whole, drawn up to its visible characters.
+    const size_t drawn = DrawnGlyphCount(entry->layout, text.visibleCharacters);
+    for (size_t i = 0; i < drawn; ++i) {
+        const LaidGlyph& g = entry->layout.glyphs[i];
         if (!g.visible) continue;
         const Glyph& glyph = glyphs_->Get(g.codepoint, size, g.bold);
         if (!glyph.page) continue;
@@ -434,6 +489,38 @@ void SdlRenderer::DrawInterface(World& world) {
 
 // --- frame ---
 
+namespace {
+// Two seconds of frames: a sprite that leaves the view and comes back, or an animation's
+// next frame, finds its copy still there; a destroyed or resized one goes soon enough.
+constexpr long kKeepUnusedFrames = 120;
+}  // namespace
+
+void SdlRenderer::DropUnused() {
+    const auto stale = [&](long lastUsed) { return stats_.frames - lastUsed > kKeepUnusedFrames; };
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (!stale(it->second.lastUsed)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        texturesDropped_ = true;
+        it = scaled_.erase(it);
+    }
+    for (auto it = tiled_.begin(); it != tiled_.end();) {
+        if (!stale(it->second.lastUsed)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        texturesDropped_ = true;
+        it = tiled_.erase(it);
+    }
+    // A gone renderer just leaves its entry (a path and an address); swept now and then, as
+    // going through every sprite each frame is what the sprite list saves.
+    if (stats_.frames % kKeepUnusedFrames == 0)
+        std::erase_if(spriteTextures_, [&](const auto& entry) { return stale(entry.second.lastUsed); });
+}
+
 void SdlRenderer::Save(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -477,17 +564,7 @@ void SdlRenderer::Render(World& world) {
     for (const std::string& file : screenshots_) Save(file);
     screenshots_.clear();
     if (output_ == Output::Window) SDL_RenderPresent(renderer_);
-    // Scaled copies and layouts not drawn this frame (destroyed, hidden, resized) are let go.
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->second.used) {
-            it->second.used = false;
-            ++it;
-        } else {
-            SDL_DestroyTexture(it->second.texture);
-            texturesDropped_ = true;
-            it = scaled_.erase(it);
-        }
-    }
+    DropUnused();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second->used) {
             it->second->used = false;

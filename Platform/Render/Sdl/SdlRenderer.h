@@ -2,12 +2,18 @@
 // The SDL renderer backend: draws a frame (World frame step 7) with an SDL_Renderer, either
 // a window's (hardware or software) or a software renderer on a surface (offscreen).
 //
-// Supports: sprite renderers (tint, sorting layer and order, y sorting, flipX, the object's
-// own rotation, nearest filtering for pixel art); images (plain colour, Simple with
-// preserveAspect, nine-slice Sliced, Horizontal and Vertical Filled), text (glyph atlas,
+// Supports: sprite renderers from the world's sprite list, culled to the camera's view and
+// drawn at their drawn positions (tint, sorting layer and order, y sorting, flipX, the
+// object's own rotation, nearest filtering for pixel art, Simple and Tiled; Tiled ones are
+// never turned); images (plain colour, Simple with preserveAspect, nine-slice Sliced,
+// Horizontal and Vertical Filled), text (glyph atlas,
 // rich-text colours and synthetic or real bold, alignment, wrapping, truncation), the
 // focused input field's caret, group alpha and RectMask2D clipping; screenshots to PNG.
 // Does not support: rotation inside the interface, radial fills, materials, text outlines.
+//
+// A Tiled sprite is drawn by one copy of its visible part from a texture of its tiles built
+// once (as large as the rectangle or the screen, one tile more); its tiles snap to whole pixels.
+// Scaled copies and tile textures not drawn for two seconds of frames are let go.
 //
 // Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
 // renderer, a stretched image is scaled once into a texture of its drawn size and then only
@@ -19,9 +25,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/Math.h"
+#include "Platform/Render/SpriteList.h"
 #include "Platform/UI/TextLayout.h"
 #include "Platform/World.h"
 
@@ -38,6 +46,7 @@ class EventSystem;
 class FontLibrary;
 class GlyphCache;
 class Image;
+class SpriteRenderer;
 class ImageStore;
 class Text;
 class UIScreen;
@@ -51,6 +60,7 @@ struct RenderStats {
     long texturesCreated = 0;
     long glyphsRasterised = 0;
     long textLayouts = 0;
+    long spritesDrawn = 0;  ///< world sprites inside the view, summed over the frames drawn
 };
 
 class SdlRenderer : public FrameSystem {
@@ -78,15 +88,21 @@ private:
     struct TextCacheEntry;
 
     const Texture* TextureOf(const std::string& path);
+    /// The texture of a sprite renderer's sprite, remembered per renderer (no lookup by path).
+    const Texture* SpriteTextureOf(const SpriteRenderer& renderer);
     void DrawWorld(World& world);
+    void DrawTiled(World& world, const VisibleSprite& sprite, const Texture& texture, float pixelsPerUnit);
     void DrawInterface(World& world);
     void DrawNode(const UINode& node, const EventSystem* events, double realTime);
     void DrawImage(const Image& image, const UINode& node);
     void DrawText(const Text& text, const UINode& node, const EventSystem* events, double realTime);
     void SetClip(const UINode& node);
     void ApplyClip();
-    /// Draws `src` of `texture` into `dst` (pixels) tinted by `tint`.
-    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear);
+    /// Draws `src` of `texture` into `dst` (pixels) tinted by `tint`, flipped by `flip`
+    /// (SDL_RendererFlip bits).
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear, int flip = 0);
+    /// Lets go of scaled copies, tile textures and remembered sprites unused for a while.
+    void DropUnused();
     void Fill(const SDL_FRect& dst, Color c);
     void Save(const std::string& file);
 
@@ -103,17 +119,37 @@ private:
         SDL_Texture* texture;
         int x, y, w, h, toW, toH;
         bool linear;
+        int flip;
         auto operator<=>(const ScaledKey&) const = default;
     };
     struct Scaled {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  ///< the part with any visible pixel
         int ix = 0, iy = 0, iw = 0, ih = 0;  ///< a large opaque rectangle in it (none: 0 wide), when it blends
-        bool used = false;
+        long lastUsed = 0;  ///< the frame (stats_.frames) that last drew it
+    };
+    struct TiledKey {
+        SDL_Texture* texture;
+        int tileW, tileH, flip, w, h;  ///< pixels of one tile and of the whole texture
+        auto operator<=>(const TiledKey&) const = default;
+    };
+    struct Tiled {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        long lastUsed = 0;
+    };
+    struct SpriteTexture {
+        std::string path;
+        const Texture* texture = nullptr;
+        long lastUsed = 0;
     };
     RenderStats stats_;
     bool software_ = false;
     std::map<ScaledKey, Scaled> scaled_;
+    std::map<TiledKey, Tiled> tiled_;
+    std::unordered_map<const SpriteRenderer*, SpriteTexture> spriteTextures_;
+    SpriteList::SizeOf sizeOf_;            ///< sprite sizes for the sprite list's culling
+    std::vector<VisibleSprite> visible_;   ///< this frame's sprites, reused
     bool clipped_ = false;
     int clip_[4] = {0, 0, 0, 0};
     std::unique_ptr<DrawList> list_;  ///< this frame's drawing

@@ -1,0 +1,17 @@
+#include "Platform/Physics/Physics2DSettings.h"
+
+#include "Platform/Physics/PhysicsSystem2D.h"
+#include "Platform/World.h"
+
+namespace tf {
+
+void Physics2DSettings::OnEnable() {
+    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->SetLayers(&layers);
+}
+
+void Physics2DSettings::OnDisable() {
+    auto* physics = world().GetService<PhysicsSystem2D>();
+    if (physics && physics->layers() == &layers) physics->SetLayers(nullptr);
+}
+
+}  // namespace tf

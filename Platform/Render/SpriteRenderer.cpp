@@ -1,0 +1,18 @@
+#include "Platform/Render/SpriteRenderer.h"
+
+#include "Platform/Render/SpriteList.h"
+#include "Platform/World.h"
+
+namespace tf {
+
+// Joining and leaving with the activation hooks keeps the list to what can be drawn: an
+// inactive object, a disabled renderer or an unloaded scene is never looked at.
+// An object freed without its hooks (never in a loaded scene) must not stay listed.
+SpriteRenderer::~SpriteRenderer() {
+    if (listSlot >= 0) world().sprites().Remove(*this);
+}
+
+void SpriteRenderer::OnEnable() { world().sprites().Add(*this); }
+void SpriteRenderer::OnDisable() { world().sprites().Remove(*this); }
+
+}  // namespace tf

@@ -66,6 +66,7 @@ void GameManager::ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, t
 void GameManager::GoEnding(int EndID) {
     if (gameState != GameState::gallery && SwitchBusy("MainMenu")) return;
     nowEndID = EndID;
+    tf::Trace::Event("ending", std::to_string(EndID));
     if (gameState == GameState::gallery) {
         if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::endingShow);
         return;

@@ -68,7 +68,8 @@ tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName)
 
 tf::Sequence SceneControllerManager::LoadSceneAndSetActive(std::string sceneName) {
     co_await world().LoadSceneAsync(sceneName);
-    world().SetActiveScene(world().scenes().back().get());
+    // By name: a load that failed must not make whatever scene came last the active one.
+    world().SetActiveScene(world().FindScene(sceneName));
 }
 
 tf::Sequence SceneControllerManager::_BeforeUnloadNowScene() {

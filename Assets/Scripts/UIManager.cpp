@@ -10,6 +10,8 @@ tf::Sequence UIManager::_Initialize() {
     co_await tf::NextFrame{};
 }
 
+bool UIManager::HasPage(UIPage page) const { return page == UIPage::mainMenu && GetComponent<MainMenu>() != nullptr; }
+
 void UIManager::ChangePage(UIPage page) {
     nowPage = page;
     // Showing the main page ends whatever the run left behind.

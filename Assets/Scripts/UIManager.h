@@ -16,6 +16,9 @@ public:
 
     /// Prepares the menu scene and opens the main page (mainMenu, exitGame) or the ending page.
     tf::Sequence _Initialize();
+    /// True when the page's behaviour sits on this object, so the page can be opened. Only the
+    /// main page has one yet; buttons and the first page leave the others alone.
+    bool HasPage(UIPage page) const;
     /// Changes to `page` behind a fade.
     void ChangePageWithFade(UIPage page);
     /// Opens `page` at once.

@@ -16,8 +16,8 @@ namespace flow_test {
 namespace {
 
 // The camera areas of the floor scenes (Assets/Scenes/Floor1.json, Floor2.json).
-const tf::Bounds2D kFloor1Area{{-20, -12}, {20, 12}};
-const tf::Bounds2D kFloor2Area{{-20, -13}, {28, 17}};
+const tf::Bounds2D kFloor1Area{{2, 2}, {58, 46}};
+const tf::Bounds2D kFloor2Area{{2, 2}, {58, 46}};
 
 class SceneFlowTest : public ::testing::Test {
 protected:
@@ -30,7 +30,8 @@ protected:
     GameManager& gm() { return *GameManager::Instance; }
     tf::VirtualCamera& rig() { return *VCamera::Instance->virtualCamera; }
     tf::GameObject& player() { return *g.world->FindByPath("/Player"); }
-    bool Finish() { return g.RunUntil([] { return !SwitchRunning(); }); }
+    /// To the end of the switch; a new run from the menu tells its whole opening narration.
+    bool Finish() { return g.RunUntil([] { return !SwitchRunning(); }, 3000); }
 
     void ToFloor1InPlay() {
         gm().Restart();
@@ -168,7 +169,7 @@ TEST_F(SceneFlowTest, TheFadeInWaitsUntilTheRigHasCaughtUpWithAPlayerPlacedFarAw
     ToFloor1InPlay();
     if (HasFatalFailure()) return;
     TraceCapture trace;
-    gm().ChangeMapScene("Floor2", {24, 14, 0}, {1, 0});
+    gm().ChangeMapScene("Floor2", {50, 4, 0}, {1, 0});
     // The player places itself at the entry point once the floor is there.
     ASSERT_TRUE(g.RunUntil([] { return IndexOfEvent("scene-load Floor2") >= 0; }));
     player().SetPosition(GameManager::toPos_newScene);
@@ -196,12 +197,12 @@ TEST_F(SceneFlowTest, TheFadeInWaitsUntilTheRigHasCaughtUpWithAPlayerPlacedFarAw
 TEST_F(SceneFlowTest, APlayerInTheAreasCornerIsReachedWhileTheViewStaysInside) {
     ToFloor1InPlay();
     if (HasFatalFailure()) return;
-    gm().ChangeMapScene("Floor2", {27, 16, 0}, {1, 0});
+    gm().ChangeMapScene("Floor2", {57, 45, 0}, {1, 0});
     ASSERT_TRUE(g.RunUntil([] { return SceneControllerManager::GetNowSceneName() == "Floor2"; }));
     player().SetPosition(GameManager::toPos_newScene);
     ASSERT_TRUE(Finish()) << "the switch must not stay black when the view is held at the edge";
 
-    EXPECT_LT((rig().gameObject().position() - tf::Vector3{27, 16, -10}).SqrMagnitude(), 10);
+    EXPECT_LT((rig().gameObject().position() - tf::Vector3{57, 45, -10}).SqrMagnitude(), 10);
     const tf::WorldView view = rig().CurrentView();
     const float halfWidth = view.orthoSize * rig().aspect;
     EXPECT_NEAR(view.center.x, kFloor2Area.max.x - halfWidth, 1e-4);

@@ -144,9 +144,10 @@ TEST_F(GameManagerTest, SetGameStateClearsCheatAndLoss) {
 
 TEST_F(GameManagerTest, CheatTurnsCheatModeOnWithItsDisplayAndSound) {
     GameManager::SetGameState(GameState::play);
+    TimeManager::isWarnning = true;
     gm().Cheat();
     EXPECT_TRUE(GameManager::isCheat);
-    EXPECT_TRUE(TimeManager::Instance->cheatTimeShown);
+    EXPECT_FALSE(TimeManager::isWarnning) << "the countdown's cheat display ends its warning";
     EXPECT_EQ(BGM::Instance->LastEffect(), "yes");
 }
 

@@ -240,8 +240,9 @@ protected:
         const auto* s = SceneControllerManager::Instance;
         return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
     }
-    /// Runs frames until no switch runs any more, to the end of its after-fade step.
-    bool FinishSwitch() { return RunUntil([] { return !SwitchRunning(); }); }
+    /// Runs frames until no switch runs any more, to the end of its after-fade step (for a new
+    /// run from the menu that includes telling the whole opening narration: about 20 s).
+    bool FinishSwitch() { return RunUntil([] { return !SwitchRunning(); }, 3000); }
 
     /// Loads the persistent scene (unless the test has) and runs the first load of the menu to
     /// its end.

@@ -81,7 +81,7 @@ TEST_F(SceneSwitchTest, NewRunFromTheMenuRestartsAfterFloor1LoadsAndPlaysAfterTh
     ASSERT_TRUE(RunUntil([&] {
         if (GameManager::gameState == GameState::play && IndexOfEvent("fade 0 end") < 0) playBeforeFadeIn = true;
         return !SwitchRunning();
-    }));
+    }, 3000));  // the opening narration is told to its end
     EXPECT_FALSE(playBeforeFadeIn);
     EXPECT_EQ(GameManager::gameState, GameState::play);
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");

@@ -1,0 +1,286 @@
+// Sections: couples, hooks, movement and trail, lifecycle and placing, team and couples, health.
+#include "Assets/Scripts/Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "Assets/Scripts/AnimationController.h"
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/Partner.h"
+#include "Assets/Scripts/TalkBox.h"
+#include "Assets/Scripts/TimeManager.h"
+
+// --- couples ---
+
+std::string_view ThemeOf(std::string_view charaID) { return charaID.size() > 3 ? charaID.substr(3) : std::string_view{}; }
+
+std::string CoupleOf(std::string_view charaID) {
+    const std::string code = charaID.substr(0, 2) == "ro" ? "va" : "ro";
+    return code + "_" + std::string(ThemeOf(charaID));
+}
+
+namespace {
+const auto kEnterTeam = [](Player* p) { return GameEvent<CharaID>::Bind<&Player::ReadyTeamEnter>(p); };
+
+void Tint(tf::SpriteRenderer* sr, tf::Image* bar, tf::Color sprite, tf::Color barColor) {
+    if (sr) sr->color = sprite;
+    if (bar) bar->color = barColor;
+}
+constexpr tf::Color kWhite{1, 1, 1, 1};
+}  // namespace
+
+// --- hooks ---
+
+void Player::Awake() {
+    InitializationBaseClass::Awake();  // GetComponent
+    Instance = this;
+    EventHandler::Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
+}
+
+void Player::OnDestroy() {
+    // The hub would otherwise call a player that no longer exists.
+    EventHandler::Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
+    if (Instance == this) Instance = nullptr;
+}
+
+void Player::GetComponent() {
+    AC = tf::Component::GetComponent<AnimationController>();
+    rb = tf::Component::GetComponent<tf::Rigidbody2D>();
+    // Continuous collision: at full speed the body must not pass through a thin wall or an
+    // enemy's trigger between two steps.
+    if (rb) rb->SetBullet(true);
+    const tf::GameObject* sprite = gameObject().FindChild("Sprite");
+    SR = sprite ? sprite->GetComponent<tf::SpriteRenderer>() : nullptr;
+    const tf::GameObject* follower = world().FindByPath("/Partner");
+    partner = follower ? follower->GetComponent<Partner>() : nullptr;
+}
+
+// --- movement and trail ---
+
+void Player::FixedUpdate() {
+    // Outside play and during fades the body keeps whatever velocity it last had.
+    if (GameManager::gameState != GameState::play || FadeCanvas::isFading) return;
+    V2_move = Joystick_Free::move_player;
+    if (V2_move.SqrMagnitude() > 0) {
+        if (AC) AC->Move_rb(V2_move, Settings::speed_person);
+        drt_player = V2_move.Normalized();
+        Refresh_TrackOnePartner();
+    } else if (AC) {
+        AC->Stop();
+    }
+    if (!AC || AC->isStop())
+        StopWalkSE();
+    else if (BGM::Instance)
+        BGM::Instance->PlayWalkSE(true);
+}
+
+void Player::Refresh_TrackOnePartner() {
+    // Paced by stick deflection summed per step, not by distance covered in the world.
+    haveMoven_player += V2_move.Magnitude();
+    if (haveMoven_player < trackUnit) return;
+    haveMoven_player = 0;  // the excess is dropped, not carried over
+    list_playerTrack.push_back(gameObject().position());
+    list_playerTrack_drt.push_back(drt_player);
+    // Trim one point only: a floor change seeds one point more, and the trail keeps it.
+    if (static_cast<int>(list_playerTrack.size()) > Settings::Rate_disInLine) {
+        list_playerTrack.erase(list_playerTrack.begin());
+        list_playerTrack_drt.erase(list_playerTrack_drt.begin());
+    }
+}
+
+void Player::StopWalkSE() {
+    if (BGM::Instance && BGM::Instance->audioSource_walk) BGM::Instance->audioSource_walk->Stop();
+}
+
+// --- lifecycle and placing ---
+
+void Player::Restart() {
+    ExitGame();
+    StartSequence("_Restart", _Restart());
+}
+
+void Player::ExitGame() {
+    if (AC) AC->Stop();
+    PlaceAt({0, 0, 0});
+    StopWalkSE();
+    if (partner) partner->HidePartner();
+}
+
+void Player::BeforeChangeMap() { ReadyTeamEnter(CharaID::ro_m); }
+
+void Player::AfterChangeMap() { StartSequence("SetPlayerPos", SetPlayerPos()); }
+
+tf::Sequence Player::_Restart() {
+    // A new list, not this one emptied: the save store's record of the last run keeps its own.
+    list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
+    list_charaIDinTeam_ready.clear();
+    list_playerTrack.clear();
+    list_playerTrack_drt.clear();
+    itemList.Clear();
+    co_await tf::WaitWhile{[this] { return gameObject().position().SqrMagnitude() >= 1e-10f; }};
+    PlaceAt({Pos_start.x, Pos_start.y, 0});
+    if (AC) AC->SetStartPose();
+    ChangeChara("ro_m");
+    PlayerStatus_Initialize();
+}
+
+tf::Sequence Player::SetPlayerPos() {
+    haveMoven_player = 0;
+    list_playerTrack.clear();
+    list_playerTrack_drt.clear();
+    PlaceAt({0, 0, 0});
+    if (partner) partner->gameObject().SetPosition({0, 0, 0});
+    co_await tf::NextFrame{};
+
+    // A line of Rate_disInLine + 1 points from P + (1, 0.5) to the entry point P itself, so that
+    // a follower shown now stands beside the player and walks in along it.
+    const tf::Vector3 P = GameManager::toPos_newScene;
+    const tf::Vector2 F = GameManager::toDrt_newScene.xy();
+    const int R = Settings::Rate_disInLine;
+    for (int i = R; i >= 0; --i) {
+        const float t = R > 0 ? static_cast<float>(i) / static_cast<float>(R) : 0.0f;  // R 0: the entry point alone
+        list_playerTrack.push_back(P + tf::Vector3{t, 0.5f * t, 0});
+        list_playerTrack_drt.push_back(F);
+    }
+    PlaceAt(P);
+    drt_player = F;
+    if (AC) {
+        AC->Stop();
+        AC->Turn(drt_player);
+    }
+    CheckMyCPinTeam(now_charaID);
+    co_await tf::NextFrame{};
+}
+
+// --- team and couples ---
+
+bool Player::IncludeThis(std::string_view charaID) { return list_charaIDinTeam.Contains(std::string(charaID)); }
+
+bool Player::IncludeThese(const std::vector<CharaID>& charaIDs) {
+    return std::all_of(charaIDs.begin(), charaIDs.end(), [](CharaID id) { return IncludeThis(ToText(id)); });
+}
+
+void Player::GetItem(ItemID itemID) { itemList.Add(std::string(ToText(itemID))); }
+
+void Player::PartnerEnterTeam_Ready(const std::string& charaID) {
+    auto& ready = list_charaIDinTeam_ready;
+    if (std::find(ready.begin(), ready.end(), charaID) != ready.end()) return;
+    // The rescue's time bonus comes once, when the character is met, not when it joins.
+    if (TimeManager::Instance) TimeManager::Instance->AddTime();
+    ready.push_back(charaID);
+    tf::Trace::Event("ready", charaID);
+}
+
+void Player::ReadyTeamEnter(CharaID) {
+    // Whichever rescue raised the event, every character waiting joins, in meeting order.
+    const std::vector<std::string> ready = std::move(list_charaIDinTeam_ready);
+    list_charaIDinTeam_ready.clear();
+    for (const std::string& id : ready) PartnerEnterTeam(id);
+}
+
+void Player::PartnerEnterTeam(const std::string& charaID) {
+    if (IncludeThis(charaID)) return;
+    list_charaIDinTeam.Add(charaID);
+    tf::Trace::Event("team", charaID);
+    StartSequence("CheckAddToRandomTalkList", CheckAddToRandomTalkList());
+}
+
+tf::Sequence Player::CheckAddToRandomTalkList() {
+    using enum CharaID;
+    // Several of these may run at once; the talk box queues each chatter at most once a run.
+    if (IncludeThese({ro_m, va_m})) TalkBox::AddToRandomTalkList("ran_ro_m&va_m");
+    if (IncludeThese({ro_gb, va_gb})) TalkBox::AddToRandomTalkList("ran_ro_gb&va_gb");
+    co_await tf::NextFrame{};
+    if (IncludeThese({ro_s, va_s})) TalkBox::AddToRandomTalkList("ran_ro_s&va_s");
+    if (IncludeThese({ro_b, va_b})) TalkBox::AddToRandomTalkList("ran_ro_b&va_b");
+    co_await tf::NextFrame{};
+    if (IncludeThese({ro_m, ro_gb, ro_s, ro_b})) TalkBox::AddToRandomTalkList("ran_ro_all");
+    if (IncludeThese({va_m, va_gb, va_s, va_b})) TalkBox::AddToRandomTalkList("ran_va_all");
+}
+
+void Player::ChangeChara(const std::string& charaID) {
+    now_charaID = charaID;
+    tf::Trace::Event("chara", charaID);
+    if (AC && !AC->animators.empty()) AC->animators.front()->SetController("Anim/" + charaID);
+    if (GameManager::gameState != GameState::play) return;
+    if (AC) AC->Turn(drt_player);
+    CheckMyCPinTeam(charaID);
+}
+
+void Player::CheckMyCPinTeam(const std::string& charaID) {
+    if (!partner) return;
+    const std::string cp = CoupleOf(charaID);
+    if (IncludeThis(cp))
+        partner->SetChara(cp);
+    else
+        partner->HidePartner();
+}
+
+void Player::CheckMyCP(const std::string& charaID_CP) {
+    // Another theme joining leaves a follower already shown in place.
+    if (partner && ThemeOf(now_charaID) == ThemeOf(charaID_CP)) partner->SetChara(charaID_CP);
+}
+
+void Player::ShowMyCP(const std::string& charaID_CP) {
+    if (partner) partner->SetChara(charaID_CP);
+}
+
+// --- health ---
+
+void Player::PlayerHealth_Change(int value) {
+    health_now = std::clamp(health_now + value, 0, std::max(health_max, 0));
+    tf::Trace::Event("hurt", std::to_string(health_now));
+    // One blink at a time: a second one running beside it would clear isHurting early.
+    StopSequence("_PlayerGetHurt");
+    StartSequence("_PlayerGetHurt", _PlayerGetHurt());
+    if (health_now == 0) {
+        GameManager::lose = true;
+        if (GameManager::Instance) GameManager::Instance->GoEnding(1);
+    }
+}
+
+void Player::PlayerStatus_Initialize() {
+    const bool arcade = GameManager::isArcade;
+    if (obj_health) obj_health->SetActive(arcade);
+    if (arcade) {
+        health_now = health_max;
+        if (bg_leftUp) bg_leftUp->anchoredPosition = pos_bg_leftUp_arcade;
+        Tint(SR, IMG_health_now, kWhite, kWhite);
+        isHurting = false;
+        PlayerStatus_UpdateUI();
+    } else {
+        health_now = 1;
+        if (bg_leftUp) bg_leftUp->anchoredPosition = pos_bg_leftUp_personal;
+    }
+}
+
+void Player::PlayerStatus_UpdateUI() {
+    if (!IMG_health_now) return;
+    const float percent = health_max > 0 ? static_cast<float>(health_now) / static_cast<float>(health_max) * 100.0f : 0.0f;
+    IMG_health_now->fillAmount = std::trunc(percent) / 100.0f;
+}
+
+tf::Sequence Player::_PlayerGetHurt() {
+    // However the blink ends, the player can be hurt again afterwards.
+    struct ClearHurting {
+        void operator()(bool* flag) const { *flag = false; }
+    };
+    isHurting = true;
+    std::unique_ptr<bool, ClearHurting> hurting(&isHurting);
+    if (BGM::Instance) BGM::Instance->PlayHurt();
+    for (int i = 0; i < 150; ++i) {
+        const float x = std::sin(0.15f * static_cast<float>(i) + 1.5707964f) * 0.25f + 0.75f;  // 1 down to 0.5 and back
+        // Chosen anew each step: a change of protagonist mid-blink changes the tint.
+        const tf::Color sprite = now_charaID.substr(0, 2) == "ro" ? tf::Color{x, x, 1, 1} : tf::Color{1, x, x, 1};
+        Tint(SR, IMG_health_now, sprite, tf::Color{1, x, x, 1});
+        co_await tf::NextFixedStep{};
+    }
+    co_await tf::NextFixedStep{};
+    PlayerStatus_UpdateUI();  // the bar shows the lowered health only now
+    Tint(SR, IMG_health_now, kWhite, kWhite);
+}

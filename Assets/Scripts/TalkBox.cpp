@@ -1,0 +1,345 @@
+#include "Assets/Scripts/TalkBox.h"
+
+#include <algorithm>
+
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/BlackTalkPanel.h"
+#include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/PartnerEnterTrigger.h"
+#include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/Settings.h"
+#include "Assets/Scripts/TalkDataFile.h"
+#include "Assets/Scripts/TalkTyping.h"
+#include "Assets/Scripts/TimeManager.h"
+
+// Index: participant, hooks, starting a talk, loading a talk, the narration panel, skipping
+// and stopping, names, sequences, widgets.
+
+namespace {
+constexpr std::string_view kNarrator = "black";
+constexpr int kPanelFadeSteps = 30;  ///< the panel fades out over this many fixed steps, plus one at full alpha
+const std::string kTalkFolder = "Datas/TalkDatas/";
+const std::string kProfileFolder = "Sprites/Profiles/";
+
+template <class T>
+T* ComponentAt(tf::GameObject* root, std::string_view path) {
+    tf::GameObject* o = root ? root->Find(path) : nullptr;
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
+void SetActive(tf::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void SetText(tf::Text* text, std::string value) {
+    if (!text) return;
+    text->text = std::move(value);
+    text->visibleCharacters = -1;
+}
+}  // namespace
+
+// --- participant ---
+
+void TalkBox::GetComponent() {
+    Instance = this;
+    CG = tf::Component::GetComponent<tf::CanvasGroup>();
+    profile = ComponentAt<tf::Image>(&gameObject(), "avatar");
+    rect_bg = ComponentAt<tf::RectTransform>(&gameObject(), "bg");
+    txt_content = ComponentAt<tf::Text>(&gameObject(), "bg/content");
+    txt_talker = ComponentAt<tf::Text>(&gameObject(), "bg/talker");
+    arrow = gameObject().Find("bg/arrow");
+    // The panel is a sibling: a child of the box's parent, or a root beside it.
+    if (tf::GameObject* parent = gameObject().parent()) black = parent->FindChild("black");
+    else if (tf::Scene* scene = gameObject().scene()) black = scene->FindRoot("black");
+    txt_blackText = ComponentAt<tf::Text>(black, "content");
+    arrow_black = black ? black->Find("arrow_black") : nullptr;
+    CG_black = black ? black->GetComponent<tf::CanvasGroup>() : nullptr;
+
+    if (rect_bg) {
+        // Laid out below a canvas the rectangle knows its size; otherwise its size is its delta.
+        const tf::Rect r = rect_bg->rect();
+        const tf::Vector2 size = r.width > 0 || r.height > 0 ? tf::Vector2{r.width, r.height} : rect_bg->sizeDelta;
+        bg_width_max = static_cast<int>(size.x);
+        bg_height_max = static_cast<int>(size.y);
+    }
+    // Lines are shown as written: a tag inside one is typed like any other text, and every
+    // character typed is one character drawn.
+    if (txt_content) txt_content->supportRichText = false;
+    if (txt_blackText) txt_blackText->supportRichText = false;
+    if (CG_black) {
+        CG_black->alpha = 0;
+        CG_black->interactable = false;
+        CG_black->blocksRaycasts = false;
+    }
+    if (black) {
+        if (!black->GetComponent<BlackTalkPanel>()) black->AddComponent<BlackTalkPanel>();
+        black->SetActive(false);
+    }
+}
+
+void TalkBox::Restart() {
+    ExitGame();
+    StartSequence("PlayRandomTalk", PlayRandomTalk());
+}
+
+void TalkBox::ExitGame() {
+    StopAllTalk();
+    SetText(txt_blackText, "");
+    SetActive(arrow_black, false);
+}
+
+// --- hooks ---
+
+void TalkBox::Awake() {
+    InitializationBaseClass::Awake();
+    // A new run started on another floor unloads it with no broadcast before: a rescue stored
+    // then would outlive its object.
+    EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
+}
+
+void TalkBox::OnDestroy() {
+    EventHandler::Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
+    if (Instance == this) Instance = nullptr;
+}
+
+void TalkBox::Update() {
+    const tf::Input* input = world().GetService<tf::Input>();
+    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading) return;
+    if (PanelUp() && (!CG_black || CG_black->interactable)) Btn_SkipBlackTalk();
+    else if (boxShown_) Btn_SkipOneTalk();
+}
+
+void TalkBox::OnPointerClick(const tf::PointerEvent&) {
+    if (boxShown_) Btn_SkipOneTalk();
+}
+
+// --- starting a talk ---
+
+bool TalkBox::PlayAllTalk(const std::string& talkDataID, PartnerEnterTrigger* trigger) {
+    if (hash_haveTalkedID.contains(talkDataID)) return false;
+    // Marked before loading: a missing talk is not tried again in this run either.
+    hash_haveTalkedID.insert(talkDataID);
+    tf::Trace::Event("talk", talkDataID);
+    StopSequence("PlayerAllTalks");
+    StopSequence("PlayOneTalk");
+    queue_talkDatas.clear();
+    // A rescue whose talk is cut off joins now, never lost.
+    PartnerComeHereEnterTeam();
+    if (trigger) partnerEnterTrigger = trigger;
+    const bool loaded = AddTalkData(talkDataID);
+    StartSequence("PlayerAllTalks", PlayerAllTalks());
+    return loaded;
+}
+
+// --- loading a talk ---
+
+bool TalkBox::AddTalkData(const std::string& talkDataID) {
+    const std::string path = kTalkFolder + talkDataID;
+    const std::optional<std::string> text = world().resources().LoadText(path);
+    if (!text) {
+        tf::Log::Error("无法加载JSON文件捏");
+        return false;
+    }
+    const std::optional<List_TalkData> talk = ReadTalkData(*text);
+    if (!talk) {
+        tf::Log::Error("对话数据不是对话行的数组，按空对话处理: " + path);
+        return true;
+    }
+    // The team is asked once, now: someone joining mid-talk brings no dropped line back.
+    for (const TalkData& line : talk->list)
+        if (Player::IncludeThis(line.needWho)) queue_talkDatas.push_back(line);
+    return true;
+}
+
+void TalkBox::AddToRandomTalkList(const std::string& talkDataID) {
+    if (std::find(randomTalkList.begin(), randomTalkList.end(), talkDataID) != randomTalkList.end()) return;
+    if (hash_haveTalkedID.contains(talkDataID)) return;
+    randomTalkList.push_back(talkDataID);
+}
+
+// --- the narration panel ---
+
+void TalkBox::SetBlackTalk(bool value) {
+    if (!value) {
+        if (PanelUp()) StartSequence(HideBlackTalk());
+        return;
+    }
+    SetActive(black, true);
+    if (CG_black) {
+        CG_black->alpha = 1;
+        CG_black->interactable = true;
+        CG_black->blocksRaycasts = true;
+    }
+    blackTalkShown = true;
+    TimeManager::SetTimeOn(false, 1);
+    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_blackstart);
+}
+
+bool TalkBox::PanelUp() const { return black ? black->activeSelf() : blackTalkShown; }
+
+// --- skipping and stopping ---
+
+void TalkBox::Btn_SkipOneTalk() {
+    StopSequence("PlayOneTalk");
+    StopSequence("PlayerAllTalks");  // abandoned with its line already; no second loop ever
+    StartSequence("PlayerAllTalks", PlayerAllTalks());
+}
+
+void TalkBox::Btn_SkipBlackTalk() {
+    StopSequence("PlayOneTalk");
+    StopSequence("PlayerAllTalks");
+    queue_talkDatas.clear();
+    StartSequence("PlayerAllTalks", PlayerAllTalks());
+}
+
+void TalkBox::StopAllTalk() {
+    StopSequence("PlayOneTalk");
+    StopSequence("PlayerAllTalks");
+    StopSequence("PlayRandomTalk");
+    queue_talkDatas.clear();
+    hash_haveTalkedID.clear();
+    randomTalkList.clear();
+    partnerEnterTrigger = nullptr;
+    SetBoxShown(false);
+    isTalking = false;
+}
+
+void TalkBox::PartnerComeHereEnterTeam() {
+    PartnerEnterTrigger* trigger = partnerEnterTrigger;
+    partnerEnterTrigger = nullptr;
+    if (trigger) trigger->EnterTeam();
+}
+
+// --- names ---
+
+std::string TalkBox::CharaIDTransCharaName(const std::string& charaID) {
+    const bool va = charaID.starts_with("va");
+    const tf::Color color = va ? color_va : color_ro;
+    if (txt_talker) txt_talker->color = color;
+    if (txt_content) txt_content->color = color;
+    return va ? "瓦棠" : "洛岚";
+}
+
+// --- sequences ---
+
+tf::Sequence TalkBox::PlayerAllTalks() {
+    while (!queue_talkDatas.empty()) {
+        isTalking = true;
+        SetBoxShown(false);
+        SetActive(arrow, false);
+        SetText(txt_blackText, "");
+        SetActive(arrow_black, false);
+        now_talker = queue_talkDatas.front().talker;
+        now_content = queue_talkDatas.front().content;
+        queue_talkDatas.pop_front();
+        co_await StartSequence("PlayOneTalk", PlayOneTalk());
+    }
+    isTalking = false;
+    SetBoxShown(false);
+    SetActive(arrow, false);
+    SetBlackTalk(false);
+    PartnerComeHereEnterTeam();
+}
+
+tf::Sequence TalkBox::PlayOneTalk() {
+    const size_t length = Utf16Length(now_content);
+    if (now_talker == kNarrator) {
+        for (size_t k = 1; k <= length; ++k) {
+            const std::string shown = ShowTyped(txt_blackText, now_content, k);
+            if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
+            co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
+            co_await tf::WaitSeconds{time_TextWait};
+        }
+        SetActive(arrow_black, true);
+        co_await tf::WaitSeconds{time_SentenceWait};
+        co_return;
+    }
+    SetBoxShown(true);
+    if (profile) {
+        const std::string sprite = kProfileFolder + now_talker;
+        profile->sprite = world().resources().FindFile(sprite).empty() ? std::string() : sprite;
+    }
+    const std::string name = CharaIDTransCharaName(now_talker) + ":";
+    if (txt_talker) txt_talker->text = name;
+    // A new line widens the box from the start; a growth still running from a skipped line
+    // would fight this one over the size.
+    StopSequence("Play_bg");
+    StartSequence("Play_bg", Play_bg());
+    for (size_t k = 0; k <= length; ++k) {
+        const std::string shown = ShowTyped(txt_content, now_content, k);
+        if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
+        co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
+        co_await tf::WaitSeconds{time_TextWait};
+    }
+    SetActive(arrow, true);
+    co_await tf::WaitSeconds{time_SentenceWait};
+}
+
+tf::Sequence TalkBox::Play_bg() {
+    int w = Settings::Instance ? Settings::Instance->boxWidth_start : 200;
+    const int step = Settings::Instance ? Settings::Instance->time_BoxWait : 40;
+    while (rect_bg) {
+        // A growth that cannot widen shows the full box at once instead of never ending.
+        if (w >= bg_width_max || step <= 0) {
+            rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Horizontal, static_cast<float>(bg_width_max));
+            rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Vertical, static_cast<float>(bg_height_max));
+            co_return;
+        }
+        rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Horizontal, static_cast<float>(w));
+        rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Vertical, static_cast<float>(bg_height_max));
+        w += step;
+        co_await tf::NextFixedStep{};
+    }
+}
+
+tf::Sequence TalkBox::HideBlackTalk() {
+    if (CG_black) {
+        CG_black->interactable = false;
+        CG_black->blocksRaycasts = false;
+    }
+    for (int i = kPanelFadeSteps; i >= 0; --i) {
+        if (CG_black) CG_black->alpha = static_cast<float>(i) / kPanelFadeSteps;
+        co_await tf::NextFixedStep{};
+    }
+    SetActive(black, false);
+    blackTalkShown = false;
+    co_await tf::NextFixedStep{};
+    TimeManager::SetTimeOn(true, 1);
+}
+
+tf::Sequence TalkBox::PlayRandomTalk() {
+    const tf::Vector2 range = Settings::Instance ? Settings::Instance->ranTime : tf::Vector2{};
+    // Both bounds cut to whole seconds; the upper one is never drawn.
+    const int seconds = world().random().Range(static_cast<int>(range.x), static_cast<int>(range.y));
+    co_await tf::WaitSeconds{static_cast<float>(seconds)};
+    if (!randomTalkList.empty() && !isTalking && !FadeCanvas::isFading) {
+        const int index = world().random().Range(0, static_cast<int>(randomTalkList.size()));
+        const std::string id = randomTalkList[static_cast<size_t>(index)];
+        // Tried once: removed whether or not it then plays.
+        randomTalkList.erase(randomTalkList.begin() + index);
+        PlayAllTalk(id, nullptr);
+    }
+    StartSequence("PlayRandomTalk", PlayRandomTalk());
+}
+
+// --- widgets ---
+
+void TalkBox::SetBoxShown(bool on) {
+    boxShown_ = on;
+    if (!CG) return;
+    CG->alpha = on ? 1.0f : 0.0f;
+    // The hidden box lies over the bottom of the screen, where a thumb steers: it takes no
+    // touches while it is not shown.
+    CG->blocksRaycasts = on;
+}
+
+std::string TalkBox::ShowTyped(tf::Text* text, const std::string& content, size_t units) {
+    const TypedPrefix prefix = PrefixOfUnits(content, units);
+    if (text) {
+        // The whole line stays the text, so its layout never changes while it is revealed.
+        if (text->text != content) text->text = content;
+        text->visibleCharacters = prefix.characters;
+    }
+    return content.substr(0, prefix.bytes);
+}

@@ -1,0 +1,151 @@
+#include "Assets/Scripts/TimeManager.h"
+
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Settings.h"
+
+namespace {
+constexpr tf::Color kWarningRed{1, 0, 0, 1};
+constexpr tf::Vector3 kNormalScale{1, 1, 1};
+constexpr int kBonusFadeSteps = 30;  ///< fixed steps of the bonus label's fade in (and out, plus one)
+constexpr float kBonusHold = 0.5f;   ///< game seconds the label stays, and the pause after it
+}  // namespace
+
+// --- participant ---
+
+void TimeManager::GetComponent() {
+    Instance = this;
+    tf::GameObject* time = gameObject().FindChild("Time");
+    Text_countDown = time ? time->GetComponent<tf::Text>() : nullptr;
+    RT_countDowm = time ? time->GetComponent<tf::RectTransform>() : nullptr;
+    tf::GameObject* addTime = gameObject().FindChild("addTime");
+    CG_addTime = addTime ? addTime->GetComponent<tf::CanvasGroup>() : nullptr;
+    obj_warnning = gameObject().FindChild("warnning");
+    AS = tf::Component::GetComponent<tf::AudioSource>();
+    if (obj_warnning) obj_warnning->SetActive(false);
+    if (Text_countDown) timeText_normal = Text_countDown->color;
+}
+
+void TimeManager::Restart() {
+    ExitGame();
+    time_rest = Settings::time_all;
+    time_cost = 0;
+    totalSeconds = 0;
+    SetCountdownText(std::to_string(time_rest));
+    if (Text_countDown) Text_countDown->color = timeText_normal;
+    SetCountdownScale(kNormalScale);
+    // The look is back to normal, so the flag is too: a run that starts below dangerTime
+    // after one that ended warned must turn red again.
+    isWarnning = false;
+}
+
+void TimeManager::ExitGame() {
+    StopSequence("UpdateUI_AddTime");
+    SetAddTimeAlpha(0);
+    if (obj_warnning) obj_warnning->SetActive(false);
+}
+
+// --- hooks ---
+
+void TimeManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void TimeManager::FixedUpdate() {
+    if (GameManager::isCheat || GameManager::gameState != GameState::play || !is_timeOn || FadeCanvas::isFading) return;
+    totalSeconds += world().time().fixedDeltaTime;
+    // Summed float steps fall a little short of whole seconds; 0.99 absorbs that.
+    if (static_cast<double>(totalSeconds) >= 0.99) {
+        UpdateTime();
+        totalSeconds = 0;
+    }
+}
+
+// --- operations ---
+
+void TimeManager::UpdateTime() {
+    --time_rest;
+    ++time_cost;
+    tf::Trace::Event("tick", std::to_string(time_rest));
+    TimeWarnning(time_rest < dangerTime);
+    SetCountdownText(std::to_string(time_rest));
+    // Below zero too: a run started with no time at all (the settings panel accepts any
+    // value) must still end instead of counting down for ever.
+    if (time_rest <= 0 && GameManager::Instance) GameManager::Instance->DoWhile_TimeOver();
+}
+
+void TimeManager::TimeWarnning(bool value) {
+    if (value) {
+        if (AS) AS->Play();
+        if (isWarnning) return;
+        isWarnning = true;
+        if (Text_countDown) Text_countDown->color = kWarningRed;
+        SetCountdownScale(scale_big);
+        if (obj_warnning) obj_warnning->SetActive(true);
+        tf::Trace::Event("warning", "on");
+    } else {
+        if (!isWarnning) return;
+        isWarnning = false;
+        if (Text_countDown) Text_countDown->color = timeText_normal;
+        SetCountdownScale(kNormalScale);
+        if (obj_warnning) obj_warnning->SetActive(false);
+        tf::Trace::Event("warning", "off");
+    }
+}
+
+void TimeManager::AddTime() {
+    StopSequence("UpdateUI_AddTime");
+    StartSequence("UpdateUI_AddTime", UpdateUI_AddTime());
+}
+
+void TimeManager::SetCheatTime() {
+    SetCountdownText("∞");
+    TimeWarnning(false);
+}
+
+void TimeManager::SetTimeOn(bool value, int timescale) {
+    is_timeOn = value;
+    if (Instance) Instance->world().SetTimeScale(static_cast<float>(timescale));
+}
+
+// --- sequences ---
+
+tf::Sequence TimeManager::UpdateUI_AddTime() {
+    if (CG_addTime)
+        if (auto* label = CG_addTime->gameObject().GetComponent<tf::Text>()) label->text = "+" + std::to_string(Settings::time_add_partner);
+    SetAddTimeAlpha(0);
+    for (int i = 1; i <= kBonusFadeSteps; ++i) {
+        SetAddTimeAlpha(static_cast<float>(i) / kBonusFadeSteps);
+        co_await tf::NextFixedStep{};
+    }
+    // The bonus counts only once the label is fully in: a show cut off before this adds nothing.
+    SetAddTimeAlpha(1);
+    SetCountdownScale(scale_big);
+    time_rest += Settings::time_add_partner;
+    tf::Trace::Event("bonus", std::to_string(time_rest));
+    if (BGM::Instance) BGM::Instance->PlayDing();
+    co_await tf::WaitSeconds{kBonusHold};
+    for (int i = kBonusFadeSteps; i >= 0; --i) {
+        SetAddTimeAlpha(static_cast<float>(i) / kBonusFadeSteps);
+        co_await tf::NextFixedStep{};
+    }
+    SetAddTimeAlpha(0);
+    co_await tf::WaitSeconds{kBonusHold};
+    SetCountdownScale(kNormalScale);
+}
+
+// --- widgets ---
+
+void TimeManager::SetCountdownText(const std::string& text) {
+    if (Text_countDown) Text_countDown->text = text;
+}
+
+void TimeManager::SetCountdownScale(tf::Vector3 scale) {
+    if (RT_countDowm) RT_countDowm->gameObject().SetLocalScale(scale);
+    else if (Text_countDown) Text_countDown->gameObject().SetLocalScale(scale);
+}
+
+void TimeManager::SetAddTimeAlpha(float alpha) {
+    if (CG_addTime) CG_addTime->alpha = alpha;
+}

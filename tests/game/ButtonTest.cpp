@@ -1,0 +1,75 @@
+// The menu's push button on the game's own menu: the sprites it shows raised and pressed, the
+// confirm sound on a press, and what a release does by the button's kind.
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/UIManager.h"
+#include "GameTestSupport.h"
+
+namespace game_test {
+namespace {
+
+class ButtonTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MakeWorld(RealScenesConfig(data.path()));
+        StartUp();
+    }
+    /// The button on the main page's object `name`.
+    Button& MenuButton(const std::string& name) {
+        tf::GameObject* o = world().FindByPath("/UIManager/mainMenu/" + name);
+        EXPECT_NE(o, nullptr) << name;
+        Button* b = o ? o->GetComponent<Button>() : nullptr;
+        EXPECT_NE(b, nullptr) << name << " has no button";
+        return *b;
+    }
+    static std::string SpriteOf(const Button& b) { return b.GetComponent<tf::Image>()->sprite; }
+};
+
+TEST_F(ButtonTest, APressShowsThePressedSpriteAndPlaysTheConfirmSoundTheReleaseRaisesIt) {
+    Button& start = MenuButton("btn_start");
+    EXPECT_EQ(SpriteOf(start), "Sprites/UI/button");
+    TraceCapture trace;
+    start.OnPointerDown({});
+    EXPECT_EQ(SpriteOf(start), "Sprites/UI/button_pressed");
+    EXPECT_EQ(BGM::Instance->LastEffect(), "yes");
+    start.OnPointerUp({});
+    EXPECT_EQ(SpriteOf(start), "Sprites/UI/button");
+}
+
+TEST_F(ButtonTest, StartNewGameBeginsARunOnTheFirstFloor) {
+    MenuButton("btn_start").OnPointerUp({});
+    EXPECT_EQ(GameManager::gameState, GameState::newGame);
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    EXPECT_EQ(GameManager::gameState, GameState::play);
+}
+
+TEST_F(ButtonTest, APageTheMenuDoesNotHaveYetIsNotOpenedAndTheStateStays) {
+    TraceCapture trace;
+    MenuButton("btn_gallery").OnPointerUp({});
+    MenuButton("btn_ranking").OnPointerUp({});
+    Frames(60);
+    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(IndexOfEvent("fade 1 begin"), -1) << "no fade for a page that is not there";
+}
+
+TEST_F(ButtonTest, EveryKindActsOnRelease) {
+    // The same object, its kind changed: a kind is data, so each must do its own thing.
+    Button& b = MenuButton("btn_start");
+    b.btnType = ButtonType::exitGame;
+    b.OnPointerUp({});
+    EXPECT_EQ(GameManager::gameState, GameState::exitGame);
+    ASSERT_TRUE(FinishSwitch());
+    EXPECT_EQ(GameManager::gameState, GameState::mainMenu) << "the main page ends the left run";
+
+    b.btnType = ButtonType::mainMenu;
+    TraceCapture trace;
+    b.OnPointerUp({});
+    Frames(90);
+    EXPECT_TRUE(EventsInOrder({"fade 1 begin", "page mainMenu", "fade 0 end"}));
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,63 @@
+// Whole runs on the game's own scenes, with physics: a run left alone ends when the countdown
+// runs out, and in the arcade version a guard's three touches end it.
+#include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/Player.h"
+#include "GameTestSupport.h"
+#include "Platform/Physics/PhysicsSystem2D.h"
+
+namespace game_test {
+namespace {
+
+class WholeRunTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MakeWorld(RealScenesConfig(data.path()));
+        physics.Install(world());
+        StartUp();
+    }
+    /// Presses and releases 开始游戏 on the main page.
+    void PressStart() {
+        tf::GameObject* start = world().FindByPath("/UIManager/mainMenu/btn_start");
+        ASSERT_NE(start, nullptr);
+        start->GetComponent<Button>()->OnPointerDown({});
+        start->GetComponent<Button>()->OnPointerUp({});
+    }
+    bool BackInTheMenu() const { return SceneControllerManager::GetNowSceneName() == "MainMenu" && !SwitchRunning(); }
+
+    tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
+};
+
+TEST_F(WholeRunTest, LeftAloneTheNarrationPlaysThenTheCountdownRunsOutWithEndingTwo) {
+    TraceCapture trace;
+    PressStart();
+    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; }, 600));
+    // 99 ticks of 50 fixed steps after the opening talks: well within 150 s of frames.
+    ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("ending 2") >= 0 && BackInTheMenu(); }, 60 * 150));
+
+    std::vector<std::string> expected{"state play", "talk black_start", "talk ro_m_start"};
+    for (int left = 98; left >= 0; --left) expected.push_back("tick " + std::to_string(left));
+    expected.insert(expected.end(), {"ending 2", "state ending", "scene-load MainMenu"});
+    EXPECT_TRUE(EventsInOrder(expected));
+    EXPECT_EQ(CountEvents("ending 2"), 1);
+    EXPECT_EQ(IndexOfEvent("hurt 0"), -1) << "nobody came near the start room";
+}
+
+TEST_F(WholeRunTest, InTheArcadeVersionAGuardsThirdTouchEndsTheRunWithEndingOne) {
+    GameManager::isArcade = true;
+    PressStart();
+    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; }, 600));
+    TraceCapture trace;
+    // Stand in the corridor guard's way, wherever it walks, until the run ends.
+    tf::GameObject* guard = world().FindByPath("/Enemies/CorridorGuard");
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        if (GameManager::gameState == GameState::play) Player::Instance->gameObject().SetPosition(guard->position());
+        return IndexOfEvent("ending 1") >= 0;
+    }, 60 * 30));
+    EXPECT_TRUE(EventsInOrder({"hurt 2", "hurt 1", "hurt 0", "ending 1", "state ending"}));
+    ASSERT_TRUE(RunUntil([&] { return BackInTheMenu(); }));
+}
+
+}  // namespace
+}  // namespace game_test

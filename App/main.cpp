@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
         world.RunFrame(dt);
         elapsed += dt;
         if (!world.fatalError().empty()) break;  // its error line is out; the run fails
+        if (world.quitRequested()) break;
         if (window && window->quitRequested()) break;
         if (script && (script->quitRequested() || script->error())) break;
         // A headless scripted run ends with its script unless a length was given.

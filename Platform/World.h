@@ -121,6 +121,9 @@ public:
     /// The first data error the game cannot run on (a scene load that failed), or empty.
     /// The application ends with a failure status once a frame leaves one behind.
     const std::string& fatalError() const { return fatalError_; }
+    /// Asks the application to end after this frame (the player chose to quit).
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     bool SetActiveScene(Scene* scene);
     /// "/Root/child/..." searched among the roots of every loaded scene, in load order.
     GameObject* FindByPath(std::string_view absolutePath) const;
@@ -176,6 +179,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<PendingOp>> pendingOps_;
     std::string fatalError_;
+    bool quitRequested_ = false;
 };
 
 /// Pointer event kinds for World::SendPointer.

@@ -14,6 +14,7 @@
 #include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/QuitButton.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Assets/Scripts/Settings.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents(tf::ComponentRegistry& r) {
     r.Add<Joystick_Free>("Joystick_Free").Field("radius", &Joystick_Free::radius);
     r.Add<AnimationController>("AnimationController").Field("StartDirect", &AnimationController::StartDirect);
     r.Add<MainMenu>("MainMenu");
+    r.Add<QuitButton>("QuitButton");
     r.Add<Button>("Button")
         .Field("btnType", &Button::btnType)
         .Field("spr_normal", &Button::spr_normal)

@@ -2,6 +2,7 @@
 // confirm sound on a press, and what a release does by the button's kind.
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/QuitButton.h"
 #include "Assets/Scripts/UIManager.h"
 #include "GameTestSupport.h"
 
@@ -53,6 +54,18 @@ TEST_F(ButtonTest, APageTheMenuDoesNotHaveYetIsNotOpenedAndTheStateStays) {
     EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
     EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
     EXPECT_EQ(IndexOfEvent("fade 1 begin"), -1) << "no fade for a page that is not there";
+}
+
+TEST_F(ButtonTest, TheMainPagesQuitEndsTheApplicationOnRelease) {
+    tf::GameObject* quit = world().FindByPath("/UIManager/mainMenu/btn_exit");
+    ASSERT_NE(quit, nullptr);
+    auto* button = quit->GetComponent<QuitButton>();
+    ASSERT_NE(button, nullptr);
+    button->OnPointerDown({});
+    EXPECT_FALSE(world().quitRequested()) << "a press alone does not quit";
+    button->OnPointerUp({});
+    EXPECT_TRUE(world().quitRequested());
+    EXPECT_EQ(GameManager::gameState, GameState::mainMenu) << "nothing of a run is touched";
 }
 
 TEST_F(ButtonTest, EveryKindActsOnRelease) {

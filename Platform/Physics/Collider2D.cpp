@@ -1,5 +1,7 @@
 #include "Platform/Physics/Collider2D.h"
 
+#include <algorithm>
+
 #include "Platform/GameObject.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 #include "Platform/World.h"
@@ -18,6 +20,20 @@ void Collider2D::OnEnable() {
 
 void Collider2D::OnDisable() {
     if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->RemoveCollider(*this);
+}
+
+Bounds2D Collider2D::BoundsOfPoints(const std::vector<Vector2>& points) const {
+    if (points.empty()) {
+        const Vector2 o = ToWorld(offset);
+        return {o, o};
+    }
+    Bounds2D b{ToWorld(offset + points[0]), ToWorld(offset + points[0])};
+    for (const Vector2 p : points) {
+        const Vector2 w = ToWorld(offset + p);
+        b.min = {std::min(b.min.x, w.x), std::min(b.min.y, w.y)};
+        b.max = {std::max(b.max.x, w.x), std::max(b.max.y, w.y)};
+    }
+    return b;
 }
 
 }  // namespace tf

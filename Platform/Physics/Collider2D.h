@@ -7,6 +7,7 @@
 // body stands static. Shape fields are read when the collider is enabled: to change one while
 // running, disable and enable the collider.
 #include <string>
+#include <vector>
 
 #include "Platform/Component.h"
 #include "Platform/Math.h"
@@ -42,6 +43,9 @@ public:
 protected:
     /// A local point (offset included by the caller) in world units.
     Vector2 ToWorld(Vector2 local) const;
+    /// The box around `points` (plus offset) in world units; with none, a zero-size box at the
+    /// shape's origin.
+    Bounds2D BoundsOfPoints(const std::vector<Vector2>& points) const;
 };
 
 }  // namespace tf

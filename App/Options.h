@@ -1,5 +1,7 @@
 #pragma once
-// Command-line options of the game.
+// Command-line options of the game. Every number is read by the game itself, not by the
+// option library, so that a bad one is refused with its range said in words:
+//   "--frames must be a whole number of at least 1 (got "abc": not a number)", exit status 2.
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,7 +9,7 @@
 struct Options {
     bool headless = false;       ///< no window and no audio device, a fixed clock
     bool trace = false;          ///< one line per notable event on stderr
-    std::optional<long> frames;  ///< end after this many frames
+    std::optional<long> frames;  ///< end after this many frames (at least 1)
     std::optional<double> seconds;  ///< end after this much game-clock time (real time in a window)
     unsigned seed = 0;           ///< random seed
     std::string dataDir;         ///< private data folder override
@@ -22,11 +24,18 @@ struct Options {
     bool mouseAsTouch = false;   ///< the mouse acts as a finger
     bool vsync = true;           ///< with --gpu: wait for the display's refresh
     bool gpu = false;            ///< an accelerated renderer instead of the software one
+    bool arcade = false;         ///< start in the arcade version (for testers; never saved)
 };
 
-/// "1280x720" as (1280, 720); nothing for anything else (sizes from 64 to 16384).
+// --- ranges of the numeric options ---
+inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;     ///< --size, points
+inline constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;             ///< --seconds: a week
+inline constexpr double kMaxFrameTime = 1.0;                          ///< --frame-time, seconds
+inline constexpr double kMinFixedStep = 0.001, kMaxFixedStep = 1.0;   ///< --fixed-step, seconds
+
+/// "1280x720" as (1280, 720); nothing for anything else (sides from kMinWindowSide to kMaxWindowSide).
 std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 /// Parses argv. Returns the exit code to stop with (0 for --help/--version, 2 for a usage
-/// error), or nothing to go on.
+/// error, whose message is on stderr), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);

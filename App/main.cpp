@@ -14,6 +14,7 @@
 
 #include "App/Options.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/GameManager.h"
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
@@ -28,23 +29,38 @@
 #include "Platform/UI/UIScreen.h"
 
 namespace {
-volatile std::sig_atomic_t g_quit = 0;
-void OnSignal(int) { g_quit = 1; }
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// --- signals ---
+// SIGTERM and SIGINT end the run after the frame in progress, which is bounded (its fixed
+// steps are capped, pacing sleeps less than a frame). A second one ends it at once, should
+// the way out itself be stuck.
+volatile std::sig_atomic_t g_quit = 0;  // the signal that asked to end, 0 while none has
+void OnSignal(int signal) {
+    if (g_quit) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    g_quit = signal;
 }
+
+void EndOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocking read or sleep returns on the signal
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The managers the game cannot start without, which its persistent scene must hold: the
+// game manager runs the start, the scene controller loads the menu.
+const std::vector<std::string> kManagersTheGameNeeds = {"GameManager", "SceneControllerManager"};
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (const auto code = ParseOptions(argc, argv, options)) return *code;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    EndOnSignals();
 
     tf::Trace::SetEnabled(options.trace);
     const std::filesystem::path assets(options.assetsDir);
@@ -57,9 +73,10 @@ int main(int argc, char** argv) {
 
     std::vector<tf::ScriptCommand> commands;
     if (!options.script.empty()) {
-        const auto text = ReadFile(options.script);
+        std::string why;  // a regular file within the script size limit, never waited on
+        const auto text = tf::ReadDataFile(options.script, tf::kScriptFile, &why);
         if (!text) {
-            tf::Log::Error("cannot read the script " + options.script);
+            tf::Log::Error("cannot read the script " + options.script + ": it " + why);
             return 2;
         }
         try {
@@ -92,10 +109,6 @@ int main(int argc, char** argv) {
     const tf::Resources resources(config.resourcesDir);
     tf::ImageStore images(resources);
 
-    // Headless runs are silent by design; a desktop without a device says so once and goes on.
-    std::unique_ptr<tf::AudioBackend> audio = options.headless ? std::make_unique<tf::SilentAudio>(config.resourcesDir)
-                                                               : tf::OpenAudioOutput(config.resourcesDir);
-
     // --- output ---
     std::unique_ptr<tf::Window> window;
     std::unique_ptr<tf::OffscreenTarget> offscreen;
@@ -121,6 +134,10 @@ int main(int argc, char** argv) {
         tf::Log::Error(e.what());
         return 1;
     }
+    // Headless runs are silent by design; a desktop without a device says so once and goes on.
+    // Opened after the window, so that a session without a display fails before any sound.
+    std::unique_ptr<tf::AudioBackend> audio = options.headless ? std::make_unique<tf::SilentAudio>(config.resourcesDir)
+                                                               : tf::OpenAudioOutput(config.resourcesDir);
     std::unique_ptr<tf::InputScript> script;
     if (!options.script.empty()) {
         std::function<void(const std::string&)> shoot;
@@ -131,6 +148,9 @@ int main(int argc, char** argv) {
     // --- the world ---
     tf::World world(config);
     RegisterGameComponents(world.registry());
+    // Testers reach the arcade version without the hidden panel; like the panel's switch it
+    // lasts until the application ends.
+    GameManager::isArcade = options.arcade;
     world.ProvideService(&input);
     world.ProvideService(&screen);
     world.ProvideService(&events);
@@ -148,6 +168,13 @@ int main(int argc, char** argv) {
         world.LoadScene("Persistent");
     } catch (const tf::SceneError& e) {
         tf::Log::Error(e.what());
+        return 1;
+    }
+    // Without one of these the game shows a black screen for ever instead of failing.
+    if (const auto missing = world.registry().Missing(world, kManagersTheGameNeeds); !missing.empty()) {
+        const std::string file = (std::filesystem::path(config.scenesDir) / "Persistent.json").string();
+        for (const std::string& type : missing)
+            tf::Log::Error(file + ": the persistent scene has no " + type + ", which the game needs to run");
         return 1;
     }
 
@@ -180,6 +207,7 @@ int main(int argc, char** argv) {
     }
     if (!world.fatalError().empty()) return 1;
     if (script && script->error()) return 1;
+    if (g_quit) return 128 + g_quit;  // ended by a signal, as a shell reports it: the run was cut short
     if (renderer && !renderer->errors().empty()) return 1;
     return 0;
 }

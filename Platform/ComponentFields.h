@@ -9,6 +9,9 @@
 // EnumNames, std::vector and std::array of those, GameObject*, and pointers to components
 // (a path string; the component is the first of that type on the object).
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -27,9 +30,25 @@ struct FieldReader;
 
 namespace detail {
 inline const char* JsonKind(const nlohmann::json& v) { return v.type_name(); }
+// Numbers are checked against the type they land in: a value a float cannot hold would be
+// infinity, and an integer beyond int's range would wrap.
 inline float ReadNumber(const nlohmann::json& v, FieldContext& ctx) {
     if (!v.is_number()) ctx.Fail(std::string("expected a number, found ") + JsonKind(v));
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        ctx.Fail(v.dump() + " is out of range: expected a number from -3.4e38 to 3.4e38");
+    return static_cast<float>(d);
+}
+inline int ReadInt(const nlohmann::json& v, FieldContext& ctx) {
+    if (!v.is_number_integer()) ctx.Fail(std::string("expected an integer, found ") + JsonKind(v));
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                                             : v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+    if (!fits)
+        ctx.Fail(v.dump() + " is out of range: expected a whole number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi));
+    return static_cast<int>(v.get<std::int64_t>());
 }
 template <class E, class = void>
 struct HasEnumNames : std::false_type {};
@@ -47,8 +66,7 @@ struct FieldReader<bool> {
 template <>
 struct FieldReader<int> {
     static void Read(const nlohmann::json& v, int& out, FieldContext& ctx) {
-        if (!v.is_number_integer()) ctx.Fail(std::string("expected an integer, found ") + detail::JsonKind(v));
-        out = v.get<int>();
+        out = detail::ReadInt(v, ctx);
     }
 };
 template <>
@@ -149,6 +167,11 @@ public:
         type_.fields.push_back({std::move(name), std::move(set)});
         return *this;
     }
+    /// Marks the type single-instance (see ComponentType::singleInstance).
+    Builder& SingleInstance() {
+        type_.singleInstance = true;
+        return *this;
+    }
 
 private:
     ComponentType& type_;
@@ -156,7 +179,9 @@ private:
 
 template <class T>
 ComponentRegistry::Builder<T> ComponentRegistry::Add(std::string name) {
-    return Builder<T>(AddType(std::move(name), [] { return std::make_unique<T>(); }));
+    ComponentType& type = AddType(std::move(name), [] { return std::make_unique<T>(); });
+    type.isA = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    return Builder<T>(type);
 }
 
 }  // namespace tf

@@ -1,6 +1,7 @@
 #include "Platform/ComponentRegistry.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "Platform/ComponentFields.h"
@@ -30,6 +31,59 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : &it->second;
 }
+
+// --- single instances ---
+
+namespace {
+struct Place {
+    const GameObject* object;
+    std::string file;
+    std::string Describe() const { return file + ": " + object->Path(); }
+};
+
+void CollectOfType(const ComponentType& type, const GameObject& o, const std::string& file, std::vector<Place>& out) {
+    for (const auto& c : o.components())
+        if (type.isA(*c)) out.push_back({&o, file});
+    for (const auto& child : o.children()) CollectOfType(type, *child, file, out);
+}
+
+void CollectLoaded(const ComponentType& type, const World& world, std::vector<Place>& out) {
+    for (const auto& s : world.scenes()) {
+        if (!s->isLoaded()) continue;
+        const std::string file = (std::filesystem::path(world.config().scenesDir) / (s->name() + ".json")).string();
+        for (const auto& r : s->roots()) CollectOfType(type, *r, file, out);
+    }
+}
+}  // namespace
+
+void ComponentRegistry::CheckSingleInstances(const World& world, const Scene& incoming, const std::string& file) const {
+    for (const auto& [name, type] : types_) {
+        if (!type.singleInstance || !type.isA) continue;
+        std::vector<Place> places;
+        CollectLoaded(type, world, places);
+        const size_t loaded = places.size();
+        for (const auto& r : incoming.roots()) CollectOfType(type, *r, file, places);
+        if (places.size() < 2 || places.size() == loaded) continue;
+        // The first one there is, and the first one this scene adds beyond it.
+        const Place& first = places[0];
+        const Place& second = places[loaded == 0 ? 1 : loaded];
+        throw SceneError(second.Describe() + ": " + name + ": a second " + name + " (the first is at " + first.Describe() +
+                         "); only one may be loaded at a time, or it would take over the first one's Instance");
+    }
+}
+
+std::vector<std::string> ComponentRegistry::Missing(const World& world, const std::vector<std::string>& required) const {
+    std::vector<std::string> missing;
+    for (const std::string& name : required) {
+        const ComponentType* type = Find(name);
+        std::vector<Place> places;
+        if (type && type->isA) CollectLoaded(*type, world, places);
+        if (places.empty()) missing.push_back(name);
+    }
+    return missing;
+}
+
+// --- references ---
 
 namespace {
 // The one object of `candidates` named `name`, or null. Two of that name make the reference

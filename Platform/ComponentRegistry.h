@@ -48,6 +48,12 @@ struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<Field> fields;
+    /// Whether a component is of this type (or derives from it); set by Add<T>, empty for a
+    /// type added with AddType alone, which the checks below then never find.
+    std::function<bool(const Component&)> isA;
+    /// At most one of this type may be in the loaded scenes: a manager the others reach
+    /// through its `Instance`, which a second one would silently take over.
+    bool singleInstance = false;
     const Field* FindField(std::string_view field) const;
 };
 
@@ -57,6 +63,12 @@ public:
     /// the type when a type of that name is already registered.
     ComponentType& AddType(std::string name, std::function<std::unique_ptr<Component>()> create);
     const ComponentType* Find(std::string_view name) const;
+    /// Throws SceneError when `incoming` (built from `file`, not yet loaded) brings a second
+    /// component of a single-instance type, within itself or beside one in a loaded scene of
+    /// `world`. The message names both places ("file: /Object" each).
+    void CheckSingleInstances(const World& world, const Scene& incoming, const std::string& file) const;
+    /// The single-instance types of `required` that no loaded scene of `world` holds.
+    std::vector<std::string> Missing(const World& world, const std::vector<std::string>& required) const;
     template <class T> class Builder;
     template <class T> Builder<T> Add(std::string name);  // defined in ComponentFields.h
 

@@ -9,8 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace tf {
 namespace fs = std::filesystem;
@@ -26,22 +24,19 @@ DataFolder DataFolder::FromEnvironment(const std::string& overridePath) {
 std::string DataFolder::Join(const std::string& fileName) const { return (fs::path(path_) / fileName).string(); }
 
 bool DataFolder::Exists(const std::string& fileName) const {
-    std::error_code ec;
-    return fs::is_regular_file(Join(fileName), ec);
+    struct stat st {};
+    return ::lstat(Join(fileName).c_str(), &st) == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> DataFolder::Read(const std::string& fileName, std::string* error) const {
-    std::ifstream in(Join(fileName), std::ios::binary);
-    if (!in) {
-        if (error) *error = std::strerror(errno);
+std::optional<std::vector<std::uint8_t>> DataFolder::Read(const std::string& fileName, std::string* error,
+                                                          const DataKind& kind) const {
+    std::string why;
+    const std::optional<std::string> text = ReadDataFile(Join(fileName), kind, &why);
+    if (!text) {
+        if (error) *error = why;
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        if (error) *error = "read failed";
-        return std::nullopt;
-    }
-    return bytes;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
 }
 
 bool DataFolder::EnsureExists(std::string* error) const {
@@ -102,7 +97,7 @@ bool DataFolder::WriteAtomically(const std::string& fileName, std::span<const st
     return true;
 }
 
-std::string DataFolder::SetAside(const std::string& fileName) const {
+std::string DataFolder::SetAside(const std::string& fileName, std::string* error) const {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -110,9 +105,12 @@ std::string DataFolder::SetAside(const std::string& fileName) const {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::string target = fileName + ".damaged-" + stamp;
     for (int n = 1; Exists(target); ++n) target = fileName + ".damaged-" + stamp + "-" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(Join(fileName), Join(target), ec);
-    return ec ? std::string() : target;
+    // rename(2) moves a link itself, never what it leads to.
+    if (::rename(Join(fileName).c_str(), Join(target).c_str()) != 0) {
+        if (error) *error = std::strerror(errno);
+        return {};
+    }
+    return target;
 }
 
 }  // namespace tf

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/DataFile.h"
+
 namespace tf {
 
 class DataFolder {
@@ -18,17 +20,22 @@ public:
     const std::string& path() const { return path_; }
     /// The folder joined with a file name.
     std::string Join(const std::string& fileName) const;
+    /// Something of that name is there: a file, but also a folder, a FIFO or a link, even one
+    /// that leads nowhere (a save of that name that cannot be read, rather than no save).
     bool Exists(const std::string& fileName) const;
-    /// The whole file, or nothing when it is absent or unreadable (`error` says why).
-    std::optional<std::vector<std::uint8_t>> Read(const std::string& fileName, std::string* error = nullptr) const;
+    /// The whole file, or nothing when it is absent or cannot be read as `kind` (not a regular
+    /// file, larger than the kind allows; DataFile.h); `error` says why.
+    std::optional<std::vector<std::uint8_t>> Read(const std::string& fileName, std::string* error = nullptr,
+                                                  const DataKind& kind = kSaveFile) const;
     /// Replaces the file as a whole: writes a temporary file in the same folder, flushes and
     /// syncs it, renames it over the old one and syncs the folder, so that a crash leaves
     /// either the old file or the new one. Creates the folder if needed. False on failure.
     bool WriteAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr) const;
-    /// Renames a damaged file aside ("name.damaged-YYYYmmdd-HHMMSS"), never deleting it.
-    /// Returns the new name, or empty on failure.
-    std::string SetAside(const std::string& fileName) const;
+    /// Renames a damaged file aside ("name.damaged-YYYYmmdd-HHMMSS"), never deleting it; a
+    /// link is moved itself, what it leads to is left alone. Returns the new name, or empty on
+    /// failure with the reason in `error`.
+    std::string SetAside(const std::string& fileName, std::string* error = nullptr) const;
 
 private:
     bool EnsureExists(std::string* error) const;

@@ -12,6 +12,8 @@
 //   Scene          a loaded scene and its roots                                 Scene.h
 //   Resources      packaged resources by path; a missing one is empty           Resources.h
 //   DataFolder     the private data folder; atomic file replacement             DataFolder.h
+//   ReadDataFile, ParseJsonData  data files read safely (regular files, size
+//                  limits) and their JSON (nesting limit, no key twice)         DataFile.h, DataJson.h
 //   EnumNames      text names of enumerations                                   EnumNames.h
 //   Log / Trace    log lines and the --trace event stream (stderr)              Log.h
 //   Vector2/3, Color                                                            Math.h
@@ -38,7 +40,9 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Camera/VirtualCamera.h"
 #include "Platform/Component.h"
+#include "Platform/DataFile.h"
 #include "Platform/DataFolder.h"
+#include "Platform/DataJson.h"
 #include "Platform/EnumNames.h"
 #include "Platform/GameObject.h"
 #include "Platform/Input/Input.h"

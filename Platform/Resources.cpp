@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace tf {
 namespace fs = std::filesystem;
@@ -33,14 +31,16 @@ std::string Resources::FindFile(std::string_view path) const {
     return {};
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view path) const {
+std::optional<std::string> Resources::LoadText(std::string_view path, const DataKind& kind, std::string* why) const {
     const std::string file = FindFile(path);
-    if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    if (file.empty()) {
+        if (why) *why = "no resource \"" + std::string(path) + "\" under " + root_;
+        return std::nullopt;
+    }
+    std::string problem;
+    auto text = ReadDataFile(file, kind, &problem);
+    if (!text && why) *why = file + ": the " + std::string(kind.name) + " " + problem;
+    return text;
 }
 
 }  // namespace tf

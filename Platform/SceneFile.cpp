@@ -15,78 +15,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& problem) { throw SceneError(where + ": " + problem); }
 
-json ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Turn the byte offset into a line number a person can find. `byte` counts the last
-        // character read, the one at fault; a newline there still belongs to its line.
-        const size_t upTo = std::min(e.byte, text.size() + 1);
-        const long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(upTo > 0 ? upTo - 1 : 0), '\n');
-        Fail(file + ": line " + std::to_string(line), std::string("not valid JSON: ") + e.what());
-    }
-}
-
-Vector3 ReadVector(const json& v, const std::string& where) {
-    if (!v.is_array() || v.size() < 2 || v.size() > 3) Fail(where, "expected [x, y] or [x, y, z]");
-    for (const auto& n : v)
-        if (!n.is_number()) Fail(where, "expected numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
-}
-
-ObjectDef ReadObject(const json& j, const std::string& file, const std::string& parentPath) {
-    if (!j.is_object()) Fail(file + ": " + parentPath + "/?", "an object must be a JSON object");
-    ObjectDef def;
-    const auto name = j.find("name");
-    if (name == j.end() || !name->is_string() || name->get<std::string>().empty())
-        Fail(file + ": " + parentPath + "/?", "every object needs a \"name\" string");
-    def.name = name->get<std::string>();
-    if (def.name.find('/') != std::string::npos) Fail(file + ": " + parentPath + "/" + def.name, "a name cannot hold '/'");
-    const std::string path = parentPath + "/" + def.name;
-    const std::string at = file + ": " + path;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        const json& v = it.value();
-        const std::string where = at + ": " + key;
-        if (key == "name") {
-        } else if (key == "tag") {
-            if (!v.is_string()) Fail(where, "expected a string");
-            def.tag = v.get<std::string>();
-        } else if (key == "active") {
-            if (!v.is_boolean()) Fail(where, "expected true or false");
-            def.active = v.get<bool>();
-        } else if (key == "position") {
-            def.position = ReadVector(v, where);
-        } else if (key == "scale") {
-            def.scale = ReadVector(v, where);
-        } else if (key == "rotation") {
-            if (!v.is_number()) Fail(where, "expected degrees");
-            def.rotation = v.get<float>();
-        } else if (key == "components") {
-            if (!v.is_array()) Fail(where, "expected a list");
-            for (const json& c : v) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    Fail(where, "every component needs a \"type\" string");
-                ComponentDef cd;
-                cd.type = c["type"].get<std::string>();
-                for (auto ci = c.begin(); ci != c.end(); ++ci) {
-                    if (ci.key() == "type") continue;
-                    if (ci.key() != "fields") Fail(at + ": " + cd.type, "unknown key \"" + ci.key() + "\" (fields go in \"fields\")");
-                    if (!ci.value().is_object()) Fail(at + ": " + cd.type + ".fields", "expected an object");
-                    cd.fields = ci.value();
-                }
-                def.components.push_back(std::move(cd));
-            }
-        } else if (key == "children") {
-            if (!v.is_array()) Fail(where, "expected a list");
-            for (const json& c : v) def.children.push_back(ReadObject(c, file, path));
-        } else {
-            Fail(where, "unknown key");
-        }
-    }
-    return def;
-}
-
 // Builds one object tree. References are queued in `deferred`; the caller runs them.
 std::unique_ptr<GameObject> Build(World& world, Scene* scene, const ObjectDef& def, const std::string& file,
                                   const std::string& parentPath, std::vector<std::function<void()>>& deferred,
@@ -117,22 +45,6 @@ std::unique_ptr<GameObject> Build(World& world, Scene* scene, const ObjectDef& d
 }
 
 }  // namespace
-
-SceneDef ParseSceneText(const std::string& text, const std::string& file) {
-    const json j = ParseJson(text, file);
-    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
-        Fail(file, "a scene file is an object with an \"objects\" list");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "objects" && it.key() != "comment") Fail(file + ": " + it.key(), "unknown key");
-    SceneDef def;
-    def.file = file;
-    for (const json& o : j["objects"]) def.objects.push_back(ReadObject(o, file, ""));
-    return def;
-}
-
-ObjectDef ParsePrefabText(const std::string& text, const std::string& file) {
-    return ReadObject(ParseJson(text, file), file, "");
-}
 
 void BuildScene(World& world, Scene& scene, const SceneDef& def) {
     std::vector<std::function<void()>> deferred;

@@ -35,8 +35,12 @@ struct SceneDef {
     std::vector<ObjectDef> objects;
 };
 
-/// Reads a scene file's text. Throws SceneError naming `file` and the object path.
+/// Reads a scene file's text. Throws SceneError naming `file` and the object path; JSON is
+/// read as every data file's is (DataJson.h: nesting limit, no key written twice).
 SceneDef ParseSceneText(const std::string& text, const std::string& file);
+/// Reads the scene file at `path` (a regular file within the scene file size limit) and
+/// parses it. Throws SceneError naming the file and why it cannot be used.
+SceneDef ReadSceneFile(const std::string& path);
 /// Reads one object definition (a prefab file's text).
 ObjectDef ParsePrefabText(const std::string& text, const std::string& file);
 

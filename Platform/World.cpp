@@ -135,13 +135,10 @@ Scene& World::CreateScene(std::string name) {
 
 Scene& World::BuildSceneFromFile(std::string_view name) {
     const std::string file = (std::filesystem::path(config_.scenesDir) / (std::string(name) + ".json")).string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(file + ": cannot open the scene file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const SceneDef def = ParseSceneText(text.str(), file);
+    const SceneDef def = ReadSceneFile(file);  // regular files only, within the size limit
     auto scene = std::make_unique<Scene>(*this, std::string(name));
     BuildScene(*this, *scene, def);  // throws before the scene joins the world
+    registry_.CheckSingleInstances(*this, *scene, file);  // so does a second manager
     scenes_.push_back(std::move(scene));
     return *scenes_.back();
 }
@@ -205,8 +202,13 @@ GameObject* World::FindByPath(std::string_view path) const {
 }
 
 GameObject* World::Instantiate(std::string_view prefabPath, GameObject* parent) {
-    const auto text = resources_.LoadText(prefabPath);
-    if (!text) return nullptr;
+    std::string why;
+    const auto text = resources_.LoadText(prefabPath, kPrefabFile, &why);
+    if (!text) {
+        // A missing prefab stays quiet (the caller decides); one that cannot be read is a fault.
+        if (!resources_.FindFile(prefabPath).empty()) Log::Error(why);
+        return nullptr;
+    }
     const std::string file = resources_.FindFile(prefabPath);
     std::unique_ptr<GameObject> obj;
     try {
@@ -376,7 +378,14 @@ void World::RunFrame(double realSeconds) {
     double stepTime = frameStart - accumulator_;
     accumulator_ += std::min(scaled, static_cast<double>(config_.maxFrameTime));
     const double step = time_.fixedDeltaTime;
+    int steps = 0;
     while (time_.timeScale > 0 && accumulator_ + 1e-9 >= step) {
+        // Counted too: at a tiny step the subtraction below no longer changes the accumulator,
+        // and the frame would never end. What is left is dropped, so the game slows down.
+        if (steps++ == config_.maxFixedStepsPerFrame) {
+            accumulator_ = 0;
+            break;
+        }
         accumulator_ -= step;
         stepTime += step;
         RunFixedStep(stepTime);

@@ -4,8 +4,9 @@
 //
 // One frame, RunFrame(realSeconds):
 //   1. input systems
-//   2. fixed steps while the accumulator holds one: FixedUpdate of every ticking component,
-//      the physics step, its trigger events (leave, enter, stay), then NextFixedStep waits
+//   2. fixed steps while the accumulator holds one (at most maxFixedStepsPerFrame): FixedUpdate
+//      of every ticking component, the physics step, its trigger events (leave, enter, stay),
+//      then NextFixedStep waits
 //   3. Start of components activated since the last frame
 //   4. Update
 //   5. frame-phase sequence waits, in the order they began to wait
@@ -53,6 +54,9 @@ struct WorldConfig {
     std::string dataDir;           ///< the private data folder (see DataFolder::FromEnvironment)
     float fixedDeltaTime = 0.02f;  ///< seconds per fixed step
     float maxFrameTime = 0.25f;    ///< longest frame the fixed steps catch up on (seconds)
+    /// Most fixed steps one frame runs. maxFrameTime bounds game time, not steps: a tiny
+    /// fixed step would still need millions, so beyond this the game slows down instead.
+    int maxFixedStepsPerFrame = 64;
     unsigned seed = 0;             ///< random seed
 };
 

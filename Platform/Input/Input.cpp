@@ -8,7 +8,8 @@ namespace tf {
 
 namespace {
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames{
-    "w", "a", "s", "d", "up", "down", "left", "right", "escape", "return", "backspace", "delete", "home", "end", "space", "f11"};
+    "w", "a", "s", "d", "up", "down", "left", "right", "escape", "return", "backspace", "delete", "home", "end", "space", "f11",
+    "1", "2", "3", "4", "5", "6", "7", "8"};
 }
 
 std::optional<Key> KeyFromName(std::string_view name) {

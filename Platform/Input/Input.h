@@ -18,10 +18,11 @@
 
 namespace tf {
 
-enum class Key { W, A, S, D, Up, Down, Left, Right, Escape, Return, Backspace, Delete, Home, End, Space, F11, Count };
+enum class Key { W, A, S, D, Up, Down, Left, Right, Escape, Return, Backspace, Delete, Home, End, Space, F11,
+                 Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Count };
 
 /// "w", "a", "s", "d", "up", "down", "left", "right", "escape", "return", "backspace",
-/// "delete", "home", "end", "space", "f11" (case-insensitive).
+/// "delete", "home", "end", "space", "f11", "1" .. "8" (case-insensitive).
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "Platform/DataFile.h"
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
 #include "Platform/Render/WorldProjection.h"
@@ -105,6 +106,7 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
     using K = ScriptCommand::Kind;
     std::vector<ScriptCommand> out;
     bool padPlugged = false;  // commands run in order, so whether the pad is in is known here
+    text = WithoutByteOrderMark(text);  // some editors begin a UTF-8 file with one
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -133,7 +135,11 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
         if (cmd == "frames" || cmd == "wait") {
             want(1);
             const auto n = Number(words[1]);
-            if (!n || *n < 0 || (cmd == "frames" && std::floor(*n) != *n)) fail("expected a count that is not negative");
+            // Counts beyond these would wrap on their way into a frame number or never end.
+            if (cmd == "frames" && (!n || *n < 0 || std::floor(*n) != *n || *n > kMaxScriptFrames))
+                fail("expected a whole number of frames from 0 to " + std::to_string(kMaxScriptFrames));
+            if (cmd == "wait" && (!n || *n < 0 || *n > kMaxScriptWait))
+                fail("expected a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxScriptWait)));
             c.kind = cmd == "frames" ? K::Frames : K::Wait;
             c.number = *n;
         } else if (cmd == "down" || cmd == "move" || cmd == "tap") {

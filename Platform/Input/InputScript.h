@@ -48,8 +48,13 @@ struct ScriptCommand {
     bool keyDown = true;     ///< KeyEvent and PadPress: down (true) or up
 };
 
+/// The longest waits a script may ask for: `frames` (a day at 60 frames a second, far below
+/// where a frame number wraps) and `wait` (a day, seconds).
+inline constexpr long kMaxScriptFrames = 24L * 3600 * 60;
+inline constexpr double kMaxScriptWait = 24 * 3600.0;
+
 /// Parses a whole script; throws ScriptError "<file>:<line>: ..." at the first bad line (a
-/// pad command while the script's pad is unplugged is one).
+/// pad command while the script's pad is unplugged is one; so is a count beyond the limits above).
 std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::string& fileName);
 
 class InputScript : public FrameSystem {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "Platform/DataJson.h"
 #include "Platform/Log.h"
 #include "Platform/Resources.h"
 
@@ -23,45 +24,69 @@ const AnimationClip* AnimatorControllerData::Find(std::string_view state) const 
     return it == clips.end() ? nullptr : &it->second;
 }
 
+namespace {
+// A number a float holds, at least `low`: a controller's values are all positive sizes and rates.
+float Number(const nlohmann::json& v, const std::string& what, float low) {
+    if (!v.is_number()) throw std::runtime_error(what + ": expected a number, found " + v.type_name());
+    const double d = v.get<double>();
+    if (!(d >= low && d <= 1e6))
+        throw std::runtime_error(what + ": " + v.dump() + " is out of range (" + std::to_string(static_cast<int>(low)) +
+                                 " to 1000000)");
+    return static_cast<float>(d);
+}
+}  // namespace
+
 AnimatorControllerData ParseAnimatorController(std::string_view text) {
-    const auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw std::runtime_error("not a JSON object");
+    const nlohmann::json j = ParseJsonData(text);  // JsonDataError (a std::exception) says where
+    if (!j.is_object()) throw std::runtime_error("expected a JSON object");
     AnimatorControllerData d;
-    if (j.contains("pixelsPerUnit")) d.pixelsPerUnit = j.at("pixelsPerUnit").get<float>();
+    if (j.contains("pixelsPerUnit")) d.pixelsPerUnit = Number(j.at("pixelsPerUnit"), "pixelsPerUnit", 1);
     if (j.contains("pivot")) {
         const auto& p = j.at("pivot");
         if (!p.is_array() || p.size() != 2) throw std::runtime_error("pivot: expected [x, y]");
-        d.pivot = {p[0].get<float>(), p[1].get<float>()};
+        d.pivot = {Number(p[0], "pivot", -1e6f), Number(p[1], "pivot", -1e6f)};
     }
     if (!j.contains("clips") || !j.at("clips").is_object()) throw std::runtime_error("clips: expected an object");
     for (const auto& [name, c] : j.at("clips").items()) {
         AnimationClip clip;
         if (!c.is_object() || !c.contains("frames") || !c.at("frames").is_array())
             throw std::runtime_error("clips." + name + ": expected {\"frames\": [...]}");
-        clip.fps = c.value("fps", 8.0f);
+        if (c.contains("fps")) clip.fps = Number(c.at("fps"), "clips." + name + ".fps", 0);
         clip.loop = c.value("loop", true);
-        for (const auto& f : c.at("frames")) clip.frames.push_back(f.get<std::string>());
+        for (const auto& f : c.at("frames")) {
+            if (!f.is_string()) throw std::runtime_error("clips." + name + ".frames: expected sprite paths");
+            clip.frames.push_back(f.get<std::string>());
+        }
         d.clips.emplace(name, std::move(clip));
     }
     return d;
 }
 
-std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const Resources& resources, std::string_view path) {
+std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const Resources& resources, std::string_view path,
+                                                                     std::string* why) {
     static std::map<std::string, std::shared_ptr<const AnimatorControllerData>, std::less<>> cache;
     const std::string key = resources.root() + "|" + std::string(path);
     if (const auto it = cache.find(key); it != cache.end()) return it->second;
-    const auto text = resources.LoadText(path);
-    if (!text) {
-        Log::Error("animation controller not found: " + std::string(path));
+    auto fail = [&](const std::string& reason) -> std::shared_ptr<const AnimatorControllerData> {
+        if (why) *why = reason;
+        else Log::Error(reason);
         return nullptr;
+    };
+    std::string problem;
+    const auto text = resources.LoadText(path, kAnimatorFile, &problem);
+    if (!text) {
+        if (resources.FindFile(path).empty())
+            return fail("no animation controller \"" + std::string(path) + "\" (no file " + std::string(path) +
+                        ".json under " + resources.root() + ")");
+        return fail(problem);
     }
+    const std::string file = resources.FindFile(path);
     try {
         auto data = std::make_shared<const AnimatorControllerData>(ParseAnimatorController(*text));
         cache.emplace(key, data);
         return data;
     } catch (const std::exception& e) {
-        Log::Error(std::string(path) + ": " + e.what());
-        return nullptr;
+        return fail(file + ": " + e.what());
     }
 }
 

@@ -34,8 +34,10 @@ struct AnimatorControllerData {
 };
 
 /// The controller at `path` ("Anim/ro_m"), read once per resources folder and shared; null
-/// (with an error logged) when it is missing or malformed.
-std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const Resources& resources, std::string_view path);
+/// when it is missing or malformed (its frames are not looked for here). The reason
+/// (naming the file) goes to `why`, or to the error log when `why` is null.
+std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const Resources& resources, std::string_view path,
+                                                                     std::string* why = nullptr);
 /// Parses a controller file; throws std::exception describing what is wrong.
 AnimatorControllerData ParseAnimatorController(std::string_view json);
 

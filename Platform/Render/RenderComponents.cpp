@@ -1,6 +1,7 @@
 #include "Platform/Render/RenderComponents.h"
 
 #include "Platform/ComponentFields.h"
+#include "Platform/ResourceFields.h"
 #include "Platform/Render/Animator.h"
 #include "Platform/Render/SpriteRenderer.h"
 
@@ -8,7 +9,7 @@ namespace tf {
 
 void RegisterRenderComponents(ComponentRegistry& r) {
     r.Add<SpriteRenderer>("SpriteRenderer")
-        .Field("sprite", &SpriteRenderer::sprite)
+        .Custom("sprite", SpriteField(&SpriteRenderer::sprite))
         .Field("color", &SpriteRenderer::color)
         .Field("sortingLayer", &SpriteRenderer::sortingLayer)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
@@ -17,7 +18,7 @@ void RegisterRenderComponents(ComponentRegistry& r) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("drawMode", &SpriteRenderer::drawMode)
         .Field("size", &SpriteRenderer::size);
-    r.Add<Animator>("Animator").Field("controller", &Animator::controller);
+    r.Add<Animator>("Animator").Custom("controller", AnimatorControllerField(&Animator::controller));
 }
 
 }  // namespace tf

@@ -1,6 +1,7 @@
 #include "Platform/UI/UIComponents.h"
 
 #include "Platform/ComponentFields.h"
+#include "Platform/ResourceFields.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasGroup.h"
 #include "Platform/UI/Image.h"
@@ -36,7 +37,7 @@ void RegisterUIComponents(ComponentRegistry& r) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     r.Add<RectMask2D>("RectMask2D");
     r.Add<Image>("Image")
-        .Field("sprite", &Image::sprite)
+        .Custom("sprite", SpriteField(&Image::sprite))
         .Field("color", &Image::color)
         .Field("raycastTarget", &Image::raycastTarget)
         .Field("type", &Image::type)

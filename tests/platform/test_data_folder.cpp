@@ -213,11 +213,27 @@ TEST(DataFolderTest, SetAsideTwiceKeepsBothFiles) {
     EXPECT_EQ(folder.Read(second), ToBytes("two"));
 }
 
-TEST(DataFolderTest, SetAsideOfAMissingFileGivesNothing) {
+TEST(DataFolderTest, SetAsideOfAMissingFileGivesNothingAndSaysWhy) {
     TempFolder temp;
     const DataFolder folder(temp.path().string());
-    EXPECT_EQ(folder.SetAside("missing.dat"), "");
+    std::string why;
+    EXPECT_EQ(folder.SetAside("missing.dat", &why), "");
+    EXPECT_EQ(why, "No such file or directory");
     EXPECT_TRUE(Listing(temp.path()).empty());
+}
+
+TEST(DataFolderTest, ALinkToNowhereExistsAndIsSetAsideItself) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    std::filesystem::create_symlink(temp / "gone", temp / "save.dat");
+    EXPECT_TRUE(folder.Exists("save.dat")) << "a save that cannot be read is not an absent save";
+    std::string why;
+    EXPECT_EQ(folder.Read("save.dat", &why), std::nullopt);
+    EXPECT_EQ(why, "cannot be opened: No such file or directory");
+    const std::string aside = folder.SetAside("save.dat");
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Join(aside)));
+    EXPECT_FALSE(folder.Exists("save.dat"));
 }
 
 }  // namespace

@@ -213,8 +213,29 @@ INSTANTIATE_TEST_SUITE_P(
                       StepRow{"HalfTimeScaleRunsHalf", kFrame, 60, 0.5f, 0.02f, 25},
                       StepRow{"ThirtyFramesOfOneThirtieth", 1.0 / 30, 30, 1, 0.02f, 50},
                       StepRow{"ShorterSteps", kFrame, 60, 1, 0.01f, 100},
-                      StepRow{"LongStallCatchesUpAtMostAQuarterSecond", 1.0, 1, 1, 0.02f, 12}),
+                      StepRow{"LongStallCatchesUpAtMostAQuarterSecond", 1.0, 1, 1, 0.02f, 12},
+                      // A quarter second of 1 ms steps is 250 of them: past the cap of 64.
+                      StepRow{"LongStallOfMillisecondStepsStopsAtTheCap", 1.0, 1, 1, 0.001f, 64},
+                      // 1/1024 s, exact in a float: about 17 steps a frame, all of them run.
+                      StepRow{"NormalFramesOfMillisecondStepsAreUnderTheCap", kFrame, 60, 1, 1.0f / 1024, 1024},
+                      // At 1e-30 s the accumulator no longer shrinks by a step: without the cap
+                      // the first frame would never end.
+                      StepRow{"TinyStepRunsTheCapEachFrame", kFrame, 3, 1, 1e-30f, 3 * 64}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HookTest, CappedStepsSlowTheFixedClockButNotTheFrameClock) {
+    StepCount count;
+    world.AddSystem(count);
+    world.SetFixedDeltaTime(1e-30f);
+    Frames(10);
+    EXPECT_EQ(count.Total(), 10 * world.config().maxFixedStepsPerFrame);
+    EXPECT_NEAR(world.time().time, 10 * kFrame, 1e-9) << "frames go on at their own length";
+    // Back to a sane step: the dropped remainder is not caught up on later.
+    world.SetFixedDeltaTime(0.02f);
+    count.perFrame = {0};
+    Frames(3);
+    EXPECT_LE(count.Total(), 3);
+}
 
 TEST_F(HookTest, FramesOfOneSixtiethRunZeroOrOneStepInARepeatingPattern) {
     StepCount count;

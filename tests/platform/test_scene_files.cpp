@@ -1,10 +1,15 @@
 // Scene files: every kind of value a field can hold, references in any direction, and the
 // error for each kind of mistake naming the file, the object and the field.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "Platform/ComponentFields.h"
+#include "Platform/DataJson.h"
 #include "Platform/SceneFile.h"
 #include "Recorder.h"
+#include "support/TempFolder.h"
 
 namespace tf::test {
 enum class Facing { Left, Right, Up };
@@ -165,7 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorRow{"bad_vector", {"/Menu/Button: scale", "expected [x, y]"}},
         ErrorRow{"bad_missing_name", {"/Menu/?", "\"name\""}},
         ErrorRow{"bad_top_level", {"object", "unknown key"}},
-        ErrorRow{"no_such_file", {"cannot open"}}),
+        // Numbers are checked against the type they land in; JSON keys are never written twice.
+        ErrorRow{"bad_number_overflow", {"/Menu/Button: Fields.speed", "the number 1e400 is too large", "(line 4)"}},
+        ErrorRow{"bad_float_range", {"/Menu/Button: Fields.speed", "out of range: expected a number from -3.4e38 to 3.4e38"}},
+        ErrorRow{"bad_int_range",
+                 {"/Menu/Button: Fields.count", "4294967305 is out of range", "from -2147483648 to 2147483647"}},
+        ErrorRow{"bad_int_range_negative", {"/Menu/Button: Fields.count", "-2147483649 is out of range"}},
+        ErrorRow{"bad_duplicate_key", {"/Menu/Button: Fields.count", "the key \"count\" is written twice in one object"}},
+        ErrorRow{"bad_duplicate_object_key", {"/Menu/Button: active", "the key \"active\" is written twice"}},
+        ErrorRow{"no_such_file", {"the scene file cannot be opened: No such file"}}),
     [](const auto& info) { return std::string(info.param.file); });
 
 TEST_F(SceneFileTest, DuplicateNamesThatNoReferencePassesAreAllowed) {
@@ -189,6 +202,62 @@ TEST_F(SceneFileTest, RegisteringATypeNameTwiceThrowsNamingIt) {
     EXPECT_NE(type->FindField("targets"), nullptr);
 }
 
+// --- single instances ---
+
+struct Manager : Component {};
+struct SpecialManager : Manager {};
+
+struct SingleInstanceTest : SceneFileTest {
+    SingleInstanceTest() { world.registry().Add<Manager>("Manager").SingleInstance(); }
+    std::string LoadError(const char* scene) {
+        try {
+            world.LoadScene(scene);
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "(loaded)";
+    }
+    static std::string File(const char* scene) { return std::string(TWOFLOORS_TEST_SCENES_DIR) + "/" + scene + ".json"; }
+};
+
+TEST_F(SingleInstanceTest, ASecondOneInAnotherSceneIsAnErrorNamingBothPlaces) {
+    world.LoadScene("single_manager");
+    const std::string message = LoadError("single_manager_again");
+    EXPECT_NE(message.find(File("single_manager_again") + ": /Extra: Manager: a second Manager"), std::string::npos) << message;
+    EXPECT_NE(message.find(File("single_manager") + ": /Managers/Game"), std::string::npos) << message;
+    EXPECT_EQ(world.FindScene("single_manager_again"), nullptr) << "the scene is not loaded";
+}
+
+TEST_F(SingleInstanceTest, TwoInOneSceneNameBothObjects) {
+    const std::string message = LoadError("single_manager_twice");
+    EXPECT_NE(message.find(File("single_manager_twice") + ": /B/C: Manager: a second Manager (the first is at " +
+                           File("single_manager_twice") + ": /A)"),
+              std::string::npos)
+        << message;
+}
+
+TEST_F(SingleInstanceTest, OneReplacingAnUnloadedOneIsFine) {
+    world.LoadScene("single_manager");
+    world.UnloadSceneAsync("single_manager");
+    Frames(1);
+    EXPECT_EQ(LoadError("single_manager_again"), "(loaded)");
+}
+
+TEST_F(SingleInstanceTest, ADerivedTypeCountsAsTheSameManager) {
+    world.registry().Add<SpecialManager>("SpecialManager");
+    world.LoadScene("single_manager");
+    scene.CreateRoot("Special").AddComponent<SpecialManager>();  // beside it, not from a file: allowed
+    world.UnloadSceneAsync("single_manager");
+    Frames(1);
+    EXPECT_NE(LoadError("single_manager_again").find("the first is at " + File("Main") + ": /Special"), std::string::npos);
+}
+
+TEST_F(SingleInstanceTest, MissingNamesTheTypesNoLoadedSceneHolds) {
+    EXPECT_EQ(world.registry().Missing(world, {"Manager", "Fields"}), (Lines{"Manager", "Fields"}));
+    world.LoadScene("single_manager_again");
+    EXPECT_EQ(world.registry().Missing(world, {"Manager", "Fields", "NoSuchType"}), (Lines{"Fields", "NoSuchType"}));
+}
+
 TEST_F(SceneFileTest, PrefabErrorsNameThePrefabFile) {
     try {
         ParsePrefabText("{\"name\": \"Crate\", \"colour\": 1}", "Prefab/Crate.json");
@@ -196,6 +265,63 @@ TEST_F(SceneFileTest, PrefabErrorsNameThePrefabFile) {
     } catch (const SceneError& e) {
         EXPECT_NE(std::string(e.what()).find("Prefab/Crate.json: /Crate: colour: unknown key"), std::string::npos) << e.what();
     }
+}
+
+// --- what a scene file may be ---
+
+std::string SceneErrorOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const tf::SceneError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "read without an error";
+    return {};
+}
+
+// `depth` objects, each the only child of the one before.
+std::string NestedObjects(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(SceneFileTest, NestingIsLimitedForChildrenAndForFieldValues) {
+    // Each object costs two levels (itself and its children list) below the scene's two.
+    const int allowed = (kMaxJsonDepth - 2) / 2;
+    const SceneDef deep = ParseSceneText(NestedObjects(allowed), "deep.json");
+    const ObjectDef* o = &deep.objects.at(0);
+    for (int i = 1; i < allowed; ++i) o = &o->children.at(0);
+    EXPECT_EQ(o->name, "n" + std::to_string(allowed - 1));
+
+    const std::string children = SceneErrorOf([] { ParseSceneText(NestedObjects(100000), "deep.json"); });
+    EXPECT_NE(children.find("deep.json: /n0/n1/n2/"), std::string::npos) << children.substr(0, 200);
+    EXPECT_NE(children.find("nested deeper than 64 levels"), std::string::npos) << children.substr(0, 200);
+
+    const std::string lists = std::string(100000, '[') + std::string(100000, ']');
+    const std::string field = SceneErrorOf([&] {
+        ParseSceneText(R"({"objects": [{"name": "Box", "components": [{"type": "Fields", "fields": {"steps": )" + lists +
+                           "}}]}]}",
+                       "lists.json");
+    });
+    EXPECT_NE(field.find("lists.json: /Box: Fields.steps[0][0]"), std::string::npos) << field.substr(0, 200);
+    EXPECT_NE(field.find("nested deeper than 64 levels"), std::string::npos) << field.substr(0, 200);
+}
+
+TEST_F(SceneFileTest, OnlyARegularFileWithinTheLimitIsReadAsAScene) {
+    TempFolder temp;
+    std::filesystem::create_directory(temp / "folder.json");
+    ASSERT_EQ(::mkfifo((temp / "pipe.json").c_str(), 0600), 0);
+    temp.Write("big.json", "");
+    ASSERT_EQ(::truncate((temp / "big.json").c_str(), 17 << 20), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {temp / "folder.json", "the scene file is a folder, not a file"},
+        {temp / "pipe.json", "the scene file is a FIFO (named pipe), not a regular file"},  // and never waits on it
+        {"/dev/zero", "the scene file is a device, not a regular file"},
+        {temp / "big.json", "the scene file is 17 MB, more than a scene file may hold (16 MB)"},
+    };
+    for (const auto& [path, reason] : cases) EXPECT_EQ(SceneErrorOf([&] { ReadSceneFile(path); }), path + ": " + reason);
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(SpriteListTest, SpritesSitAtTheirDrawnPositions) {
 TEST_F(SpriteListTest, SceneFilesSetTheDrawModeAndSize) {
     tf::RegisterRenderComponents(world().registry());
     const std::string text = R"({"name": "Floor", "components": [{"type": "SpriteRenderer", "fields":
-        {"sprite": "Sprites/Tiles/floor_wood", "drawMode": "Tiled", "size": [40, 24]}}]})";
+        {"drawMode": "Tiled", "size": [40, 24]}}]})";
     const auto floor = tf::BuildObject(world(), tf::ParsePrefabText(text, "floor.json"), "floor.json");
     const auto* r = floor->GetComponent<tf::SpriteRenderer>();
     ASSERT_NE(r, nullptr);

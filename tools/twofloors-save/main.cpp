@@ -6,10 +6,14 @@
 // Exit status: 0 done, 1 the file or the JSON could not be used (the reason
 // goes to stderr), 2 wrong command line.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,34 +21,25 @@
 #include <nlohmann/json.hpp>
 
 #include "Codec/Decoder.h"
+#include "Platform/DataFile.h"
+#include "Platform/DataJson.h"
 #include "SaveJson.h"
 
 namespace {
 
-// Save files are a few KB; anything far larger is not one.
-constexpr std::streamoff kMaxFileBytes = 64 << 20;
-
 int Dump(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "twofloors-save: cannot open " << path << "\n";
+    // A regular file under the save size limit, never waited on (a FIFO) nor read without end
+    // (a device): the same checks as the game's.
+    std::string why;
+    const auto text = tf::ReadDataFile(path, tf::kSaveFile, &why);
+    if (!text) {
+        std::cerr << "twofloors-save: cannot read " << path << " as a save file: it " << why << "\n";
         return 1;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || size > kMaxFileBytes) {
-        std::cerr << "twofloors-save: " << path << " is not a save file (too large or unreadable)\n";
-        return 1;
-    }
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        std::cerr << "twofloors-save: cannot read " << path << "\n";
-        return 1;
-    }
+    const std::vector<uint8_t> bytes(text->begin(), text->end());
     const auto decoded = nrbf::DecodeAny(bytes);
     if (!decoded.ok()) {
-        std::cerr << "twofloors-save: " << path << " cannot be read: " << decoded.error() << "\n";
+        std::cerr << "twofloors-save: " << path << " is not a save file: " << decoded.error() << "\n";
         return 1;
     }
     std::cout << twofloors_save::ToJson(decoded.value()).dump() << "\n";
@@ -52,9 +47,11 @@ int Dump(const std::string& path) {
 }
 
 int Encode(const std::string& key, const std::string& text, const std::string& path) {
-    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
-        std::cerr << "twofloors-save: the JSON argument is not valid JSON\n";
+    nlohmann::json value;
+    try {
+        value = tf::ParseJsonData(text);  // nesting limit, no key twice: the game's JSON rules
+    } catch (const tf::JsonDataError& e) {
+        std::cerr << "twofloors-save: the JSON argument cannot be used: " << e.what() << "\n";
         return 1;
     }
     const auto bytes = twofloors_save::EncodeFromJson(key, value);
@@ -62,11 +59,15 @@ int Encode(const std::string& key, const std::string& text, const std::string& p
         std::cerr << "twofloors-save: " << bytes.error() << "\n";
         return 1;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Written beside the target and renamed over it, so that a failed write leaves what was there.
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
     out.close();
-    if (!out) {
-        std::cerr << "twofloors-save: cannot write " << path << "\n";
+    if (!out || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        std::remove(tmp.c_str());
+        std::cerr << "twofloors-save: cannot write " << path << ": " << std::strerror(saved) << "\n";
         return 1;
     }
     return 0;

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "Platform/Log.h"
+
 namespace tf {
 
 std::optional<FontFace> FindCjkFace(bool bold) {
@@ -31,6 +33,47 @@ std::optional<FontFace> FindCjkFace(bool bold) {
     return face;
 }
 
+// --- covering the game's text ---
+
+bool CoversGameText(const FontFace& face) {
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
+    if (!f) return false;
+    bool all = true;
+    for (const char32_t cp : kGameTextSample) all = all && TTF_GlyphIsProvided32(f, cp) != 0;
+    TTF_CloseFont(f);
+    return all;
+}
+
+std::optional<FontFace> FindFaceCoveringGameText() {
+    if (!FcInit()) return std::nullopt;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (!pattern) return std::nullopt;
+    FcCharSet* chars = FcCharSetCreate();
+    for (const char32_t cp : kGameTextSample) FcCharSetAddChar(chars, cp);
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (!sorted) return std::nullopt;
+    // Sorted best first, but every font comes back: the first that holds the glyphs wins.
+    std::optional<FontFace> found;
+    for (int i = 0; i < sorted->nfont && !found; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
+        if (FcPatternGetInteger(sorted->fonts[i], FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        FontFace face{reinterpret_cast<const char*>(file), index};
+        if (CoversGameText(face)) found = std::move(face);
+    }
+    FcFontSetDestroy(sorted);
+    return found;
+}
+
+// --- the library ---
+
 FontLibrary::FontLibrary(const std::string& overrideFile) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     if (!overrideFile.empty()) {
@@ -45,6 +88,24 @@ FontLibrary::FontLibrary(const std::string& overrideFile) {
         if (!synthBold_) boldFace_ = *b;
     }
     if (!Use(32, false)) throw std::runtime_error("cannot open the font " + regular_.file + ": " + TTF_GetError());
+    // A face without the game's Chinese glyphs draws every one as a box: said once, and
+    // another face that has them is taken instead when there is one.
+    if (!CoversGameText(regular_)) {
+        const std::string what = (overrideFile.empty() ? "fontconfig's Chinese face " : "the font ") + regular_.file;
+        const auto other = FindFaceCoveringGameText();
+        if (!other) {
+            warning_ = what + " has no glyphs for the game's Chinese text, and no installed font has them: "
+                              "Chinese text shows as boxes (install fonts-noto-cjk)";
+        } else {
+            warning_ = what + " has no glyphs for the game's Chinese text; using " + other->file + " instead";
+            for (TTF_Font*& f : fonts_)
+                if (f) TTF_CloseFont(f), f = nullptr;
+            regular_ = *other;
+            synthBold_ = true;
+            if (!Use(32, false)) throw std::runtime_error("cannot open the font " + regular_.file + ": " + TTF_GetError());
+        }
+        Log::Info("warning: font: " + warning_);
+    }
 }
 
 FontLibrary::~FontLibrary() {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "Platform/DataFile.h"
 #include "Platform/Log.h"
+#include "Platform/Render/ImageHeader.h"
 #include "Platform/Resources.h"
 
 namespace tf {
@@ -19,16 +21,24 @@ ImageStore::Entry& ImageStore::Load(std::string_view path) {
     Entry e;
     const std::string file = resources_.FindFile(path);
     if (!file.empty()) {
-        if (SDL_Surface* raw = IMG_Load(file.c_str())) {
-            e.pixels = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
+        // The bytes are read (regular file, size limit) and the header checked here, so that
+        // the decoder never allocates what a hostile header claims.
+        std::string why;
+        const std::optional<std::string> bytes = ReadDataFile(file, kImageFile, &why);
+        if (bytes && (why = ImageHeaderProblem(*bytes)).empty()) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            if (SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr) {
+                e.pixels = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(raw);
+            }
+            if (!e.pixels) why = std::string("cannot be decoded: ") + IMG_GetError();
         }
         if (e.pixels) {
             e.exists = true;
             e.size = {e.pixels->w, e.pixels->h};
             ++decoded_;
         } else {
-            Log::Error("cannot read the image " + file + ": " + IMG_GetError());
+            Log::Error("cannot use the image " + file + ": it " + why);
         }
     }
     return entries_.emplace(std::string(path), e).first->second;

@@ -1,6 +1,7 @@
 #pragma once
 // Sprite images from PNG resources, decoded with SDL_image and converted to RGBA (the art is
-// palette PNGs). Implements SpriteSource for sizes; the renderer takes the pixels to make
+// palette PNGs). A file that is not a regular PNG within the limits (ImageHeader.h) is logged
+// and treated as no image. Implements SpriteSource for sizes; the renderer takes the pixels to make
 // its textures, after which only the size stays here.
 #include <map>
 #include <memory>

@@ -10,7 +10,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
@@ -521,13 +524,41 @@ void SdlRenderer::DropUnused() {
         std::erase_if(spriteTextures_, [&](const auto& entry) { return stale(entry.second.lastUsed); });
 }
 
+namespace {
+// Writes `shot` as a PNG to `file` through a temporary file beside it, renamed over it only
+// once the whole picture is out: a full disk leaves the old file (or none), never half a
+// PNG. Returns why it failed, or empty.
+std::string WritePng(SDL_Surface* shot, const std::string& file) {
+    const std::string part = file + ".part";
+    SDL_RWops* out = SDL_RWFromFile(part.c_str(), "wb");
+    if (!out) return SDL_GetError();
+    std::string why;
+    if (IMG_SavePNG_RW(shot, out, 0) != 0) why = SDL_GetError();
+    // Closing flushes the last buffered bytes: a disk that fills up there fails here.
+    errno = 0;
+    if (SDL_RWclose(out) != 0 && why.empty())
+        why = std::string("the file could not be completed: ") + (errno ? std::strerror(errno) : SDL_GetError());
+    std::error_code ec;
+    if (why.empty()) {
+        std::filesystem::rename(part, file, ec);
+        if (ec) why = "cannot rename " + part + " to it: " + ec.message();
+    }
+    if (!why.empty()) std::filesystem::remove(part, ec);
+    return why;
+}
+}  // namespace
+
 void SdlRenderer::Save(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0 ||
-        IMG_SavePNG(shot, file.c_str()) != 0) {
-        errors_.push_back("cannot write the screenshot " + file + ": " + SDL_GetError());
+    std::string why;
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+        why = SDL_GetError();
+    else
+        why = WritePng(shot, file);
+    if (!why.empty()) {
+        errors_.push_back("cannot write the screenshot " + file + ": " + why);
         Log::Error(errors_.back());
     } else {
         written_.push_back(file);

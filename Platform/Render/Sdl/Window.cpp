@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "Platform/Input/Input.h"
 #include "Platform/Render/Sdl/Gamepads.h"
@@ -29,18 +31,53 @@ std::optional<Key> KeyOf(SDL_Keycode k) {
         case SDLK_END: return Key::End;
         case SDLK_SPACE: return Key::Space;
         case SDLK_F11: return Key::F11;
+        case SDLK_1: case SDLK_KP_1: return Key::Num1;
+        case SDLK_2: case SDLK_KP_2: return Key::Num2;
+        case SDLK_3: case SDLK_KP_3: return Key::Num3;
+        case SDLK_4: case SDLK_KP_4: return Key::Num4;
+        case SDLK_5: case SDLK_KP_5: return Key::Num5;
+        case SDLK_6: case SDLK_KP_6: return Key::Num6;
+        case SDLK_7: case SDLK_KP_7: return Key::Num7;
+        case SDLK_8: case SDLK_KP_8: return Key::Num8;
         default: return std::nullopt;
     }
 }
 }  // namespace
 
+namespace {
+constexpr const char* kNoDisplay = "no display to open a window on: run under a desktop session, or use --headless";
+
+// Whether the session has a display SDL could open a window on. Asked before SDL probes
+// one: without any, SDL's Wayland probe prints the window system library's own complaint,
+// and SDL may settle on a driver that opens no window to see.
+bool SessionHasDisplay() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // A driver chosen by hand (kmsdrm on a console, offscreen in a test) is taken at its word.
+    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+}  // namespace
+
 Window::Window(const WindowOptions& o, Input& input, UIScreen& screen) : input_(input), screen_(screen), mouseAsTouch_(o.mouseAsTouch) {
+#if defined(__linux__) || defined(__FreeBSD__)
+    if (!SessionHasDisplay()) throw std::runtime_error(kNoDisplay);
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, o.mouseAsTouch ? "1" : "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // still sent, and dropped below by their id
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // The software renderer draws into the window system's own framebuffer, not a GL texture.
     if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string(kNoDisplay) + " (SDL: " + SDL_GetError() + ")");
+    // Drivers that draw nowhere: a window there would be a game nobody can see, running for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(kNoDisplay);
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);

@@ -36,7 +36,9 @@ struct WindowOptions {
 
 class Window : public FrameSystem {
 public:
-    /// Opens the window; throws std::runtime_error with SDL's message when it cannot.
+    /// Opens the window; throws std::runtime_error with SDL's message when it cannot, and
+    /// "no display to open a window on: ..." when the session has no display (no DISPLAY, no
+    /// WAYLAND_DISPLAY, no SDL_VIDEODRIVER chosen) or SDL finds only a driver that shows nothing.
     /// `input` and `screen` must outlive the window.
     Window(const WindowOptions& options, Input& input, UIScreen& screen);
     ~Window() override;

@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# Bad input never crashes, hangs or passes silently: the game and the save inspector run
+# against every kind of hostile input found so far (a broken or huge data file, a FIFO, a
+# full disk, a bad number on the command line, no display, a signal), each on its own copy
+# of the assets, each within a few seconds, and each must end with the exit status it names
+# and, where it says one, the line on stderr that tells why.
+#   scripts/bad-input.sh <twofloors> <Assets folder> [<twofloors-save>]
+# Prints one line per case (pass or FAIL) and exits 1 when any failed.
+set -uo pipefail
+bin=$(realpath "$1")
+assets=$(realpath "$2")
+inspector=${3:+$(realpath "$3")}
+python=/usr/bin/python3
+work=$(mktemp -d)
+children=()
+cleanup() {
+  for pid in "${children[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# The table runs headless: no window, whatever the desktop.
+export SDL_AUDIODRIVER=dummy
+failures=0 cases=0
+
+# --- running one case ---
+# Each case gets $dir, its folder,: an Assets copy in $dir/assets whose Resources files
+# are links to the real ones (so one can be replaced), and an empty data folder $dir/data.
+new_case() {
+  dir=$work/case$cases
+  mkdir -p "$dir/assets/Scenes" "$dir/data"
+  cp "$assets"/Scenes/*.json "$dir/assets/Scenes/"
+  cp -rs "$assets/Resources" "$dir/assets/Resources"
+}
+
+# expect NAME STATUS PATTERN -- COMMAND...: runs COMMAND (at most 10 s) in $dir, and
+# checks its status and that stderr matches PATTERN (an extended regex; empty: anything).
+# COMMAND `game ARGS` is the game headless on the case's assets and data folder.
+expect() {
+  local name=$1 want=$2 pattern=$3
+  shift 4
+  local command=("$@")
+  [ "$1" != game ] || command=("$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" "${@:2}")
+  (cd "$dir" && timeout -k 2 10 "${command[@]}" > "$dir/stdout" 2> "$dir/stderr")
+  local got=$? problem=""
+  if [ "$got" -eq 124 ] || [ "$got" -eq 137 ]; then problem="timed out (a hang)"
+  elif [ "$got" -ne "$want" ]; then problem="exit status $got, expected $want"
+  elif [ -n "$pattern" ] && ! grep -Eq -- "$pattern" "$dir/stderr"; then problem="stderr lacks /$pattern/"
+  fi
+  report "$name" "$problem"
+}
+
+report() {
+  cases=$((cases + 1))
+  if [ -z "$2" ]; then
+    echo "pass  $1"
+  else
+    failures=$((failures + 1))
+    echo "FAIL  $1: $2"
+    sed 's/^/        | /' "$dir/stderr" | tail -n 8
+  fi
+}
+
+# Edits a scene of the case's copy with a Python expression on `j` (the parsed JSON).
+edit_scene() {
+  "$python" - "$dir/assets/Scenes/$1.json" "$2" <<'EOF'
+import json, sys
+path, code = sys.argv[1], sys.argv[2]
+j = json.load(open(path, encoding="utf-8"))
+def strip(o, t):
+    o["components"] = [c for c in o.get("components", []) if c["type"] != t]
+    for c in o.get("children", []): strip(c, t)
+exec(code)
+json.dump(j, open(path, "w", encoding="utf-8"), ensure_ascii=False)
+EOF
+}
+
+# --- 1, 3, 13, 15: numbers, nesting and keys in scene files ---
+new_case; sed -i -E '0,/"orthoSize": *[0-9.]+/s//"orthoSize": 1e400/' "$dir/assets/Scenes/Persistent.json"
+expect "1 orthoSize 1e400 in a scene" 1 "Persistent.json.*orthoSize" -- game --frames 5
+new_case; "$python" -c "
+n = 100000
+print('{\"objects\": [' + '{\"name\": \"a\", \"children\": [' * n + ']}' * n + ']}')" > "$dir/assets/Scenes/MainMenu.json"
+expect "3 100000 nested children" 1 "MainMenu.json" -- game --frames 30
+new_case; "$python" -c "
+n = 100000
+print('{\"objects\": [{\"name\": \"a\", \"components\": [{\"type\": \"Settings\", \"ranTime\": ' + '[' * n + ']' * n + '}]}]}')" > "$dir/assets/Scenes/MainMenu.json"
+expect "3 a field of 100000 nested arrays" 1 "MainMenu.json" -- game --frames 30
+new_case; sed -i -E '0,/"sortingOrder": *-?[0-9]+/s//"sortingOrder": 4294967305/' "$dir/assets/Scenes/Persistent.json"
+expect "13 sortingOrder 4294967305" 1 "sortingOrder" -- game --frames 5
+new_case; sed -i -E '0,/"name": *"([^"]*)"/s//"name": "\1", "name": "\1"/' "$dir/assets/Scenes/MainMenu.json"
+expect "15 a key written twice in one object" 1 "MainMenu.json" -- game --frames 30
+
+# --- 2, 14: images ---
+new_case
+sprite=$(cd "$assets/Resources" && find . -name '*.png' -path '*Sprite*' | head -n 1)
+[ -n "$sprite" ] || sprite=$(cd "$assets/Resources" && find . -name '*.png' | head -n 1)
+rm "$dir/assets/Resources/$sprite"
+"$python" - "$dir/assets/Resources/$sprite" <<'EOF'
+import struct, sys, zlib
+# A 30000 x 30000 black PNG, one bit a pixel: about 110 KB on disk, 3.6 GB as pixels.
+w = h = 30000
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+z = zlib.compressobj(9)
+row = b"\0" * (1 + w // 8)
+idat = b"".join(z.compress(row) for _ in range(h)) + z.flush()
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 1, 0, 0, 0, 0))
+                              + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
+EOF
+expect "2 a 30000x30000 sprite with --screenshot" 1 "$(basename "$sprite")" -- game --frames 30 --screenshot "$dir/shot.png"
+new_case; rm "$dir/assets/Resources/$sprite"
+expect "14 a sprite file removed" 1 "$(basename "$sprite" .png)" -- game --frames 30
+for manager in GameManager SceneControllerManager; do
+  new_case; edit_scene Persistent "for o in j['objects']: strip(o, '$manager')"
+  expect "14 $manager removed from the persistent scene" 1 "Persistent.json.*$manager" -- game --frames 30
+done
+
+# --- 4, 16: the save file ---
+new_case; truncate -s 600M "$dir/data/savedata.txt"
+expect "4 a 600 MB savedata.txt" 0 "savedata" -- game --frames 30
+[ ! -e "$dir/data/savedata.txt" ] || [ "$(stat -c %s "$dir/data/savedata.txt")" -lt 1000000 ] ||
+  report "4 the 600 MB save is set aside" "it is still in place"
+for kind in folder fifo urandom loop; do
+  new_case
+  case $kind in
+    folder) mkdir "$dir/data/savedata.txt" ;;
+    fifo) mkfifo "$dir/data/savedata.txt" ;;
+    urandom) ln -s /dev/urandom "$dir/data/savedata.txt" ;;
+    loop) ln -s savedata.txt "$dir/data/savedata.txt" ;;
+  esac
+  expect "16 savedata.txt as a $kind" 0 "savedata" -- game --frames 30
+  if [ -z "$(find "$dir/data" -maxdepth 1 -name 'savedata*' ! -name savedata.txt)" ]; then
+    report "16 savedata.txt as a $kind is renamed aside" "nothing was set aside"
+  fi
+done
+
+# --- 5, 8, 20: the save inspector ---
+if [ -n "$inspector" ]; then
+  new_case
+  deep=$("$python" -c "print('{\"list\": ' + '[' * 60000 + ']' * 60000 + '}')")
+  expect "5 inspector: encode 60000 nested arrays" 1 "." -- "$inspector" encode savedTimesEnd "$deep" "$dir/out.txt"
+  new_case; mkfifo "$dir/fifo"
+  expect "8 inspector: dump a FIFO" 1 "fifo" -- "$inspector" dump "$dir/fifo"
+  expect "20 inspector: dump /dev/urandom" 1 "/dev/urandom" -- "$inspector" dump /dev/urandom
+fi
+
+# --- 8, 20: files that are not regular files ---
+new_case; rm "$dir/assets/Scenes/MainMenu.json"; mkfifo "$dir/assets/Scenes/MainMenu.json"
+expect "8 a FIFO as a scene file" 1 "MainMenu.json" -- game --frames 30
+new_case; ln -sf /dev/zero "$dir/assets/Scenes/MainMenu.json"
+expect "8 /dev/zero as a scene file" 1 "MainMenu.json" -- game --frames 30
+new_case; mkfifo "$dir/script.txt"
+expect "8 a FIFO as --script" 2 "script.txt" -- game --script "$dir/script.txt"
+new_case
+expect "8 /dev/zero as --script" 2 "/dev/zero" -- game --script /dev/zero
+new_case; rm "$dir/assets/Scenes/MainMenu.json"; mkdir "$dir/assets/Scenes/MainMenu.json"
+expect "20 a folder as a scene" 1 "MainMenu.json.*(folder|directory)" -- game --frames 30
+new_case; printf '\xef\xbb\xbfframes 2\n' > "$dir/script.txt"
+expect "20 a byte-order mark at the start of a script" 0 "" -- game --script "$dir/script.txt"
+
+# --- 6, 11, 19, 20: numbers on the command line ---
+new_case
+for bad in "--fixed-step 1e-30" "--fixed-step 1e-9" "--seconds nan" "--frame-time nan" "--seconds inf" \
+           "--frames 0" "--frames -1" "--frames abc" "--size 99999x99999"; do
+  option=${bad%% *}
+  # shellcheck disable=SC2086 # the option and its value are two words
+  expect "6/11/19/20 $bad" 2 "^$option must be .*(from|at least|above)" -- game $bad
+done
+expect "19 --frames 0 says the range in words" 2 "^--frames must be a whole number of at least 1" -- game --frames 0
+
+# --- 7: single-instance managers ---
+new_case; edit_scene MainMenu "j['objects'].append({'name': 'Extra', 'components': [{'type': 'GameManager'}]})"
+expect "7 a second GameManager in MainMenu.json" 1 "MainMenu.json: /Extra: GameManager: a second GameManager.*Persistent.json" -- game --frames 30
+
+# --- 9: a full disk ---
+new_case
+(cd "$dir" && trap '' XFSZ && ulimit -f 2 && timeout -k 2 10 "$bin" --headless --trace --assets "$dir/assets" \
+   --data-dir "$dir/data" --frames 2 --screenshot "$dir/shot.png" > /dev/null 2> "$dir/stderr")
+status=$? problem=""
+if [ "$status" -ne 1 ]; then problem="exit status $status, expected 1"
+elif grep -q "\] screenshot " "$dir/stderr"; then problem="the trace still says screenshot"
+elif ! grep -q "cannot write the screenshot" "$dir/stderr"; then problem="no error line"
+elif [ -e "$dir/shot.png" ] || ls "$dir"/shot.png.* > /dev/null 2>&1; then problem="a partial file is left"
+fi
+report "9 --screenshot into a full filesystem" "$problem"
+
+# --- 10: the menu scene ---
+new_case; rm "$dir/assets/Scenes/MainMenu.json"
+expect "10 MainMenu.json missing" 1 "MainMenu.json" -- game --frames 60
+new_case; printf '{ "objects": [ { "name": "UIManager" ' > "$dir/assets/Scenes/MainMenu.json"
+expect "10 MainMenu.json broken" 1 "MainMenu.json" -- game --frames 60
+
+# --- 12: script counts and the trailing wait ---
+new_case; printf 'frames 2\nframes 1e19\n' > "$dir/script.txt"
+expect "12 a script's frames 1e19" 2 "script.txt:2: .*frames" -- game --script "$dir/script.txt"
+new_case; printf 'frames 60\n' > "$dir/script.txt"
+expect "12 a script ending on frames 60 waits for them" 0 "\[f61\]" -- game --trace --script "$dir/script.txt"
+
+# --- 17: the camera size in the settings ---
+if [ -n "$inspector" ]; then
+  for size in 0 -6 2147483647; do
+    new_case
+    "$inspector" encode settingsData "{\"list\": [5, 3, 2, 100, 10, 10, $size]}" "$dir/data/settingsData.txt" 2> /dev/null
+    expect "17 settings with camera size $size" 0 "camera: a lens size of" -- game --frames 30
+  done
+fi
+
+# --- 18: fonts without the game's glyphs ---
+latin=$(fc-match -f '%{file}' 'DejaVu Sans' 2> /dev/null)
+if [ -f "$latin" ] && ! fc-list ':lang=zh-cn' file | grep -qF "$latin"; then
+  new_case
+  expect "18 --font a Latin-only font" 0 "font: .*$(basename "$latin").* has no glyphs" -- game --font "$latin" --screenshot "$dir/shot.png"
+  new_case
+  mkdir -p "$dir/fc"
+  printf '<?xml version="1.0"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n' \
+    "$(dirname "$latin")" "$dir/fc/cache" > "$dir/fc/fonts.conf"
+  expect "18 fontconfig offering no Chinese face" 0 "font: .* has no glyphs" -- \
+    env FONTCONFIG_FILE="$dir/fc/fonts.conf" "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --screenshot "$dir/shot.png"
+fi
+
+# --- 21: no display ---
+new_case
+expect "21 a window without a display" 1 "no display to open a window on: run under a desktop session, or use --headless" -- \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --assets "$dir/assets" --data-dir "$dir/data" --frames 30
+
+# --- 22: the sound libraries' own lines ---
+new_case
+expect "22 a window without a sound card says only the game's line" 0 "" -- \
+  env -u SDL_AUDIODRIVER -u TWOFLOORS_AUDIO_DEBUG SDL_VIDEODRIVER=offscreen "$bin" --assets "$dir/assets" --data-dir "$dir/data" --frames 30
+if grep -Eq "^(ALSA lib|AL lib)" "$dir/stderr"; then report "22 no ALSA or OpenAL lines on stderr" "they are there"; fi
+
+# --- signals: a running game ends within a second ---
+for mode in headless window; do
+  for sig in TERM INT; do
+    new_case
+    if [ "$mode" = headless ]; then
+      "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 2> "$dir/stderr" &
+    else
+      SDL_VIDEODRIVER=offscreen "$bin" --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 2> "$dir/stderr" &
+    fi
+    pid=$!
+    children+=("$pid")
+    sleep 1.5
+    kill -s "$sig" "$pid"
+    ended=""
+    for _ in $(seq 20); do
+      if ! kill -0 "$pid" 2> /dev/null; then ended=1; break; fi
+      sleep 0.05
+    done
+    problem=""
+    if [ -z "$ended" ]; then
+      problem="still running a second after SIG$sig"
+      kill -9 "$pid" 2> /dev/null
+    fi
+    wait "$pid" 2> /dev/null
+    status=$?
+    want=$((128 + $(kill -l "$sig")))
+    [ -n "$problem" ] || [ "$status" -eq "$want" ] || problem="exit status $status, expected $want"
+    report "SIG$sig ends a running $mode game" "$problem"
+  done
+done
+new_case
+"$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --fixed-step 0.001 --frame-time 1 --seconds 600000 2> "$dir/stderr" &
+pid=$!
+children+=("$pid")
+sleep 1
+kill -s TERM "$pid"
+sleep 1
+problem=""
+if kill -0 "$pid" 2> /dev/null; then problem="still running"; kill -9 "$pid"; fi
+wait "$pid" 2> /dev/null
+report "SIGTERM ends a game whose frames each need 250 fixed steps" "$problem"
+
+# Every game and inspector run above named a path in $work: none may be left running.
+dir=$work
+left=$(pgrep -f -- "$work" | grep -vx "$$" || true)
+report "no process is left behind" "${left:+still running: $left}"
+
+echo "$((cases - failures)) of $cases cases pass"
+[ "$failures" -eq 0 ]

@@ -1,5 +1,7 @@
 #include "Assets/Scripts/AnimationController.h"
 
+#include <cmath>
+
 void AnimationController::OnEnable() {
     animators.clear();
     for (tf::Animator* a : gameObject().GetComponentsInChildren<tf::Animator>())
@@ -16,7 +18,9 @@ void AnimationController::Turn(float x, float y) {
 }
 
 void AnimationController::Move_rb(tf::Vector2 move, int speed) {
-    if (rb) rb->velocity = (move * static_cast<float>(speed)) * world().time().deltaTime;
+    const tf::Vector2 velocity = (move * static_cast<float>(speed)) * world().time().deltaTime;
+    // A step that is not finite would throw the body out of the physics world: it stands still.
+    if (rb) rb->velocity = std::isfinite(velocity.x) && std::isfinite(velocity.y) ? velocity : tf::Vector2{0, 0};
     for (tf::Animator* a : animators) {
         a->SetBool("isWalk", true);
         a->SetFloat("Horizontal", move.x);

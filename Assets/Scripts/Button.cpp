@@ -19,21 +19,16 @@ void Button::OnPointerUp(const tf::PointerEvent&) {
 void Button::Act() {
     GameManager* game = GameManager::Instance;
     UIManager* pages = UIManager::Instance;
-    // A page that the menu does not have yet is never opened: its button does nothing.
     const auto open = [pages](UIPage page) {
-        if (!pages || !pages->HasPage(page)) return false;
-        pages->ChangePageWithFade(page);
-        return true;
+        if (pages) pages->ChangePageWithFade(page);
     };
     switch (btnType) {
         case ButtonType::startNewGame:
             if (game) game->Restart();
             break;
         case ButtonType::gallery:
-            if (pages && pages->HasPage(UIPage::gallery)) {
-                GameManager::SetGameState(GameState::gallery);
-                open(UIPage::gallery);
-            }
+            GameManager::SetGameState(GameState::gallery);
+            open(UIPage::gallery);
             break;
         case ButtonType::mainMenu: open(UIPage::mainMenu); break;
         case ButtonType::exitGame:

@@ -94,6 +94,7 @@ void GameManager::DoWhile_TimeOver() {
 
 void GameManager::Cheat() {
     isCheat = true;
+    tf::Trace::Event("cheat");
     if (TimeManager::Instance) TimeManager::Instance->SetCheatTime();
     if (BGM::Instance) BGM::Instance->PlayYes();
 }

@@ -1,5 +1,8 @@
 #include "Assets/Scripts/SaveManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -42,9 +45,11 @@ nrbf::Result<T> SaveManager::LoadData(const std::string& savedataName) {
         tf::Log::Info(savedataName + "存档文件不存在");
         return T{};
     }
+    // A folder, a FIFO, a link to a device or a file far larger than any save is a damaged
+    // save: refused unread (never waited on, never allocated), so that it is set aside.
     std::string why;
-    const auto bytes = folder.Read(FileName(savedataName), &why);
-    if (!bytes) return nrbf::Error{"cannot read " + folder.Join(FileName(savedataName)) + ": " + why};
+    const auto bytes = folder.Read(FileName(savedataName), &why, tf::kSaveFile);
+    if (!bytes) return nrbf::Error{"the save file " + why};
     nrbf::Result<T> value = DecodeValue<T>(*bytes);
     if (value) tf::Log::Info(savedataName + "存档加载成功");
     return value;
@@ -60,9 +65,10 @@ void SaveManager::LoadOrKeepDefault(const std::string& key, T& out) {
         return;
     }
     // A damaged save must not stop the game, nor be lost: keep it beside, use the default.
-    const std::string aside = folder.SetAside(FileName(key));
+    std::string whyNotMoved;
+    const std::string aside = folder.SetAside(FileName(key), &whyNotMoved);
     tf::Log::Error(key + "存档无法读取（" + folder.Join(FileName(key)) + "）: " + loaded.error() +
-                   (aside.empty() ? "；文件无法移开" : "；已移到 " + aside) + "，改用默认值");
+                   (aside.empty() ? "；文件无法移开: " + whyNotMoved : "；已移到 " + aside) + "，改用默认值");
 }
 
 void SaveManager::ReportWriteFailure(const std::string& key, const std::string& why) {
@@ -122,7 +128,10 @@ void SaveManager::LoadSettings() {
 // --- saving ---
 
 void SaveManager::SaveEnding(int EndID) {
-    ++times_end;
+    // A counter edited in its file below 0 counts from 0, and one at the top of the range
+    // stays there instead of overflowing.
+    times_end = std::max(times_end, 0);
+    if (times_end < std::numeric_limits<int32_t>::max()) ++times_end;
     // The stored counter stops one short of the cheat threshold; memory keeps counting.
     if (times_end < Settings::times_end && !SaveData(times_end, "savedTimesEnd"))
         ReportWriteFailure("savedTimesEnd", lastWriteError_);

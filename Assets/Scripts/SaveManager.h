@@ -26,7 +26,9 @@ public:
 
     // --- loading (once, at start) ---
     /// Endings, personal best, ranking, settings, in that order. A damaged file is set aside
-    /// (renamed, never deleted), logged, and its default used, so the game always starts.
+    /// (renamed, never deleted), logged, and its default used, so the game always starts. So
+    /// is anything of a save's name that is not a readable save file under the size limit: a
+    /// folder, a FIFO, a link to a device or to nowhere (the link moved, its target untouched).
     void LoadAllSavedData();
     void LoadEnding();
     void LoadPersonalData();

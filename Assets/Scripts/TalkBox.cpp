@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/BlackTalkPanel.h"
 #include "Assets/Scripts/EventHandle.h"
@@ -106,6 +107,8 @@ void TalkBox::OnDestroy() {
 void TalkBox::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input || !input->GetConfirmDown() || FadeCanvas::isFading) return;
+    // While the notice window is up the key is the notice's: it closes it, and skips nothing.
+    if (AttentionGlobal::IsShown()) return;
     if (PanelUp() && (!CG_black || CG_black->interactable)) Btn_SkipBlackTalk();
     else if (boxShown_) Btn_SkipOneTalk();
 }
@@ -310,8 +313,10 @@ tf::Sequence TalkBox::HideBlackTalk() {
 
 tf::Sequence TalkBox::PlayRandomTalk() {
     const tf::Vector2 range = Settings::Instance ? Settings::Instance->ranTime : tf::Vector2{};
-    // Both bounds cut to whole seconds; the upper one is never drawn.
-    const int seconds = world().random().Range(static_cast<int>(range.x), static_cast<int>(range.y));
+    // Both bounds cut to whole seconds; the upper one is never drawn. Bounds given the wrong
+    // way round (or equal) wait the lower one, never below a second, so chatter cannot spin.
+    const int low = static_cast<int>(range.x), high = static_cast<int>(range.y);
+    const int seconds = low < high ? world().random().Range(low, high) : std::max(low, 1);
     co_await tf::WaitSeconds{static_cast<float>(seconds)};
     if (!randomTalkList.empty() && !isTalking && !FadeCanvas::isFading) {
         const int index = world().random().Range(0, static_cast<int>(randomTalkList.size()));

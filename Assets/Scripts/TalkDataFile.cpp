@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "Platform/Engine.h"
+
 namespace {
 void ReadMember(const nlohmann::json& line, const char* name, std::string& field) {
     const auto it = line.find(name);
@@ -24,17 +26,15 @@ void from_json(const nlohmann::json& j, List_TalkData& talk) {
     for (const auto& element : list) talk.list.push_back(element.get<TalkData>());
 }
 
-std::optional<List_TalkData> ReadTalkData(std::string_view text) {
-    // Text resources saved by some editors begin with a byte-order mark, which no JSON reader
-    // accepts in the middle of the wrapped object.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    // The array is read as the member "list" of a one-member object, as the record has it.
-    std::string wrapped = "{\"list\":";
-    wrapped += text;
-    wrapped += '}';
+std::optional<List_TalkData> ReadTalkData(std::string_view text, std::string* why) {
     try {
-        return nlohmann::json::parse(wrapped).get<List_TalkData>();
-    } catch (const nlohmann::json::exception&) {
+        // Nesting limit, no key twice, a byte-order mark (some editors write one) skipped.
+        nlohmann::json wrapped = nlohmann::json::object();
+        // The array is read as the member "list" of a one-member object, as the record has it.
+        wrapped["list"] = tf::ParseJsonData(text);
+        return wrapped.get<List_TalkData>();
+    } catch (const std::exception& e) {  // JsonDataError, or nlohmann's for a wrong shape
+        if (why) *why = e.what();
         return std::nullopt;
     }
 }

@@ -8,5 +8,6 @@
 #include "Assets/Scripts/List_TalkData.h"
 
 /// The lines of a talk resource's text, or nothing when the text is not a JSON array of line
-/// objects (a member given as anything but a string or null counts as malformed too).
-std::optional<List_TalkData> ReadTalkData(std::string_view text);
+/// objects (a member given as anything but a string or null counts as malformed too, as does
+/// a key written twice in one line); `why` then says what is wrong.
+std::optional<List_TalkData> ReadTalkData(std::string_view text, std::string* why = nullptr);

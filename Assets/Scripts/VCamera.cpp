@@ -1,5 +1,7 @@
 #include "Assets/Scripts/VCamera.h"
 
+#include <string>
+
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 
@@ -37,6 +39,13 @@ bool VCamera::CameraReady() const {
 }
 
 void VCamera::SetCameraOrthoSize(float value) {
+    // A lens of no height (a settings list edited to 0 or below) would show nothing and divide
+    // by zero in the view, one of INT_MAX a world too small to see; the lens keeps its size.
+    if (!(value >= kMinOrthoSize && value <= kMaxOrthoSize)) {
+        tf::Log::Info("camera: a lens size of " + std::to_string(value) + " is outside " + std::to_string(static_cast<int>(kMinOrthoSize)) +
+                      " to " + std::to_string(static_cast<int>(kMaxOrthoSize)) + "; the lens keeps its size of " + std::to_string(orthoSize));
+        return;
+    }
     orthoSize = value;
     if (virtualCamera) virtualCamera->orthoSize = value;
 }

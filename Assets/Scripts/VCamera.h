@@ -29,7 +29,11 @@ public:
     /// True once the rig is less than √10 world units from where it settles behind the player
     /// ("/Player" plus the follow offset). Without a rig or a player there is nothing to wait for.
     bool CameraReady() const;
-    /// Sets the lens's orthographic size (half the view's height, world units) at once.
+    /// The lens sizes SetCameraOrthoSize takes (world units): the settings list may hold any int.
+    static constexpr float kMinOrthoSize = 1, kMaxOrthoSize = 100;
+    /// Sets the lens's orthographic size (half the view's height, world units) at once. A size
+    /// outside kMinOrthoSize to kMaxOrthoSize (or not a number) is ignored with a log line: the
+    /// lens keeps the size it has.
     void SetCameraOrthoSize(float value);
     /// Turns the rig on or off.
     void SetVCamera(bool value);

@@ -1,6 +1,7 @@
 // The camera rig: the shapes' world bounds, the confinement and damping math, the rig in a
 // world (snap, damped follow, pause, the view it serves), and the game's side of it: readiness
 // at √10, the lens size, switching the rig off, and the area set after each load.
+#include <climits>
 #include <cmath>
 
 #include "Assets/Scripts/EventHandle.h"
@@ -193,6 +194,20 @@ TEST_F(VCameraTest, FindsTheRigAndSetsItsLensAtOnce) {
     vcam->SetCameraOrthoSize(8);
     EXPECT_EQ(rig->orthoSize, 8);
     EXPECT_EQ(rig->CurrentView().orthoSize, 8);
+}
+
+TEST_F(VCameraTest, ASizeOutsideOneToAHundredLeavesTheLensAsItIs) {
+    // The settings list may hold any int; edited by hand it reached the lens unchecked.
+    vcam->SetCameraOrthoSize(8);
+    for (const float bad : {0.0f, -6.0f, static_cast<float>(INT_MAX), 0.5f, 100.5f, std::nanf(""), INFINITY}) {
+        vcam->SetCameraOrthoSize(bad);
+        EXPECT_EQ(rig->orthoSize, 8) << bad;
+        EXPECT_EQ(vcam->orthoSize, 8) << bad;
+    }
+    for (const float edge : {VCamera::kMinOrthoSize, VCamera::kMaxOrthoSize}) {
+        vcam->SetCameraOrthoSize(edge);
+        EXPECT_EQ(rig->CurrentView().orthoSize, edge);
+    }
 }
 
 TEST_F(VCameraTest, SwitchingTheRigOffStopsItServingTheView) {

@@ -48,14 +48,15 @@ protected:
     GameWorld g;
 };
 
-TEST(FirstLoadTest, LoadsTheMenuBehindBlackFadesInAndThenPlaysTheMenuMusic) {
+TEST(FirstLoadTest, LoadsTheMenuAndStartsItsMusicBehindBlackThenFadesIn) {
     GameWorld g;
     TraceCapture trace;
     g.world->LoadScene("Persistent");
     ASSERT_TRUE(g.RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !SwitchRunning(); }));
 
+    // The main page starts the menu music as it builds; the fade-in then finds it playing.
     EXPECT_TRUE(EventsInOrder({"state mainMenu", "scene-load MainMenu", "active-scene MainMenu", "page mainMenu",
-                               "fade 0 begin", "fade 0 end", "music velun_menu"}));
+                               "music velun_menu", "fade 0 begin", "fade 0 end"}));
     EXPECT_EQ(EventsWith("broadcast"), std::vector<std::string>{}) << "the first load runs no broadcast";
     const tf::SourceReport music = BGM::Instance->audioSource_BGM->Report();
     EXPECT_EQ(music.clip, "velun_menu");

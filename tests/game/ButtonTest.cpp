@@ -2,6 +2,7 @@
 // confirm sound on a press, and what a release does by the button's kind.
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/QuitButton.h"
 #include "Assets/Scripts/UIManager.h"
 #include "GameTestSupport.h"
@@ -46,14 +47,13 @@ TEST_F(ButtonTest, StartNewGameBeginsARunOnTheFirstFloor) {
     EXPECT_EQ(GameManager::gameState, GameState::play);
 }
 
-TEST_F(ButtonTest, APageTheMenuDoesNotHaveYetIsNotOpenedAndTheStateStays) {
+TEST_F(ButtonTest, TheGalleryButtonEntersTheGalleryStateAndOpensItsPageBehindAFade) {
     TraceCapture trace;
     MenuButton("btn_gallery").OnPointerUp({});
-    MenuButton("btn_ranking").OnPointerUp({});
-    Frames(60);
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
-    EXPECT_EQ(IndexOfEvent("fade 1 begin"), -1) << "no fade for a page that is not there";
+    EXPECT_EQ(GameManager::gameState, GameState::gallery) << "set before the page opens";
+    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::gallery && !FadeCanvas::isFading; }));
+    EXPECT_TRUE(EventsInOrder({"state gallery", "fade 1 begin", "page gallery", "fade 0 end"}));
+    EXPECT_EQ(GameManager::gameState, GameState::gallery);
 }
 
 TEST_F(ButtonTest, TheMainPagesQuitEndsTheApplicationOnRelease) {

@@ -51,9 +51,10 @@ TEST_F(StartUpTest, EndsInTheMainMenuWithTheSettingsAppliedAndTheMenuSceneActive
     EXPECT_EQ(VCamera::Instance->orthoSize, 6);
     EXPECT_EQ(SaveManager::settingsData.list.Count(), 7);
 
+    // The main page starts the menu music as it builds, behind the black screen.
     EXPECT_TRUE(EventsInOrder({"state mainMenu", "settings 400 300 2 99 20 15 6", "scene-load MainMenu",
-                               "active-scene MainMenu", "page mainMenu", "fade 0 begin", "fade 0 end",
-                               "music velun_menu"}));
+                               "active-scene MainMenu", "page mainMenu", "music velun_menu", "fade 0 begin",
+                               "fade 0 end"}));
     // The first load is a sequence of its own: no broadcast, no event.
     for (const auto& e : TraceEvents()) EXPECT_EQ(e.rfind("broadcast", 0), std::string::npos) << e;
     EXPECT_EQ(g_afterLoadRaised, 0);

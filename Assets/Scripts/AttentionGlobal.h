@@ -1,0 +1,83 @@
+#pragma once
+// The notice window of the play interface: one for the whole game, opened once per run by a
+// notice area of a floor (AttentionGlobalTrigger). It unfolds like a pop-up window (UIwindow)
+// on real time while the game stands still: opening switches the countdown off at time scale
+// 0, closing switches it on at time scale 1. Its button (AttentionGlobalButton) or the confirm
+// key (Space, Return, a pad's A) closes it once it is fully open.
+//
+// Parts, as for UIwindow:
+//   own object  CanvasGroup: alpha, interactable, blocks touches (a full-screen image on it
+//               keeps presses off the play interface while the notice is open)
+//   "content"   RectTransform: the panel whose height is animated
+//   "btn"       any object: the controls, shown only once the notice is fully open
+//
+// Trace: "notice open" when it starts to unfold, "notice close" when it has folded up and the
+// game goes on.
+#include <string>
+
+#include "Assets/Scripts/UIwindow.h"
+#include "Platform/Engine.h"
+
+class AttentionGlobal : public tf::Component {
+public:
+    // --- class-wide state ---
+    static inline AttentionGlobal* Instance = nullptr;
+
+    // --- scene data ---
+    float duringTime = 0.5f;  ///< seconds of the unfold and of the fold
+    int height_min = 10;      ///< height of the folded content, layout units
+
+    // --- parts ---
+    float height_max = 0;                 ///< the content's laid-out height, read once on creation
+    tf::CanvasGroup* CG_self = nullptr;   ///< own object
+    tf::RectTransform* RT_self = nullptr; ///< "content"
+    tf::GameObject* btn = nullptr;        ///< "btn"
+
+    // --- hooks ---
+    /// Becomes Instance, finds the parts, reads the content's height and folds the notice
+    /// away: clear and untouchable.
+    void Awake() override;
+    /// A notice taken away while shown (its motion ends with it) leaves the game going again
+    /// and is folded away, so nothing waits for a close that cannot come.
+    void OnDisable() override;
+    void OnDestroy() override;
+    /// Once the notice is fully open, the confirm key closes it as its button does.
+    void Update() override;
+
+    // --- operations ---
+    /// true: opens the notice ("_ShowOrClose"): the run's isExitTriggered is set, the game
+    /// pauses, the footsteps stop and the hint sounds; nothing while it is unfolding or open.
+    /// false: folds it up and lets the game go on at its end; nothing while it is folded or
+    /// folding already. The motion running is stopped first.
+    void ShowOrClose(bool show);
+    /// True from the start of the unfold to the end of the fold: presses and the confirm key
+    /// are the notice's then, and the game stands still.
+    static bool IsShown() { return Instance && Instance->state_ != FoldState::folded; }
+    FoldState state() const { return state_; }
+
+    // --- sequences ---
+    /// The fold motion of UIwindow with the notice's own set-up and finish.
+    tf::Sequence _ShowOrClose(bool show);
+
+private:
+    void SetHeight(float height);
+
+    FoldState state_ = FoldState::folded;
+};
+
+/// The notice's close button: a press shows the pressed sprite and plays the confirm sound;
+/// the release of that press closes the notice (wherever the pointer is then, as the menu's
+/// buttons do). Presses arrive only while the notice is fully open.
+class AttentionGlobalButton : public tf::Component, public tf::PointerHandler {
+public:
+    std::string spr_normal;  ///< sprite while raised; empty keeps the image's own
+    std::string spr_click;   ///< sprite while pressed; empty keeps the image's own
+
+    // --- hooks ---
+    void OnEnable() override;
+    void OnPointerDown(const tf::PointerEvent&) override;
+    void OnPointerUp(const tf::PointerEvent&) override;
+
+private:
+    void ShowSprite(const std::string& sprite);
+};

@@ -1,0 +1,224 @@
+#include "Assets/Scripts/EndingShow.h"
+
+#include <algorithm>
+
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/JsonHelper.h"
+#include "Assets/Scripts/Settings.h"
+#include "Assets/Scripts/UIwindow.h"
+#include "Assets/Scripts/UIManager.h"
+
+namespace {
+constexpr char kBannerLead[] = "恭 喜 你 解 锁 结 局 ";
+constexpr char kHighlightOpen[] = "<color=#b5b5b5><b>";
+constexpr char kHighlightClose[] = "</b></color>";
+
+/// Bytes of the UTF-8 character that begins with `lead` (1 for a stray continuation byte).
+size_t CharLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+void SetActive(tf::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+}  // namespace
+
+// --- hooks ---
+
+void EndingShow::Update() {
+    const tf::Input* input = world().GetService<tf::Input>();
+    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || !PageOpen()) return;
+    Btn_TouchNext();
+}
+
+void EndingShowTouch::OnPointerClick(const tf::PointerEvent&) {
+    if (UIManager::Instance && UIManager::Instance->endingShow) UIManager::Instance->endingShow->Btn_TouchNext();
+}
+
+// --- setting up ---
+
+void EndingShow::GetComponent() {
+    const tf::GameObject& self = gameObject();
+    const auto find = [&self](const char* path) { return self.Find(path); };
+    const auto image = [&find](const char* path) {
+        tf::GameObject* o = find(path);
+        return o ? o->GetComponent<tf::Image>() : nullptr;
+    };
+    const auto text = [&find](const char* path) {
+        tf::GameObject* o = find(path);
+        return o ? o->GetComponent<tf::Text>() : nullptr;
+    };
+    CG = image("endingShow/cg");
+    btn_cg = find("endingShow/btn_cg");
+    btn_cg_hint = find("endingShow/btn_cg/btn_cg_hint");
+    contentsBox = find("endingShow/contentsBox");
+    contentTextBox = text("endingShow/contentsBox/contentTextBox");
+    arrow_contentsBox = find("endingShow/contentsBox/arrow_contentsBox");
+    title = find("endingShow/title");
+    titleTextBox = text("endingShow/title/content/titleTextBox");
+
+    const std::optional<std::string> json = world().resources().LoadText(kTextsResource);
+    if (!json) {
+        tf::Log::Error("无法加载JSON文件捏");
+        return;
+    }
+    try {
+        list_endingTexts = JsonHelper::FromJsonArray<Ending>(*json);
+    } catch (const nlohmann::json::exception& e) {
+        // An unreadable resource is as good as a missing one: the texts in use stay.
+        tf::Log::Error(std::string("无法加载JSON文件捏: ") + kTextsResource + ": " + e.what());
+    }
+}
+
+tf::Sequence EndingShow::_Initialize() {
+    GetComponent();
+    co_await tf::NextFrame{};
+}
+
+// --- the page ---
+
+void EndingShow::SetState(EndingShow_State s) {
+    state = s;
+    tf::Trace::Event("ending-page", ToText(s));
+}
+
+bool EndingShow::PageOpen() const {
+    const tf::GameObject* page = gameObject().FindChild("endingShow");
+    return page && page->activeInHierarchy();
+}
+
+const Ending& EndingShow::NowEnding() const {
+    static const Ending none;
+    const int id = GameManager::nowEndID;
+    return id >= 0 && id < static_cast<int>(list_endingTexts.size()) ? list_endingTexts[static_cast<size_t>(id)] : none;
+}
+
+tf::Sequence EndingShow::ShowEnding() {
+    SetState(EndingShow_State::CG);
+    const int id = GameManager::nowEndID;
+    if (BGM::Instance) BGM::Instance->PlayMusic(id == 1 || id == 2 ? BGMid::velun_fail : BGMid::velun_win);
+    // A replay from the gallery comes back to a page left as the last ending ended it.
+    StopSequence("_ShowHint");
+    StopSequence("IE_Set_contentsBox");
+    SetActive(btn_cg_hint, false);
+    SetActive(contentsBox, false);
+    SetActive(title, false);
+    co_await StartSequence("LoadCGAsync", LoadCGAsync());
+    StartSequence("_ShowHint", _ShowHint());
+}
+
+tf::Sequence EndingShow::LoadCGAsync() {
+    const std::string path = "Sprites/CGs/end" + std::to_string(GameManager::nowEndID + 1);
+    // The picture is read by the image store; the load completes at the end of this frame, as
+    // any asynchronous load does, and the page shows the picture from the next one.
+    const bool exists = !world().resources().FindFile(path).empty();
+    co_await tf::NextFrame{};
+    if (!exists || !CG) co_return;  // a missing picture keeps the one shown before
+    CG->sprite = path;
+    CG->SetNativeSize();
+}
+
+tf::Sequence EndingShow::_ShowHint() {
+    co_await tf::WaitRealSeconds{static_cast<float>(Settings::time_CGWait)};
+    SetActive(btn_cg_hint, true);
+}
+
+void EndingShow::Btn_TouchNext() {
+    switch (state) {
+        case EndingShow_State::CG: PlayContent(); break;
+        case EndingShow_State::Text:
+            // A paragraph still being typed is abandoned for the next one.
+            ++nowIndex;
+            StopSequence("IE_Set_contentsBox");
+            StartSequence("IE_Set_contentsBox", IE_Set_contentsBox());
+            break;
+        case EndingShow_State::title:
+            SetState(EndingShow_State::score);
+            CheckAfterSetText();
+            break;
+        case EndingShow_State::score: break;
+    }
+}
+
+void EndingShow::PlayContent() {
+    StopSequence("_ShowHint");
+    SetActive(btn_cg_hint, false);
+    SetState(EndingShow_State::Text);
+    SetActive(contentsBox, true);
+    nowContents = NowEnding().contents;
+    nowIndex = 0;
+    StartSequence("IE_Set_contentsBox", IE_Set_contentsBox());
+}
+
+tf::Sequence EndingShow::IE_Set_contentsBox() {
+    if (nowIndex >= static_cast<int>(nowContents.size())) {
+        Set_title();
+        co_return;
+    }
+    const std::string paragraph = nowContents[static_cast<size_t>(nowIndex)];
+    SetActive(arrow_contentsBox, false);
+    enum class Mode { no, start, end };
+    Mode mode = Mode::no;
+    size_t highlightStart = 0;
+    std::string shown;
+    const auto show = [this, &shown] {
+        if (contentTextBox) contentTextBox->text = shown;
+    };
+    for (size_t i = 0; i < paragraph.size();) {
+        const size_t length = std::min(CharLength(static_cast<unsigned char>(paragraph[i])), paragraph.size() - i);
+        const std::string c = paragraph.substr(i, length);
+        if (c == "@") {
+            mode = Mode::start;
+            highlightStart = i;
+        } else if (c == "#") {
+            mode = Mode::end;
+        }
+        switch (mode) {
+            case Mode::start:
+                // The at sign itself shows nothing; a second one inside a stretch is dropped.
+                if (i != highlightStart) {
+                    shown += kHighlightOpen + c + kHighlightClose;
+                    show();
+                    if (BGM::Instance) BGM::Instance->PlayTextSE(c);
+                    i += length;
+                    co_await tf::WaitSeconds{kTypeWait};
+                    continue;
+                }
+                break;
+            case Mode::end: mode = Mode::no; break;  // the number sign is dropped
+            case Mode::no:
+                shown += c;
+                show();
+                if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
+                i += length;
+                co_await tf::WaitSeconds{kTypeWait};
+                continue;
+        }
+        i += length;
+    }
+    SetActive(arrow_contentsBox, true);
+}
+
+void EndingShow::Set_title() {
+    SetActive(contentsBox, false);
+    SetState(EndingShow_State::title);
+    if (titleTextBox) titleTextBox->text = kBannerLead + NowEnding().title;
+    SetActive(title, true);
+    // The banner unfolds and plays the hint sound.
+    if (UIwindow* window = title ? title->GetComponent<UIwindow>() : nullptr) window->Show();
+}
+
+void EndingShow::CheckAfterSetText() {
+    if (!UIManager::Instance) return;
+    switch (GameManager::gameState) {
+        case GameState::ending: UIManager::Instance->ChangePageWithFade(UIPage::mainMenu); break;
+        case GameState::score: UIManager::Instance->ChangePageWithFade(UIPage::scoreShow); break;
+        case GameState::gallery: UIManager::Instance->ChangePageWithFade(UIPage::gallery); break;
+        default: break;  // any other state stays on the page
+    }
+}

@@ -1,0 +1,26 @@
+#include "Assets/Scripts/Gallery.h"
+
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/EndingSlot.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/SaveManager.h"
+#include "Assets/Scripts/UIManager.h"
+
+void Gallery::Update() {
+    const tf::Input* input = world().GetService<tf::Input>();
+    if (!input || !input->GetBackDown() || FadeCanvas::isFading || !PageOpen()) return;
+    if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::mainMenu);
+}
+
+bool Gallery::PageOpen() const {
+    const tf::GameObject* page = gameObject().FindChild("gallery");
+    return page && page->activeInHierarchy();
+}
+
+tf::Sequence Gallery::_UpdateUI() {
+    const tf::GameObject* slots = gameObject().Find("gallery/Slots");
+    const std::vector<EndingSlot*> list = slots ? slots->GetComponentsInChildren<EndingSlot>() : std::vector<EndingSlot*>{};
+    for (size_t i = 0; i < list.size(); ++i) list[i]->UpdateUI(SaveManager::saveEndings.Contains(static_cast<int32_t>(i)));
+    co_await tf::NextFrame{};
+    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
+}

@@ -1,0 +1,19 @@
+#include "Assets/Scripts/GetItem.h"
+
+#include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/TalkBox.h"
+
+// --- hooks ---
+
+void GetItem::OnTriggerEnter(const tf::Trigger& other) {
+    if (!other.CompareTag("Player")) return;
+    const std::string id(ToText(itemID));
+    Player::GetItem(itemID);
+    tf::Trace::Event("item", id);
+    EventHandler::Call_Event_ItemGet();
+    if (TalkBox::Instance) TalkBox::Instance->PlayAllTalk(id, nullptr);
+    if (BGM::Instance) BGM::Instance->PlayHint();
+    gameObject().SetActive(false);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The team profile bar: eight character heads (ProfileGUI), the book icon shown once the book is
+// held, and, in the personal version after enough finished runs, the cheat button. A new run
+// leaves only ro_m's head in colour and framed; a character's head comes into colour when its
+// own rescue walk ends, and every member's does after a floor change. The number keys 1 to 8
+// choose the head in that place of the bar, as a press on it would.
+// It is a lifecycle participant (Priority 4) living in the persistent scene.
+//
+// Children: the heads (any depth, hierarchy order), "btn_cheat", "icon_book"; all optional.
+#include <vector>
+
+#include "Assets/Scripts/Enums.h"
+#include "Assets/Scripts/InitializationBaseClass.h"
+#include "Platform/Engine.h"
+
+class ProfileGUI;
+
+class ProfileManager : public InitializationBaseClass {
+public:
+    static inline ProfileManager* Instance = nullptr;
+
+    // --- wiring, found in GetAllProfiles ---
+    std::vector<ProfileGUI*> profileGUIs;  ///< every head, in hierarchy order (the order of the number keys)
+    tf::GameObject* btn_cheat = nullptr;   ///< "btn_cheat"
+    tf::GameObject* obj_book = nullptr;    ///< "icon_book"
+    ProfileGUI* nowSelected = nullptr;     ///< the head wearing the frame
+
+    // --- participant ---
+    int Priority() const override { return 4; }
+    /// Listens for characters joining and items picked up, then GetAllProfiles.
+    void GetComponent() override;
+    /// ExitGame; every head set up for a new run (only ro_m in colour and selected); the book
+    /// icon and the cheat button set for this run.
+    void Restart() override;
+    /// No head is selected any more.
+    void ExitGame() override;
+    void BeforeChangeMap() override {}
+    /// UpdateAllUI: every member who joined meanwhile comes into colour.
+    void AfterChangeMap() override;
+
+    // --- hooks ---
+    void Awake() override;
+    void OnDestroy() override;
+    /// The number keys, in play and while no fade runs.
+    void Update() override;
+
+    // --- operations ---
+    /// Fills profileGUIs, btn_cheat and obj_book, and selects each head on its OnClick.
+    void GetAllProfiles();
+    /// Each head enabled exactly when its character is in the team; the selection stays.
+    void UpdateAllUI();
+    /// The book icon shown exactly while the book is among the player's items.
+    void UpdateItemUI();
+    /// The cheat button shown when SaveManager::times_end has reached Settings::times_end,
+    /// in the personal version only.
+    void SetBtnCheat();
+    /// Moves the frame to `p`.
+    void SelectThis(ProfileGUI* p);
+    /// The joining character's own head comes into colour (others joining with it wait for
+    /// the next UpdateAllUI).
+    void CharaEnterTeam(CharaID charaID);
+    void EnableProfile(CharaID charaID);
+};

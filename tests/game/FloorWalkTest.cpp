@@ -1,0 +1,275 @@
+// Runs on the game's own floors with physics, steered through the joystick's move vector as a
+// player's thumb would: the walls let the player through the doors and hold them elsewhere,
+// and every character, the book, the talk areas, the elevators and the exit are within reach.
+// Routes keep to the side of each corridor its guard does not walk and cross a guard's round
+// only once it has walked away, with the follower trailing inside it, so no guard is touched.
+#include <cmath>
+
+#include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/TalkBox.h"
+#include "GameTestSupport.h"
+#include "Platform/Physics/PhysicsSystem2D.h"
+
+namespace game_test {
+namespace {
+
+class FloorWalkTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MakeWorld(RealScenesConfig(data.path()));
+        physics.Install(world());
+        StartUp();
+    }
+    void PressStart() {
+        tf::GameObject* start = world().FindByPath("/UIManager/mainMenu/btn_start");
+        ASSERT_NE(start, nullptr);
+        start->GetComponent<Button>()->OnPointerDown({});
+        start->GetComponent<Button>()->OnPointerUp({});
+    }
+    /// A new run from the menu with its narration skipped, up to the first floor in play.
+    void StartRun() {
+        PressStart();
+        ASSERT_TRUE(RunUntil([] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
+        TalkBox::Instance->Btn_SkipBlackTalk();
+        ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && !SwitchRunning(); }, 900));
+    }
+    tf::Vector3 At() const { return Player::Instance->gameObject().position(); }
+
+    /// Holds the stick towards (x, y), easing off on the last step, until the player stands
+    /// there or `until` holds. Fails when a wall (or anything) keeps the player from it.
+    void WalkTo(float x, float y, const std::function<bool()>& until = {}) {
+        if (HasFatalFailure()) return;  // one failure tells where the way is blocked
+        const bool arrived = RunFrames([&] {
+            if (until && until()) return true;
+            const tf::Vector3 p = At();
+            const tf::Vector2 d{x - p.x, y - p.y};
+            const float len = std::sqrt(d.SqrMagnitude());
+            if (len < 0.05f) return true;
+            // One fixed step covers speed_person x 0.02 x 0.02 units at full deflection.
+            const float step = static_cast<float>(Settings::speed_person) * 0.02f * 0.02f;
+            Joystick_Free::move_player = d * (std::min(1.0f, len / step) / len);
+            return false;
+        }, 60 * 30);
+        Joystick_Free::move_player = {};
+        ASSERT_TRUE(arrived) << "stuck at (" << At().x << ", " << At().y << ") on the way to (" << x << ", " << y << ")";
+    }
+    /// Stands still until `done` holds.
+    void WaitFor(const std::function<bool()>& done, int maxFrames = 60 * 40) {
+        if (HasFatalFailure()) return;  // one failure tells where the way is blocked
+        Joystick_Free::move_player = {};
+        ASSERT_TRUE(RunFrames([&] { return done(); }, maxFrames)) << "still at (" << At().x << ", " << At().y << ")";
+    }
+    /// Runs frames until `step` returns true before one of them.
+    bool RunFrames(const std::function<bool()>& step, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (step()) return true;
+            world().RunFrame(kFrame);
+            if (GameManager::gameState != GameState::play && !SwitchRunning()) return step();
+        }
+        return false;
+    }
+    static std::function<bool()> Seen(const std::string& event) {
+        return [event] { return IndexOfEvent(event) >= 0; };
+    }
+    /// Walks from the corridor in front of the elevator into it and rides to `floor`.
+    void Ride(const std::string& floor) {
+        if (HasFatalFailure()) return;  // one failure tells where the way is blocked
+        const long before = CountEvents("portal " + floor);
+        WalkTo(54, 25, [&] { return CountEvents("portal " + floor) > before; });
+        ASSERT_EQ(CountEvents("portal " + floor), before + 1);
+        WaitFor([] { return !SwitchRunning(); });
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), floor);
+    }
+    /// Walks into the character's trigger and waits for it to join the team.
+    void Rescue(const std::string& chara, float x, float y) {
+        if (HasFatalFailure()) return;  // one failure tells where the way is blocked
+        WalkTo(x, y, Seen("ready " + chara));
+        WaitFor(Seen("team " + chara));
+    }
+    /// Stands still until the guard is more than `dist` units from (x, y): the player then
+    /// crosses its round before it can come back.
+    void LetGuardPass(const std::string& guard, float x, float y, float dist = 6) {
+        if (HasFatalFailure()) return;  // one failure tells where the way is blocked
+        tf::GameObject* g = world().FindByPath("/Enemies/" + guard);
+        ASSERT_NE(g, nullptr) << guard;
+        WaitFor([&] {
+            const tf::Vector3 p = g->position();
+            return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) > dist * dist;
+        });
+    }
+    /// Holds the stick in `direction` for three seconds: long enough to cross any room.
+    void Push(tf::Vector2 direction, int frames = 180) {
+        if (HasFatalFailure()) return;
+        RunFrames([&] {
+            Joystick_Free::move_player = direction;
+            return false;
+        }, frames);
+        Joystick_Free::move_player = {};
+    }
+    /// The index of the first event that begins with `prefix`, or -1.
+    static long IndexOfPrefix(const std::string& prefix) {
+        const auto events = TraceEvents();
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
+        return -1;
+    }
+
+    tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
+};
+
+TEST_F(FloorWalkTest, VaMIsFoundTheElevatorGoesBothWaysAndTheExitGivesTheEndingOfTheTwo) {
+    TraceCapture trace;
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    const tf::Vector3 start = At();
+    EXPECT_EQ(start, (tf::Vector3{27, 32, 0}));
+
+    // Out of the start room's door, west along the corridor's north side, into the west room.
+    WalkTo(29, 32);
+    WalkTo(29, 24.6f);
+    WalkTo(12, 24.6f);
+    WalkTo(12, 30);
+    Rescue("va_m", 11, 35);
+    EXPECT_TRUE(EventsInOrder({"talk va_m_meet", "ready va_m"}));
+    const long bonus = IndexOfPrefix("bonus ");
+    EXPECT_GT(bonus, IndexOfEvent("ready va_m"));
+    EXPECT_LT(bonus, IndexOfEvent("team va_m"));
+
+    // Back out, east along the corridor past the talk area at the lift, and up.
+    WalkTo(12, 24.6f);
+    WalkTo(48, 24.6f);
+    WalkTo(52, 24.6f, Seen("talk area_lift1"));
+    EXPECT_GE(IndexOfEvent("talk area_lift1"), 0);
+    Ride("Floor2");
+    EXPECT_NEAR(At().x, 54, 0.2);
+    EXPECT_NEAR(At().y, 24, 0.2);
+    Ride("Floor1");
+    EXPECT_FALSE(world().FindByPath("/MapCheck/Charas/va_m")->activeSelf()) << "va_m joined: the floor keeps her out";
+    Ride("Floor2");
+
+    // Along the second floor's south side, past the secret room and the exit's talk, out.
+    WalkTo(54, 20.6f);
+    WalkTo(40, 20.6f);
+    WalkTo(4, 20.6f);
+    WalkTo(4, 23, Seen("ending 3"));
+    EXPECT_TRUE(EventsInOrder({"portal Floor2", "portal Floor1", "portal Floor2", "talk area_secret1", "talk area_exit1",
+                               "ending 3", "state score"}));
+    EXPECT_EQ(IndexOfPrefix("hurt "), -1) << "a guard was touched";
+}
+
+TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithTheBookGivesEndingFive) {
+    TraceCapture trace;
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    // The first floor: the west room, the east room (inside its guard's round), the south-west
+    // room (inside another), then the lift.
+    WalkTo(29, 32);
+    WalkTo(29, 24.6f);
+    WalkTo(12, 24.6f);
+    WalkTo(12, 30);
+    Rescue("va_m", 11, 35);
+    WalkTo(12, 24.6f);
+    WalkTo(47, 24.6f);
+    WalkTo(47, 28.5f);
+    LetGuardPass("EastGuard", 47, 30);
+    // Inside the round from the side, so that the follower stands well inside it too.
+    WalkTo(44, 34.4f);
+    Rescue("ro_s", 46.5f, 34.4f);
+    LetGuardPass("EastGuard", 47, 30);
+    WalkTo(47, 24.6f);
+    WalkTo(15, 24.6f);
+    LetGuardPass("CorridorGuard", 15, 22.5f);
+    WalkTo(15, 17);
+    LetGuardPass("SouthGuard", 15, 14);
+    WalkTo(13, 10.4f);
+    Rescue("va_s", 15.5f, 10.4f);
+    LetGuardPass("SouthGuard", 15, 14);
+    WalkTo(15, 17);
+    LetGuardPass("CorridorGuard", 15, 22.5f);
+    WalkTo(15, 24.6f);
+    WalkTo(52, 24.6f);
+    Ride("Floor2");
+
+    // The second floor: the north-east room, the north-west room (inside its guard's round),
+    // the south-west room, the secret room, and out.
+    WalkTo(43, 24.4f);
+    WalkTo(43, 30);
+    WalkTo(44, 37);
+    Rescue("va_b", 50, 37.2f);
+    WalkTo(43, 30);
+    WalkTo(43, 24.4f);
+    WalkTo(17, 24.4f);
+    WalkTo(17, 28.5f);
+    LetGuardPass("NorthGuard", 17, 30);
+    WalkTo(15.5f, 35.4f);
+    Rescue("ro_gb", 17.5f, 35.4f);
+    LetGuardPass("NorthGuard", 17, 30);
+    WalkTo(17, 24.4f);
+    LetGuardPass("CorridorGuard", 23, 23);
+    WalkTo(23, 17);
+    Rescue("va_gb", 29.2f, 11.8f);
+    Rescue("ro_b", 7.6f, 14);
+    WalkTo(23, 16);
+    LetGuardPass("CorridorGuard", 23, 23);
+    WalkTo(23, 20.6f);
+    WalkTo(49, 20.6f);
+    WalkTo(49, 16);
+    WalkTo(52, 10.6f, Seen("item book"));
+    EXPECT_GE(IndexOfEvent("item book"), 0);
+    WalkTo(49, 16);
+    WalkTo(49, 20.6f);
+    WalkTo(4, 20.6f);
+    WalkTo(4, 23, Seen("ending 5"));
+
+    EXPECT_TRUE(EventsInOrder({"team va_m", "team ro_s", "team va_s", "portal Floor2", "team va_b", "team ro_gb",
+                               "team va_gb", "team ro_b", "talk area_secret2", "item book", "talk book", "ending 5"}));
+    EXPECT_TRUE(EventsInOrder({"talk ro_s_meet_other", "talk va_s_meet", "talk va_b_meet", "talk ro_gb_meet_other",
+                               "talk va_gb_meet", "talk ro_b_meet"}));
+    EXPECT_EQ(IndexOfPrefix("hurt "), -1) << "a guard was touched";
+}
+
+TEST_F(FloorWalkTest, WallsHoldThePlayerWhereThereIsNoDoor) {
+    TraceCapture trace;
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    GameManager::isCheat = true;  // the guards pass harmlessly: only the walls are walked into
+    const tf::Vector2 west{-1, 0}, east{1, 0}, north{0, 1}, south{0, -1};
+    // The start room: its west wall (x 21 to 22), the outer north wall (from y 44), its east
+    // wall (from x 36). The body is a circle of 0.3 resting on its position.
+    Push(west);
+    EXPECT_NEAR(At().x, 22.3, 0.05);
+    Push(north);
+    EXPECT_NEAR(At().y, 43.4, 0.05);
+    Push(east);
+    EXPECT_NEAR(At().x, 35.7, 0.05);
+    // The corridor between two doors: the north rooms' wall (from y 26) and the south rooms'
+    // (up to y 20), and the outer east wall (from x 57) beside the elevator.
+    WalkTo(29, 32);
+    WalkTo(29, 24);
+    WalkTo(35, 24);
+    Push(north);
+    EXPECT_NEAR(At().y, 25.4, 0.05);
+    Push(south);
+    EXPECT_NEAR(At().y, 20.0, 0.05);
+    Push(east);
+    EXPECT_NEAR(At().x, 56.7, 0.05);
+    EXPECT_NEAR(At().y, 20.0, 0.05);
+
+    // Upstairs, the wall between the south-west room and the secret room (x 38 to 39) holds
+    // from both sides: the doorway from the corridor is the only way in.
+    WalkTo(52, 24.6f);
+    Ride("Floor2");
+    WalkTo(23, 24);
+    WalkTo(23, 10);
+    Push(east);
+    EXPECT_NEAR(At().x, 37.7, 0.05);
+    WalkTo(23, 24);
+    WalkTo(49, 21);
+    WalkTo(49, 10);
+    Push(west);
+    EXPECT_NEAR(At().x, 39.3, 0.05);
+    EXPECT_EQ(IndexOfPrefix("hurt "), -1);
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,72 @@
+#pragma once
+// Shared by the menu page tests: the game's own scenes started up to the main page, with an
+// input service so that keys, pads and touches reach the pages as they do in play.
+#include <string>
+#include <vector>
+
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/UIManager.h"
+#include "GameTestSupport.h"
+#include "Platform/UI/EventSystem.h"
+
+namespace game_test {
+
+class PagesTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MakeWorld(RealScenesConfig(data.path()));
+        world().ProvideService(&input);
+        world().ProvideService(&events);
+        world().AddSystem(events);
+        StartUp();
+        ui = UIManager::Instance;
+        ASSERT_NE(ui, nullptr);
+    }
+
+    /// Changes to `page` without a fade and runs frames until it is built.
+    void Open(UIPage page) {
+        ui->ChangePage(page);
+        ASSERT_TRUE(RunUntil([this] { return !ui->IsSequenceRunning("_ChangePage"); })) << "the page never got built";
+    }
+    /// Runs frames until `page` is shown and no fade runs.
+    bool ReachPage(UIPage page) {
+        return RunUntil([this, page] { return ui->nowPage == page && !FadeCanvas::isFading && !ui->IsSequenceRunning("_ChangePageWithFade"); });
+    }
+    /// The names of the page objects (the first five children) that are active.
+    std::vector<std::string> ActivePages() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < 5; ++i)
+            if (ui->gameObject().GetChild(i)->activeSelf()) out.push_back(ui->gameObject().GetChild(i)->name());
+        return out;
+    }
+    tf::GameObject* Find(const std::string& path) { return world().FindByPath(path); }
+
+    // --- input ---
+    void PressKey(tf::Key key) {
+        input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, key));
+        Frames(1);
+        input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, key));
+        Frames(1);
+    }
+    void PressPad(tf::PadButton button) {
+        input.Push(tf::PadEvent::Plug(tf::PadEvent::Type::Added, 7));
+        input.Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonDown, 7, button));
+        Frames(1);
+        input.Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonUp, 7, button));
+        Frames(1);
+    }
+    /// A touch, down and up, at screen point `at` (reference units, y up from the bottom-left).
+    void Touch(tf::Vector2 at) {
+        input.Push(tf::InputEvent::Pointer(tf::InputEvent::Type::PointerDown, at));
+        Frames(1);
+        input.Push(tf::InputEvent::Pointer(tf::InputEvent::Type::PointerUp, at));
+        Frames(1);
+    }
+
+    tf::Input input;
+    tf::EventSystem events{input};
+    UIManager* ui = nullptr;
+};
+
+}  // namespace game_test

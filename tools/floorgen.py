@@ -120,6 +120,12 @@ def talk_area(base, x0, y0, x1, y1, charas, item=""):
             "components": [box((x1 - x0, y1 - y0), trigger=True, layer=PHYS["trigger_layer"]),
                            {"type": "TalkTrigger", "fields": fields}]}
 
+def notice_area(x0, y0, x1, y1):
+    """The area before the exit that asks, once per run, whether the player really means to leave."""
+    return {"name": "NoticeArea", "position": [(x0 + x1) / 2, (y0 + y1) / 2],
+            "components": [box((x1 - x0, y1 - y0), trigger=True, layer=PHYS["trigger_layer"]),
+                           {"type": "AttentionGlobalTrigger"}]}
+
 def pick_up(item, x, y):
     """An item lying on the floor, picked up by walking over it."""
     return {"name": item, "position": [x, y],
@@ -213,6 +219,7 @@ def floor2(path):
     f.add({"name": "TalkAreas", "children": [
         talk_area("area_secret", 45, 18, 49, 20, ["ro_m", "va_m", "va_gb"], item="book"),
         talk_area("area_exit", 6, 18, 7, 24, ["ro_m", "va_m"])]})
+    f.add(notice_area(10, 18, 11, 24))
     f.add(goal(2, 20.5))
     f.add(elevator(*ELEVATOR, "Floor1", *ARRIVAL))
     f.write(path, (0, 0, 56, 44))

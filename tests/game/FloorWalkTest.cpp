@@ -5,6 +5,7 @@
 // only once it has walked away, with the follower trailing inside it, so no guard is touched.
 #include <cmath>
 
+#include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Player.h"
@@ -37,6 +38,7 @@ protected:
         ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && !SwitchRunning(); }, 900));
     }
     tf::Vector3 At() const { return Player::Instance->gameObject().position(); }
+    int noticesClosed = 0;
 
     /// Holds the stick towards (x, y), easing off on the last step, until the player stands
     /// there or `until` holds. Fails when a wall (or anything) keeps the player from it.
@@ -65,6 +67,11 @@ protected:
     /// Runs frames until `step` returns true before one of them.
     bool RunFrames(const std::function<bool()>& step, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
+            // The notice before the exit pauses the game until it is read and closed.
+            if (AttentionGlobal::Instance && AttentionGlobal::Instance->state() == FoldState::open) {
+                AttentionGlobal::Instance->ShowOrClose(false);
+                ++noticesClosed;
+            }
             if (step()) return true;
             world().RunFrame(kFrame);
             if (GameManager::gameState != GameState::play && !SwitchRunning()) return step();
@@ -154,8 +161,9 @@ TEST_F(FloorWalkTest, VaMIsFoundTheElevatorGoesBothWaysAndTheExitGivesTheEndingO
     WalkTo(40, 20.6f);
     WalkTo(4, 20.6f);
     WalkTo(4, 23, Seen("ending 3"));
-    EXPECT_TRUE(EventsInOrder({"portal Floor2", "portal Floor1", "portal Floor2", "talk area_secret1", "talk area_exit1",
-                               "ending 3", "state score"}));
+    EXPECT_TRUE(EventsInOrder({"portal Floor2", "portal Floor1", "portal Floor2", "talk area_secret1", "notice open",
+                               "notice close", "talk area_exit1", "ending 3", "state score"}));
+    EXPECT_EQ(noticesClosed, 1) << "the notice before the exit opens once per run";
     EXPECT_EQ(IndexOfPrefix("hurt "), -1) << "a guard was touched";
 }
 

@@ -114,7 +114,9 @@ void TalkBox::Update() {
 }
 
 void TalkBox::OnPointerClick(const tf::PointerEvent&) {
-    if (boxShown_) Btn_SkipOneTalk();
+    // While the notice unfolds or folds it takes no touches, and the game is paused: a touch
+    // on the box then must not skip the line behind it.
+    if (boxShown_ && !AttentionGlobal::IsShown()) Btn_SkipOneTalk();
 }
 
 // --- starting a talk ---

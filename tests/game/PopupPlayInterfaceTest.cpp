@@ -118,6 +118,18 @@ TEST_F(PopupPlayInterfaceTest, WhileTheNoticeIsOpenATouchOnTheTalkBoxSkipsNothin
     EXPECT_EQ(tb->now_content, line);
 }
 
+TEST_F(PopupPlayInterfaceTest, WhileTheNoticeUnfoldsATouchOnTheTalkBoxSkipsNothing) {
+    // The unfolding notice takes no touches yet and the game is paused: the line stays.
+    StartRun();
+    WalkIntoNoticeArea();
+    ASSERT_EQ(notice->state(), FoldState::unfolding);
+    const std::string line = tb->now_content;
+    tf::GameObject* talkBg = world().FindByPath("/PlayUI/TalkBox/bg");
+    ASSERT_NE(talkBg, nullptr);
+    TouchCentreOf(*talkBg);
+    EXPECT_EQ(tb->now_content, line);
+}
+
 TEST_F(PopupPlayInterfaceTest, TheNoticeStartsFoldedAndItsPanelLiesOnScreenAboveTheTalkBox) {
     EXPECT_EQ(notice->gameObject().parent(), world().FindByPath("/PlayUI"));
     EXPECT_EQ(notice->gameObject().parent()->children().back().get(), &notice->gameObject())

@@ -118,8 +118,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         ->type_name("WxH");
     app.add_option("--font", o.fontFile, "Font file to use instead of fontconfig's Chinese face")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG (headless: software renderer, no display)");
-    app.add_option("--script", o.script, "Run this input script (frames, wait, down, move, up, tap, tap-object, key, text, screenshot, quit)")
+    auto* scriptOption = app.add_option("--script", o.script, "Run this input script (frames, wait, down, move, up, tap, tap-object, key, text, screenshot, quit)")
         ->check(CLI::ExistingFile);
+    app.add_option("--autoplay", o.autoplay, "Play through the route Assets/Routes/ROUTE.json (walk, wait, tap, key steps); "
+                                             "headless the run ends with the route, status 1 if it cannot be followed")
+        ->type_name("ROUTE")
+        ->excludes(scriptOption);  // two sources pressing at once would follow neither
     app.add_flag("--mouse-as-touch", o.mouseAsTouch, "The mouse acts as a finger (to test touch on a desktop)");
     app.add_flag("--no-vsync", noVsync, "With --gpu: do not wait for the display's refresh");
     app.add_flag("--arcade", o.arcade, "Start in the arcade version (three hearts, the ranking); nothing is saved of it");

@@ -21,6 +21,7 @@ struct Options {
     std::string fontFile;        ///< a font file instead of fontconfig's CJK face
     std::string screenshot;      ///< write the last frame to this PNG
     std::string script;          ///< input script to run (Platform/Input/InputScript.h)
+    std::string autoplay;        ///< route to follow, a name in <assets>/Routes (App/Autoplay/Route.h)
     bool mouseAsTouch = false;   ///< the mouse acts as a finger
     bool vsync = true;           ///< with --gpu: wait for the display's refresh
     bool gpu = false;            ///< an accelerated renderer instead of the software one

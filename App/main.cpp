@@ -8,10 +8,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <thread>
 
+#include "App/Autoplay/RouteRunner.h"
 #include "App/Options.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
@@ -55,6 +57,16 @@ void EndOnSignals() {
 // The managers the game cannot start without, which its persistent scene must hold: the
 // game manager runs the start, the scene controller loads the menu.
 const std::vector<std::string> kManagersTheGameNeeds = {"GameManager", "SceneControllerManager"};
+
+// --- the autoplay's view of the trace ---
+// The autoplay goes on when trace events come, so the trace runs whenever it plays; the lines
+// reach stderr only when --trace asked for them.
+autoplay::RouteRunner* g_autoplay = nullptr;
+bool g_printTrace = false;
+void OnTraceLine(std::string_view line) {
+    if (g_autoplay) g_autoplay->NoteTraceLine(line);
+    if (g_printTrace) std::cerr << line << '\n';
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +74,7 @@ int main(int argc, char** argv) {
     if (const auto code = ParseOptions(argc, argv, options)) return *code;
     EndOnSignals();
 
-    tf::Trace::SetEnabled(options.trace);
+    tf::Trace::SetEnabled(options.trace || !options.autoplay.empty());
     const std::filesystem::path assets(options.assetsDir);
     tf::WorldConfig config;
     config.scenesDir = (assets / "Scenes").string();
@@ -86,10 +98,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::optional<autoplay::Route> route;
+    if (!options.autoplay.empty()) {
+        try {
+            route = autoplay::LoadRoute((assets / "Routes").string(), options.autoplay);
+        } catch (const autoplay::RouteError& e) {
+            tf::Log::Error(e.what());
+            return 2;
+        }
+    }
     const bool scriptShoots = std::any_of(commands.begin(), commands.end(),
                                           [](const auto& c) { return c.kind == tf::ScriptCommand::Kind::Screenshot; });
     // Headless with a screenshot and no length given: the first frame is the picture.
-    if (options.headless && !options.screenshot.empty() && !options.frames && !options.seconds && commands.empty())
+    if (options.headless && !options.screenshot.empty() && !options.frames && !options.seconds && commands.empty() && !route)
         options.frames = 1;
 
     // --- services --- (made before the world, so they outlive its objects' last hooks)
@@ -144,6 +165,13 @@ int main(int argc, char** argv) {
         if (renderer) shoot = [r = renderer.get()](const std::string& file) { r->RequestScreenshot(file); };
         script = std::make_unique<tf::InputScript>(input, std::move(commands), options.script, shoot);
     }
+    std::unique_ptr<autoplay::RouteRunner> runner;
+    if (route) {
+        runner = std::make_unique<autoplay::RouteRunner>(input, std::move(*route));
+        g_autoplay = runner.get();
+        g_printTrace = options.trace;
+        tf::Trace::SetSink(&OnTraceLine);
+    }
 
     // --- the world ---
     tf::World world(config);
@@ -160,6 +188,7 @@ int main(int argc, char** argv) {
     // Frame step 1 in this order: window events or the script, then their routing.
     if (window) world.AddSystem(*window);
     if (script) world.AddSystem(*script);
+    if (runner) world.AddSystem(*runner);
     world.AddSystem(events);
     world.AddSystem(*audio);
     if (renderer) world.AddSystem(*renderer);
@@ -204,9 +233,20 @@ int main(int argc, char** argv) {
         if (script && (script->quitRequested() || script->error())) break;
         // A headless scripted run ends with its script unless a length was given.
         if (script && options.headless && script->finished() && !options.frames && !options.seconds) break;
+        // An autoplay run ends with its route, headless or in a window, unless a length was given;
+        // its picture is then one more frame, drawn after the last step.
+        if (runner && runner->error()) break;
+        if (runner && runner->finished() && !options.frames && !options.seconds) {
+            if (renderer && !options.screenshot.empty()) {
+                renderer->RequestScreenshot(options.screenshot);
+                world.RunFrame(options.frameTime);
+            }
+            break;
+        }
     }
     if (!world.fatalError().empty()) return 1;
     if (script && script->error()) return 1;
+    if (runner && runner->error()) return 1;
     if (g_quit) return 128 + g_quit;  // ended by a signal, as a shell reports it: the run was cut short
     if (renderer && !renderer->errors().empty()) return 1;
     return 0;

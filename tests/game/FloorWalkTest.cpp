@@ -3,8 +3,8 @@
 // and every character, the book, the talk areas, the elevators and the exit are within reach.
 // Routes keep to the side of each corridor its guard does not walk and cross a guard's round
 // only once it has walked away, with the follower trailing inside it, so no guard is touched.
-#include <cmath>
-
+// The same routes are Assets/Routes/3.json and 5.json for the autoplay, which steers alike.
+#include "App/Autoplay/Steer.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/Joystick_Free.h"
@@ -42,18 +42,17 @@ protected:
 
     /// Holds the stick towards (x, y), easing off on the last step, until the player stands
     /// there or `until` holds. Fails when a wall (or anything) keeps the player from it.
+    /// The move vector is set straight, after the joystick's update, so it acts on the very
+    /// next fixed step: the stick eases off one step before the point.
     void WalkTo(float x, float y, const std::function<bool()>& until = {}) {
         if (HasFatalFailure()) return;  // one failure tells where the way is blocked
         const bool arrived = RunFrames([&] {
             if (until && until()) return true;
             const tf::Vector3 p = At();
-            const tf::Vector2 d{x - p.x, y - p.y};
-            const float len = std::sqrt(d.SqrMagnitude());
-            if (len < 0.05f) return true;
             // One fixed step covers speed_person x 0.02 x 0.02 units at full deflection.
             const float step = static_cast<float>(Settings::speed_person) * 0.02f * 0.02f;
-            Joystick_Free::move_player = d * (std::min(1.0f, len / step) / len);
-            return false;
+            Joystick_Free::move_player = autoplay::StickTowards({p.x, p.y}, {x, y}, step);
+            return Joystick_Free::move_player.SqrMagnitude() == 0;
         }, 60 * 30);
         Joystick_Free::move_player = {};
         ASSERT_TRUE(arrived) << "stuck at (" << At().x << ", " << At().y << ") on the way to (" << x << ", " << y << ")";

@@ -4,6 +4,7 @@
 #include "Platform/Camera/VirtualCamera.h"
 #include "Platform/ComponentFields.h"
 #include "Platform/Physics/PhysicsComponents.h"
+#include "Platform/Tiles/Tilemap.h"
 #include "Platform/World.h"
 
 namespace tf {
@@ -42,6 +43,31 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("orthoSize", &VirtualCamera::orthoSize)
         .Field("aspect", &VirtualCamera::aspect)
         .Custom("enabled", Through(&Component::SetEnabled));
+    r.Add<Tilemap>("Tilemap")
+        .Custom("map",
+                [](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+                    auto& tilemap = static_cast<Tilemap&>(c);
+                    FieldReader<std::string>::Read(v, tilemap.map, ctx);
+                    const std::string file = ctx.world.resources().FindFile(tilemap.map);
+                    if (file.empty()) ctx.Fail("no map \"" + tilemap.map + "\"");
+                    try {
+                        tilemap.SetData(std::make_shared<const TiledMap>(ReadTiledMap(file)));
+                    } catch (const TiledMapError& e) {
+                        ctx.Fail(e.what());
+                    }
+                    // The collision layer may come after this field.
+                    ctx.deferred.push_back([&tilemap, ctx] {
+                        if (const std::string problem = tilemap.WallProblem(); !problem.empty()) ctx.Fail(problem);
+                    });
+                })
+        .Field("collisionLayer", &Tilemap::collisionLayer)
+        .Field("physicsLayer", &Tilemap::physicsLayer)
+        .Field("sortingLayer", &Tilemap::sortingLayer)
+        .Custom("pixelsPerUnit", [](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+            const float ppu = detail::ReadNumber(v, ctx);
+            if (!(ppu > 0)) ctx.Fail("pixelsPerUnit must be greater than 0");
+            static_cast<Tilemap&>(c).pixelsPerUnit = ppu;
+        });
     RegisterPhysicsComponents(r);
 }
 

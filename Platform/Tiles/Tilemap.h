@@ -1,0 +1,55 @@
+#pragma once
+// A map made in Tiled (TiledMap.h) placed in the world: its walls become static colliders.
+//
+// World placement: one cell is tileWidth / pixelsPerUnit world units wide (one unit for 32 px
+// tiles at 32), and the map's bottom-left corner sits at the object's position. Tiled counts
+// rows and object y downwards from the top; the world's y is up, so row r of an H-row map
+// spans y from (H - r - 1) to (H - r) cells above the object.
+//
+// Walls come from the layer named `collisionLayer`:
+// - an object layer: each rectangle a box, each polygon a polygon collider, as drawn;
+// - a tile layer: every cell whose tile has the bool property `solid` set, merged into as
+//   few boxes as the outline needs (MergeSolidCells), so a body sliding along a wall never
+//   meets a seam between two tiles.
+// The colliders are added to the object itself (no Rigidbody2D: they stand static) when it
+// wakes, on the collision layer `physicsLayer`.
+//
+// Not done yet: drawing the tile layers (the renderer backend does not know maps), and
+// checking `physicsLayer` against the Physics2DSettings table when the scene loads.
+#include <memory>
+#include <string>
+
+#include "Platform/Component.h"
+#include "Platform/Tiles/TiledMap.h"
+
+namespace tf {
+
+class Tilemap : public Component {
+public:
+    std::string map;                 ///< resource path ("Maps/Floor1.tmj"); read when the scene field is
+    std::string collisionLayer;      ///< Tiled layer the walls come from; empty: no walls
+    std::string physicsLayer = "Default";  ///< collision layer of the walls (Physics2DSettings)
+    int sortingLayer = 0;            ///< for drawing the tile layers, as sprites' (the renderer does not draw maps yet)
+    float pixelsPerUnit = 32;        ///< map pixels per world unit
+
+    /// The map read from `map`, or null before it is set.
+    const TiledMap* data() const { return data_.get(); }
+    void SetData(std::shared_ptr<const TiledMap> data) { data_ = std::move(data); }
+
+    /// Why the walls cannot be built ("Maps/x.tmj: has no layer \"Walls\" ..."), or empty:
+    /// checked when the scene loads, so a bad map never gets as far as waking.
+    std::string WallProblem() const;
+    /// Adds the walls' colliders (once). Called on waking; with a WallProblem, adds none.
+    void BuildColliders();
+    /// Number of colliders BuildColliders added.
+    int colliderCount() const { return colliders_; }
+
+    void Awake() override { BuildColliders(); }
+
+private:
+    std::shared_ptr<const TiledMap> data_;
+    bool built_ = false;
+    int colliders_ = 0;
+};
+
+}  // namespace tf

@@ -140,6 +140,28 @@ def goal(x, y):
                            box((1, 1), (0, 0.5), trigger=True, layer=PHYS["trigger_layer"]),
                            {"type": "Goal"}]}
 
+def start_room(x0, y0, x1, y1, door_x):
+    """The room the run starts in, from (x0, y0) to (x1, y1) inside its walls: a roof over it
+    and its walls while nobody is inside, and a door in the doorway of its south wall (the
+    wall's base at y0 - 2), from door_x - 1 to door_x + 1."""
+    cx = (x0 + x1) / 2
+    room = {"name": "StartRoom", "position": [cx, y0],
+            "children": [
+                {"name": "Entrance", "position": [0, (y1 - y0) / 2],
+                 "components": [box((x1 - x0, y1 - y0), trigger=True, layer=PHYS["trigger_layer"]),
+                                {"type": "RoomEntrance", "fields": {"isStartRoom": True}}]},
+                # from the top face of the south wall to the top of the north wall, walls included
+                {"name": "Roof", "position": [0, -1],
+                 "components": [tiled("roof", (x1 - x0 + 2, y1 - y0 + 3), layer=2)]}]}
+    door = {"name": "StartRoomDoor", "position": [door_x, y0 - 2],
+            "components": [tiled("door_closed", (2, 2), order=2),
+                           {"type": "AudioSource"},
+                           box((2, 2), (0, 1), trigger=True, layer=PHYS["trigger_layer"]),
+                           {"type": "Door"}],
+            # the open doorway lies with the floors, so whoever stands in it is drawn over it
+            "children": [{"name": "Open", "components": [tiled("door_open", (2, 2), layer=-1, order=1)]}]}
+    return room, door
+
 def map_check(charas, items=()):
     return {"name": "MapCheck", "components": [{"type": "MapCheck"}],
             "children": [{"name": "Charas", "children": list(charas)}, {"name": "Items", "children": list(items)}]}
@@ -185,6 +207,7 @@ def floor1(path):
         character("va_s", 14, 8, "va_s_meet", "va_s_meet_other", ["ro_s"], facing=(0, 1))]))
     f.add({"name": "TalkAreas", "children": [talk_area("area_lift", 47, 18, 48, 24, ["ro_m", "va_m"])]})
     f.add(elevator(*ELEVATOR, "Floor2", *ARRIVAL))
+    for o in start_room(20, 26, 34, 42, 27): f.add(o)
     f.write(path, (0, 0, 56, 44))
 
 def floor2(path):

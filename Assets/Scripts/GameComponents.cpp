@@ -10,6 +10,7 @@
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/CharaData.h"
 #include "Assets/Scripts/CheatButton.h"
+#include "Assets/Scripts/Door.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/EndingSlot.h"
 #include "Assets/Scripts/Enemy.h"
@@ -19,6 +20,7 @@
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/GetItem.h"
 #include "Assets/Scripts/Goal.h"
+#include "Assets/Scripts/HideBuliding.h"
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/MainMenu.h"
 #include "Assets/Scripts/MapCheck.h"
@@ -33,6 +35,7 @@
 #include "Assets/Scripts/QuitButton.h"
 #include "Assets/Scripts/RankSlot.h"
 #include "Assets/Scripts/RankingList.h"
+#include "Assets/Scripts/RoomEntrance.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/ScoreButton.h"
 #include "Assets/Scripts/ScoreShow.h"
@@ -149,6 +152,15 @@ void RegisterGameComponents(tf::ComponentRegistry& r) {
         });
     });
     r.Add<Goal>("Goal");
+    r.Add<RoomEntrance>("RoomEntrance")
+        .Field("color_hide", &RoomEntrance::color_hide)
+        .Field("color_normal", &RoomEntrance::color_normal)
+        .Field("isSecretRoom", &RoomEntrance::isSecretRoom)
+        .Field("isStartRoom", &RoomEntrance::isStartRoom)
+        .Field("charaID", &RoomEntrance::charaID)
+        .Field("itemID", &RoomEntrance::itemID);
+    r.Add<Door>("Door");
+    r.Add<HideBuliding>("HideBuliding").Field("inStartPos", &HideBuliding::inStartPos);
     r.Add<Portal>("Portal")
         .Custom("sceneName",
                 [](tf::Component& c, const nlohmann::json& v, tf::FieldContext& ctx) {

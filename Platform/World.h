@@ -35,6 +35,7 @@ class Component;
 class GameObject;
 class Scene;
 class SpriteList;
+class TilemapList;
 struct PointerEvent;
 
 /// Engine services plugged into the frame (input, physics, audio, rendering).
@@ -94,6 +95,9 @@ public:
     /// The enabled sprite renderers, which the renderer backend draws (Render/SpriteList.h).
     SpriteList& sprites() { return *sprites_; }
     const SpriteList& sprites() const { return *sprites_; }
+    /// The enabled tilemaps, which the renderer backend draws (Tiles/TilemapList.h).
+    TilemapList& tilemaps() { return *tilemaps_; }
+    const TilemapList& tilemaps() const { return *tilemaps_; }
     const Time& time() const { return time_; }
     void SetTimeScale(float scale);
     void SetFixedDeltaTime(float seconds);
@@ -171,6 +175,7 @@ private:
     SchedulerClock clock_;
     Scheduler scheduler_;
     std::unique_ptr<SpriteList> sprites_;  // outlives the scenes, whose unload empties it
+    std::unique_ptr<TilemapList> tilemaps_;  // as sprites_
     Time time_;
     double accumulator_ = 0;
     std::vector<FrameSystem*> systems_;

@@ -4,6 +4,8 @@
 #include "Platform/Physics/BoxCollider2D.h"
 #include "Platform/Physics/ConvexParts.h"
 #include "Platform/Physics/PolygonCollider2D.h"
+#include "Platform/Tiles/TilemapList.h"
+#include "Platform/World.h"
 
 namespace tf {
 
@@ -15,6 +17,20 @@ std::vector<Vector2> WorldPoints(const std::vector<float>& p, float mapHeight, f
     return points;
 }
 }  // namespace
+
+// Listed for drawing while enabled, like sprite renderers; one freed without its hooks (never
+// in a loaded scene) must not stay listed.
+Tilemap::~Tilemap() {
+    if (listed_) world().tilemaps().Remove(*this);
+}
+void Tilemap::OnEnable() {
+    world().tilemaps().Add(*this);
+    listed_ = true;
+}
+void Tilemap::OnDisable() {
+    world().tilemaps().Remove(*this);
+    listed_ = false;
+}
 
 std::string Tilemap::WallProblem() const {
     if (!data_ || collisionLayer.empty() || !(pixelsPerUnit > 0)) return {};

@@ -14,8 +14,12 @@
 // The colliders are added to the object itself (no Rigidbody2D: they stand static) when it
 // wakes, on the collision layer `physicsLayer`.
 //
-// Not done yet: drawing the tile layers (the renderer backend does not know maps), and
-// checking `physicsLayer` against the Physics2DSettings table when the scene loads.
+// Drawing: an enabled Tilemap is listed in the world's TilemapList (TilemapList.h); the
+// renderer backend draws its visible tile layers, in map order, on `sortingLayer`: below the
+// sprites of that sorting layer and above those of lower ones. The object's scale and
+// rotation are not applied to the map.
+//
+// Not done yet: checking `physicsLayer` against the Physics2DSettings table when the scene loads.
 #include <memory>
 #include <string>
 
@@ -29,11 +33,13 @@ public:
     std::string map;                 ///< resource path ("Maps/Floor1.tmj"); read when the scene field is
     std::string collisionLayer;      ///< Tiled layer the walls come from; empty: no walls
     std::string physicsLayer = "Default";  ///< collision layer of the walls (Physics2DSettings)
-    int sortingLayer = 0;            ///< for drawing the tile layers, as sprites' (the renderer does not draw maps yet)
+    int sortingLayer = 0;            ///< the tile layers are drawn on it, below that layer's sprites
     float pixelsPerUnit = 32;        ///< map pixels per world unit
 
     /// The map read from `map`, or null before it is set.
     const TiledMap* data() const { return data_.get(); }
+    /// The same, shared: the renderer keeps a weak hold on it to know its drawn chunks are still this map's.
+    const std::shared_ptr<const TiledMap>& sharedData() const { return data_; }
     void SetData(std::shared_ptr<const TiledMap> data) { data_ = std::move(data); }
 
     /// Why the walls cannot be built ("Maps/x.tmj: has no layer \"Walls\" ..."), or empty:
@@ -45,10 +51,14 @@ public:
     int colliderCount() const { return colliders_; }
 
     void Awake() override { BuildColliders(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Tilemap() override;
 
 private:
     std::shared_ptr<const TiledMap> data_;
     bool built_ = false;
+    bool listed_ = false;  ///< in the world's TilemapList
     int colliders_ = 0;
 };
 

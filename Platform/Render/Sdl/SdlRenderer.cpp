@@ -1,7 +1,7 @@
 // The SDL renderer backend.
 //   --- textures ---   sprite textures made once from the image store; copies and fills
 //   --- world ---      the sprite list culled to the camera view and sorted for the top-down
-//                      view; tiled sprites from textures of their tiles
+//                      view; tiled sprites from textures of their tiles; tilemaps in chunks
 //   --- interface ---  canvases in order; images, texts and the caret; clipping
 //   --- frame ---      clearing, screenshots, presenting
 #include "Platform/Render/Sdl/SdlRenderer.h"
@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
+#include "Platform/DrawPositions.h"
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
 #include "Platform/Render/Sdl/DrawList.h"
@@ -25,6 +27,8 @@
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Render/WorldProjection.h"
 #include "Platform/Scene.h"
+#include "Platform/Tiles/Tilemap.h"
+#include "Platform/Tiles/TilemapList.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/EventSystem.h"
 #include "Platform/UI/Image.h"
@@ -71,6 +75,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : tiled_) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : chunks_) SDL_DestroyTexture(c.texture);
+    for (auto& [path, t] : tilesets_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [path, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -246,8 +253,20 @@ void SdlRenderer::Fill(const SDL_FRect& dst, Color c) { list_->Fill(dst, c); }
 void SdlRenderer::DrawWorld(World& world) {
     const float k = WorldScale(world) * screen_.scale();  // pixels per world unit
     if (k <= 0) return;
-    world.sprites().CollectVisible(world, VisibleWorldRect(world), sizeOf_, visible_);
+    const Rect view = VisibleWorldRect(world);
+    world.sprites().CollectVisible(world, view, sizeOf_, visible_);
+    // Maps by sorting layer, then the order they were enabled; each goes in before the first
+    // sprite of its sorting layer or a higher one.
+    tilemaps_.assign(world.tilemaps().maps().begin(), world.tilemaps().maps().end());
+    std::stable_sort(tilemaps_.begin(), tilemaps_.end(),
+                     [](const Tilemap* a, const Tilemap* b) { return a->sortingLayer < b->sortingLayer; });
+    size_t nextMap = 0;
+    const auto mapsUpTo = [&](int sortingLayer) {
+        for (; nextMap < tilemaps_.size() && tilemaps_[nextMap]->sortingLayer <= sortingLayer; ++nextMap)
+            DrawTilemap(world, *tilemaps_[nextMap], view);
+    };
     for (const VisibleSprite& s : visible_) {
+        mapsUpTo(s.renderer->sortingLayer);
         const Texture* t = SpriteTextureOf(*s.renderer);
         if (!t) continue;
         ++stats_.spritesDrawn;
@@ -267,6 +286,7 @@ void SdlRenderer::DrawWorld(World& world) {
         const SDL_FPoint centre{r.pivot.x * w, (1 - r.pivot.y) * h};
         list_->CopyEx(t->texture, nullptr, dst, r.color, false, -s.rotation, centre, static_cast<SDL_RendererFlip>(flip));
     }
+    mapsUpTo(std::numeric_limits<int>::max());
 }
 
 void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture& t, float k) {
@@ -315,6 +335,136 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
     const SDL_FRect to{static_cast<float>(vx0), static_cast<float>(vy0), static_cast<float>(vw), static_cast<float>(vh)};
     // A translucent tint needs blending even where the tiles are opaque.
     list_->Copy(block.texture, from, to, r.color, false, r.color.a < 1 && block.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep);
+}
+
+const SdlRenderer::Texture* SdlRenderer::TilesetTextureOf(const std::string& file) {
+    if (const auto it = tilesets_.find(file); it != tilesets_.end()) return it->second.texture ? &it->second : nullptr;
+    Texture t;
+    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (pixels) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+            t.w = pixels->w, t.h = pixels->h;
+            SDL_FreeSurface(pixels);
+        }
+        if (t.texture) ++stats_.texturesCreated;
+    }
+    if (!t.texture) Log::Error("cannot draw the tileset image " + file);
+    const auto& stored = tilesets_.emplace(file, t).first->second;  // a broken image is not retried
+    return stored.texture ? &stored : nullptr;
+}
+
+namespace {
+constexpr int kChunkCells = 16;  ///< a chunk is this many cells wide and high, or what is left at the edges
+
+// How SDL_RenderCopyEx turns and flips a tile to show Tiled's flags: SDL flips first, then
+// turns clockwise; Tiled mirrors across the diagonal first, then flips.
+struct TileTurn {
+    double angle = 0;
+    int flip = 0;
+};
+TileTurn TurnOf(std::uint32_t cell) {
+    const bool h = (cell & kTiledFlipH) != 0, v = (cell & kTiledFlipV) != 0;
+    if (!(cell & kTiledFlipD)) return {0, (h ? SDL_FLIP_HORIZONTAL : 0) | (v ? SDL_FLIP_VERTICAL : 0)};
+    if (h && v) return {270, SDL_FLIP_VERTICAL};
+    if (h) return {90, 0};
+    if (v) return {270, 0};
+    return {90, SDL_FLIP_VERTICAL};
+}
+}  // namespace
+
+void SdlRenderer::DestroyChunk(Chunk& chunk) {
+    // Its scaled copies go with it: a new texture at its address must not find them.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->first.texture != chunk.texture) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = scaled_.erase(it);
+    }
+    SDL_DestroyTexture(chunk.texture);
+    chunk.texture = nullptr;
+    texturesDropped_ = true;
+}
+
+void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view) {
+    const TiledMap* m = map.data();
+    if (!m || !(map.pixelsPerUnit > 0) || m->width <= 0 || m->height <= 0 || view.width <= 0) return;
+    const Vector2 origin = DrawPositionOf(world, map.gameObject()).xy();  // the map's bottom-left corner
+    const float cellW = static_cast<float>(m->tileWidth) / map.pixelsPerUnit;
+    const float cellH = static_cast<float>(m->tileHeight) / map.pixelsPerUnit;
+    // The chunks meeting the view: columns count right from the left edge, rows down from the top.
+    const auto clampTo = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
+    const int chunksX = (m->width + kChunkCells - 1) / kChunkCells, chunksY = (m->height + kChunkCells - 1) / kChunkCells;
+    const float top = origin.y + static_cast<float>(m->height) * cellH;
+    if (view.xMax() < origin.x || view.x > origin.x + static_cast<float>(m->width) * cellW || view.yMax() < origin.y || view.y > top)
+        return;
+    const int cx0 = clampTo((view.x - origin.x) / cellW / kChunkCells, chunksX);
+    const int cx1 = clampTo((view.xMax() - origin.x) / cellW / kChunkCells, chunksX);
+    const int cy0 = clampTo((top - view.yMax()) / cellH / kChunkCells, chunksY);
+    const int cy1 = clampTo((top - view.y) / cellH / kChunkCells, chunksY);
+    // A cell edge on the target, rounded once: neighbouring chunks share it, so they meet without a seam.
+    const auto edgeX = [&](int column) {
+        return std::lround(screen_.ScreenToPixel(WorldToScreenPoint(world, {origin.x + static_cast<float>(column) * cellW, 0})).x);
+    };
+    const auto edgeY = [&](int row) {
+        return std::lround(screen_.ScreenToPixel(WorldToScreenPoint(world, {0, top - static_cast<float>(row) * cellH})).y);
+    };
+    for (int li = 0; li < static_cast<int>(m->layers.size()); ++li) {
+        const TiledLayer& layer = m->layers[static_cast<size_t>(li)];
+        if (layer.kind != TiledLayer::Kind::Tiles || !layer.visible) continue;
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const int col0 = cx * kChunkCells, row0 = cy * kChunkCells;
+                const int cols = std::min(kChunkCells, m->width - col0), rows = std::min(kChunkCells, m->height - row0);
+                Chunk& chunk = chunks_[{m, li, col0, row0}];
+                if (chunk.texture && chunk.map.lock() != map.sharedData()) {  // another map now lives at this address
+                    DestroyChunk(chunk);
+                    chunk = {};
+                }
+                if (!chunk.texture) {
+                    chunk.map = map.sharedData();
+                    chunk.w = cols * m->tileWidth, chunk.h = rows * m->tileHeight;
+                    chunk.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, chunk.w, chunk.h);
+                    if (!chunk.texture) continue;
+                    ++stats_.texturesCreated;
+                    SDL_SetRenderTarget(renderer_, chunk.texture);
+                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                    SDL_RenderClear(renderer_);
+                    for (int r = 0; r < rows; ++r)
+                        for (int c = 0; c < cols; ++c) {
+                            const std::uint32_t cell = layer.cells[static_cast<size_t>(row0 + r) * static_cast<size_t>(m->width) +
+                                                                   static_cast<size_t>(col0 + c)];
+                            const TiledTileset* ts = m->TilesetOf(cell & kTiledGidMask);
+                            if (!ts || ts->columns <= 0) continue;
+                            const Texture* image = TilesetTextureOf(ts->image);
+                            if (!image) continue;
+                            const int local = static_cast<int>((cell & kTiledGidMask) - ts->firstGid);
+                            const SDL_Rect src{ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing),
+                                               ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing), ts->tileWidth,
+                                               ts->tileHeight};
+                            // A tile larger than the grid stands on its cell's bottom-left corner, as in Tiled
+                            // (what reaches past this chunk is cut off).
+                            const SDL_Rect at{c * m->tileWidth, (r + 1) * m->tileHeight - ts->tileHeight, ts->tileWidth, ts->tileHeight};
+                            const TileTurn turn = TurnOf(cell);
+                            SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_NONE);  // the tiles' pixels and alpha as they are
+                            SDL_RenderCopyEx(renderer_, image->texture, &src, &at, turn.angle, nullptr,
+                                             static_cast<SDL_RendererFlip>(turn.flip));
+                        }
+                    SDL_SetRenderTarget(renderer_, nullptr);
+                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                    SDL_SetTextureBlendMode(chunk.texture, SDL_BLENDMODE_BLEND);
+                }
+                chunk.lastUsed = stats_.frames;
+                const long x0 = edgeX(col0), x1 = edgeX(col0 + cols), y0 = edgeY(row0), y1 = edgeY(row0 + rows);
+                if (x1 <= x0 || y1 <= y0) continue;
+                ++stats_.tileChunksDrawn;
+                const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+                Copy(chunk.texture, {0, 0, chunk.w, chunk.h}, dst, {1, 1, 1, 1}, false /* pixel art */);
+            }
+    }
 }
 
 // --- interface ---
@@ -517,6 +667,14 @@ void SdlRenderer::DropUnused() {
         SDL_DestroyTexture(it->second.texture);
         texturesDropped_ = true;
         it = tiled_.erase(it);
+    }
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        if (!stale(it->second.lastUsed)) {
+            ++it;
+            continue;
+        }
+        DestroyChunk(it->second);
+        it = chunks_.erase(it);
     }
     // A gone renderer just leaves its entry (a path and an address); swept now and then, as
     // going through every sprite each frame is what the sprite list saves.

@@ -13,7 +13,10 @@
 //
 // A Tiled sprite is drawn by one copy of its visible part from a texture of its tiles built
 // once (as large as the rectangle or the screen, one tile more); its tiles snap to whole pixels.
-// Scaled copies and tile textures not drawn for two seconds of frames are let go.
+// A Tilemap's visible tile layers are drawn from chunks of 16 x 16 cells, each built once into
+// a texture at the map's own pixels and then copied like a sprite; only chunks meeting the
+// camera's view are drawn. A map's layers go before the sprites of its sorting layer.
+// Scaled copies, tile textures and chunks not drawn for two seconds of frames are let go.
 //
 // Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
 // renderer, a stretched image is scaled once into a texture of its drawn size and then only
@@ -48,6 +51,8 @@ class GlyphCache;
 class Image;
 class SpriteRenderer;
 class ImageStore;
+class Tilemap;
+struct TiledMap;
 class Text;
 class UIScreen;
 struct UINode;
@@ -61,6 +66,7 @@ struct RenderStats {
     long glyphsRasterised = 0;
     long textLayouts = 0;
     long spritesDrawn = 0;  ///< world sprites inside the view, summed over the frames drawn
+    long tileChunksDrawn = 0;  ///< tilemap chunks inside the view, summed likewise
 };
 
 class SdlRenderer : public FrameSystem {
@@ -92,6 +98,10 @@ private:
     const Texture* SpriteTextureOf(const SpriteRenderer& renderer);
     void DrawWorld(World& world);
     void DrawTiled(World& world, const VisibleSprite& sprite, const Texture& texture, float pixelsPerUnit);
+    /// Draws the visible tile layers of `map` that meet `view` (world units).
+    void DrawTilemap(World& world, const Tilemap& map, const Rect& view);
+    /// The texture of a tileset image (a full file path, as the map reader gives it).
+    const Texture* TilesetTextureOf(const std::string& file);
     void DrawInterface(World& world);
     void DrawNode(const UINode& node, const EventSystem* events, double realTime);
     void DrawImage(const Image& image, const UINode& node);
@@ -138,6 +148,17 @@ private:
         bool opaque = false;
         long lastUsed = 0;
     };
+    struct ChunkKey {
+        const TiledMap* map;
+        int layer, column, row;  ///< layer index; the chunk's first cell
+        auto operator<=>(const ChunkKey&) const = default;
+    };
+    struct Chunk {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<const TiledMap> map;  ///< a map freed and another read at its address is not this one
+        int w = 0, h = 0;
+        long lastUsed = 0;
+    };
     struct SpriteTexture {
         std::string path;
         const Texture* texture = nullptr;
@@ -147,6 +168,11 @@ private:
     bool software_ = false;
     std::map<ScaledKey, Scaled> scaled_;
     std::map<TiledKey, Tiled> tiled_;
+    std::map<ChunkKey, Chunk> chunks_;
+    std::map<std::string, Texture, std::less<>> tilesets_;  ///< by full file path
+    std::vector<const Tilemap*> tilemaps_;  ///< this frame's maps in drawing order, reused
+    /// Lets go of a chunk's texture and the scaled copies made of it.
+    void DestroyChunk(Chunk& chunk);
     std::unordered_map<const SpriteRenderer*, SpriteTexture> spriteTextures_;
     SpriteList::SizeOf sizeOf_;            ///< sprite sizes for the sprite list's culling
     std::vector<VisibleSprite> visible_;   ///< this frame's sprites, reused

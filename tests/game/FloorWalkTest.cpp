@@ -24,12 +24,6 @@ protected:
         physics.Install(world());
         StartUp();
     }
-    void PressStart() {
-        tf::GameObject* start = world().FindByPath("/UIManager/mainMenu/btn_start");
-        ASSERT_NE(start, nullptr);
-        start->GetComponent<Button>()->OnPointerDown({});
-        start->GetComponent<Button>()->OnPointerUp({});
-    }
     /// A new run from the menu with its narration skipped, up to the first floor in play.
     void StartRun() {
         PressStart();

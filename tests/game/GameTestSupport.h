@@ -15,12 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/ComponentFields.h"
 #include "Platform/Engine.h"
+#include "Platform/UI/EventSystem.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
 
@@ -219,6 +221,21 @@ protected:
         return MakeWorld(std::move(config));
     }
     tf::World& MakeFixtureWorld() { return MakeWorld(FixtureConfig(data.path())); }
+    /// The game's own scenes, with keys and touches routed as a player's are (input and events).
+    tf::World& MakeRealWorldWithInput() {
+        MakeWorld(RealScenesConfig(data.path()));
+        world_->ProvideService(&input);
+        world_->ProvideService(&events);
+        world_->AddSystem(events);
+        return *world_;
+    }
+    /// Presses and releases 开始游戏 on the main page.
+    void PressStart() {
+        tf::GameObject* start = world_->FindByPath("/UIManager/mainMenu/btn_start");
+        ASSERT_NE(start, nullptr);
+        start->GetComponent<Button>()->OnPointerDown({});
+        start->GetComponent<Button>()->OnPointerUp({});
+    }
 
     tf::World& world() { return *world_; }
     long frame() const { return world_->time().frameCount; }
@@ -253,6 +270,8 @@ protected:
     }
 
     TempFolder data;  // declared before the world so that the world goes first
+    tf::Input input;  // the services outlive the world too
+    tf::EventSystem events{input};
 
 private:
     std::unique_ptr<tf::World> world_;

@@ -15,10 +15,7 @@ class PagesTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        world().ProvideService(&input);
-        world().ProvideService(&events);
-        world().AddSystem(events);
+        MakeRealWorldWithInput();
         StartUp();
         ui = UIManager::Instance;
         ASSERT_NE(ui, nullptr);
@@ -64,8 +61,6 @@ protected:
         Frames(1);
     }
 
-    tf::Input input;
-    tf::EventSystem events{input};
     UIManager* ui = nullptr;
 };
 

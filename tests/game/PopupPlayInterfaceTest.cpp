@@ -18,10 +18,7 @@ class PopupPlayInterfaceTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        world().ProvideService(&input);
-        world().ProvideService(&events);
-        world().AddSystem(events);
+        MakeRealWorldWithInput();
         StartUp();
         notice = AttentionGlobal::Instance;
         tb = TalkBox::Instance;
@@ -70,8 +67,6 @@ protected:
         return box ? box->ScreenRect() : tf::Rect{};
     }
 
-    tf::Input input;
-    tf::EventSystem events{input};
     AttentionGlobal* notice = nullptr;
     TalkBox* tb = nullptr;
 };

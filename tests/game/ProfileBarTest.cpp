@@ -28,10 +28,7 @@ class ProfileBarTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        world().ProvideService(&input);
-        world().ProvideService(&events);
-        world().AddSystem(events);
+        MakeRealWorldWithInput();
         ASSERT_NO_FATAL_FAILURE(StartUp());
         bar = ProfileManager::Instance;
         ASSERT_NE(bar, nullptr);
@@ -91,8 +88,6 @@ protected:
         return out;
     }
 
-    tf::Input input;
-    tf::EventSystem events{input};
     ProfileManager* bar = nullptr;
 };
 

@@ -76,10 +76,7 @@ class RankingListTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        world().ProvideService(&input);
-        world().ProvideService(&events);
-        world().AddSystem(events);
+        MakeRealWorldWithInput();
         StartUp();
         list = UIManager::Instance->gameObject().GetComponent<RankingList>();
         ASSERT_NE(list, nullptr) << "the ranking page's behaviour sits on the UI manager";
@@ -103,8 +100,6 @@ protected:
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, key));
     }
 
-    tf::Input input;
-    tf::EventSystem events{input};
     RankingList* list = nullptr;
 };
 

@@ -46,10 +46,7 @@ class ScoreShowTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        world().ProvideService(&input);
-        world().ProvideService(&events);
-        world().AddSystem(events);
+        MakeRealWorldWithInput();
         StartUp();
         page = UIManager::Instance->gameObject().GetComponent<ScoreShow>();
         ASSERT_NE(page, nullptr) << "the score page's behaviour sits on the UI manager";
@@ -105,8 +102,6 @@ protected:
         Frames(1);
     }
 
-    tf::Input input;
-    tf::EventSystem events{input};
     ScoreShow* page = nullptr;
 };
 

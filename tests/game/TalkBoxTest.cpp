@@ -105,8 +105,6 @@ protected:
     }
     static constexpr tf::Vector2 kOnTheBox{1040, 160};  ///< on "bg", inside the box's rectangle
 
-    tf::Input input;
-    tf::EventSystem events{input};
     TalkBox* tb = nullptr;
     PartnerEnterTrigger* rescue = nullptr;
     StepCounter* counter = nullptr;

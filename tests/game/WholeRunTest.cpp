@@ -16,13 +16,6 @@ protected:
         physics.Install(world());
         StartUp();
     }
-    /// Presses and releases 开始游戏 on the main page.
-    void PressStart() {
-        tf::GameObject* start = world().FindByPath("/UIManager/mainMenu/btn_start");
-        ASSERT_NE(start, nullptr);
-        start->GetComponent<Button>()->OnPointerDown({});
-        start->GetComponent<Button>()->OnPointerUp({});
-    }
     bool BackInTheMenu() const { return SceneControllerManager::GetNowSceneName() == "MainMenu" && !SwitchRunning(); }
 
     tf::PhysicsSystem2D physics;  // made before the world, as the engine wants

@@ -124,6 +124,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                                              "headless the run ends with the route, status 1 if it cannot be followed")
         ->type_name("ROUTE")
         ->excludes(scriptOption);  // two sources pressing at once would follow neither
+    app.add_option("--record", o.record, "Write the run's input to FILE as an input script that --script plays back "
+                                         "(written as FILE.part, renamed when the run ends)")
+        ->type_name("FILE");
+    app.add_flag("--state-hash", o.stateHash, "With --trace: a line \"hash <16 hex digits>\" of the game state every 60 frames");
     app.add_flag("--mouse-as-touch", o.mouseAsTouch, "The mouse acts as a finger (to test touch on a desktop)");
     app.add_flag("--no-vsync", noVsync, "With --gpu: do not wait for the display's refresh");
     app.add_flag("--arcade", o.arcade, "Start in the arcade version (three hearts, the ranking); nothing is saved of it");

@@ -22,6 +22,8 @@ struct Options {
     std::string screenshot;      ///< write the last frame to this PNG
     std::string script;          ///< input script to run (Platform/Input/InputScript.h)
     std::string autoplay;        ///< route to follow, a name in <assets>/Routes (App/Autoplay/Route.h)
+    std::string record;          ///< write the run's input to this file as an input script (Platform/Input/InputRecorder.h)
+    bool stateHash = false;      ///< with the trace: a digest of the game state every 60 frames (App/StateHash.h)
     bool mouseAsTouch = false;   ///< the mouse acts as a finger
     bool vsync = true;           ///< with --gpu: wait for the display's refresh
     bool gpu = false;            ///< an accelerated renderer instead of the software one

@@ -3,8 +3,11 @@
 //   --- the world ---  made last, so it goes first: its objects' last hooks still reach the services
 //   --- output ---    a window, or headless an offscreen software renderer when a
 //                     screenshot is asked for (otherwise nothing is drawn)
-//   --- loop ---      frames paced by vsync or the clock; headless a fixed clock
+//   --- loop ---      frames paced by vsync or the clock; headless a fixed clock, or the
+//                     frame lengths a script gives (a recording made in a window)
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +18,13 @@
 
 #include "App/Autoplay/RouteRunner.h"
 #include "App/Options.h"
+#include "App/StateHash.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
+#include "Platform/Input/InputRecorder.h"
 #include "Platform/Input/InputScript.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 #include "Platform/Render/Sdl/Fonts.h"
@@ -54,6 +59,15 @@ void EndOnSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// --- a window's frame length ---
+// As long as the frame took, in whole microseconds (a recording writes it short), and at most
+// a second: a stall (the window dragged, a debugger) counts as one second of the countdown, not
+// all of it. That is the range a script's `frame-time` takes, so a recording plays it back.
+static_assert(kMaxFrameTime == tf::kMaxScriptFrameTime);
+double WindowFrameSeconds(double measured) {
+    return std::clamp(std::round(measured * 1e6) / 1e6, 1e-6, kMaxFrameTime);
+}
+
 // The managers the game cannot start without, which its persistent scene must hold: the
 // game manager runs the start, the scene controller loads the menu.
 const std::vector<std::string> kManagersTheGameNeeds = {"GameManager", "SceneControllerManager"};
@@ -63,8 +77,12 @@ const std::vector<std::string> kManagersTheGameNeeds = {"GameManager", "SceneCon
 // reach stderr only when --trace asked for them.
 autoplay::RouteRunner* g_autoplay = nullptr;
 bool g_printTrace = false;
+// The main page was shown in the frame now running: its end is the first menu frame, which
+// start-up is measured to (bench/run/startup.py).
+bool g_menuShown = false;
 void OnTraceLine(std::string_view line) {
     if (g_autoplay) g_autoplay->NoteTraceLine(line);
+    if (line.ends_with("] page mainMenu")) g_menuShown = true;
     if (g_printTrace) std::cerr << line << '\n';
 }
 }  // namespace
@@ -169,9 +187,10 @@ int main(int argc, char** argv) {
     if (route) {
         runner = std::make_unique<autoplay::RouteRunner>(input, std::move(*route));
         g_autoplay = runner.get();
-        g_printTrace = options.trace;
-        tf::Trace::SetSink(&OnTraceLine);
     }
+    g_printTrace = options.trace;
+    if (tf::Trace::Enabled()) tf::Trace::SetSink(&OnTraceLine);
+    app::StateHashTrace stateHash;  // at the end of every 60th frame, with --state-hash
 
     // --- the world ---
     tf::World world(config);
@@ -192,6 +211,7 @@ int main(int argc, char** argv) {
     world.AddSystem(events);
     world.AddSystem(*audio);
     if (renderer) world.AddSystem(*renderer);
+    if (options.stateHash) world.AddSystem(stateHash);
 
     try {
         world.LoadScene("Persistent");
@@ -207,26 +227,46 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The recording takes in every frame's input step, and is written however the loop ends.
+    std::unique_ptr<tf::InputRecorder> recorder;
+    if (!options.record.empty()) {
+        try {
+            recorder = std::make_unique<tf::InputRecorder>(input, world, options.record);
+        } catch (const std::runtime_error& e) {
+            tf::Log::Error(e.what());
+            return 2;
+        }
+    }
+
     // --- loop ---
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double elapsed = 0;
     const bool paced = window && !window->vsync();
+    bool menuFrameTraced = false;
     for (long frame = 0; !g_quit; ++frame) {
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
+        // Headless a script may give the frame's length: a recording made in a window does.
+        double dt = options.headless && script ? script->NextFrameTime(world, options.frameTime) : options.frameTime;
         const bool lastFrame = (options.frames && frame + 1 == *options.frames) ||
-                               (options.seconds && elapsed + options.frameTime + 1e-9 >= *options.seconds);
+                               (options.seconds && elapsed + dt + 1e-9 >= *options.seconds);
         if (lastFrame && renderer && !options.screenshot.empty()) renderer->RequestScreenshot(options.screenshot);
-        double dt = options.frameTime;
         if (!options.headless) {
             if (paced) std::this_thread::sleep_until(last + std::chrono::duration<double>(options.frameTime));
             const auto now = Clock::now();
-            dt = frame == 0 ? options.frameTime : std::chrono::duration<double>(now - last).count();
+            dt = frame == 0 ? options.frameTime : WindowFrameSeconds(std::chrono::duration<double>(now - last).count());
             last = now;
+            if (recorder) recorder->NoteFrameTime(dt);
         }
         world.RunFrame(dt);
         elapsed += dt;
+        // Once, after the frame that first showed the main page: drawn and presented in a
+        // window; headless nothing is drawn but a screenshot.
+        if (g_menuShown && !menuFrameTraced) {
+            tf::Trace::Event("first-menu-frame", window ? "window" : "headless");
+            menuFrameTraced = true;
+        }
         if (!world.fatalError().empty()) break;  // its error line is out; the run fails
         if (world.quitRequested()) break;
         if (window && window->quitRequested()) break;
@@ -242,6 +282,12 @@ int main(int argc, char** argv) {
                 world.RunFrame(options.frameTime);
             }
             break;
+        }
+    }
+    if (recorder) {
+        if (const std::string why = recorder->Finish(); !why.empty()) {
+            tf::Log::Error(why);
+            return 1;
         }
     }
     if (!world.fatalError().empty()) return 1;

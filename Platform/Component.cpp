@@ -26,7 +26,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 
 SequenceHandle Component::StartSequence(std::string_view name, Sequence seq) {
     if (!isActiveAndEnabled()) return {};  // an inactive object runs no sequences
-    return world().scheduler().Start(*this, name, std::move(seq));
+    return world().scheduler_.Start(*this, name, std::move(seq));
 }
 
 // Stopping one sequence can abandon others of this component that wait on it, so the list

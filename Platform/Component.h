@@ -73,20 +73,29 @@ public:
     /// True while a sequence of this name runs on this component.
     bool IsSequenceRunning(std::string_view name) const;
 
-    // Engine bookkeeping; not for game code.
-    OwnedSequences& ownedSequences() { return sequences_; }
-    void AttachTo(GameObject& object) { object_ = &object; }
-    bool awoken = false;
-    bool started = false;
-    bool enabledInWorld = false;  ///< OnEnable ran and OnDisable has not run since
-    int tickSlot = -1;            ///< index in the world's list of ticking components
+    // --- where it stands in its life (read only; the world keeps it) ---
+    /// Awake has run.
+    bool awoken() const { return awoken_; }
+    /// OnEnable ran and OnDisable has not run since.
+    bool enabledInWorld() const { return enabledInWorld_; }
 
 private:
+    // The hooks' bookkeeping belongs to the world, the object it is attached to and the
+    // scheduler that runs its sequences; nothing else writes it.
+    friend class GameObject;
+    friend class Scheduler;
+    friend class World;
     template <class Pred> void StopWhere(Pred pred);
+    OwnedSequences& ownedSequences() { return sequences_; }
+    void AttachTo(GameObject& object) { object_ = &object; }
 
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     OwnedSequences sequences_;
+    bool awoken_ = false;
+    bool started_ = false;        ///< Start has run
+    bool enabledInWorld_ = false;
+    int tickSlot_ = -1;           ///< index in the world's list of ticking components
 };
 
 }  // namespace tf

@@ -24,7 +24,7 @@ inline constexpr DataKind kTalkFile{"talk", 4u << 20};
 inline constexpr DataKind kAnimatorFile{"animation controller", 1u << 20};
 inline constexpr DataKind kMapFile{"map", 16u << 20};
 inline constexpr DataKind kTextResource{"text resource", 4u << 20};
-inline constexpr DataKind kScriptFile{"input script", 1u << 20};
+inline constexpr DataKind kScriptFile{"input script", 16u << 20};  // a window's recording: some 40 bytes a frame
 inline constexpr DataKind kImageFile{"image", 32u << 20};
 inline constexpr DataKind kFontFile{"font", 64u << 20};
 inline constexpr DataKind kSaveFile{"save file", 1u << 20};

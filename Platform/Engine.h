@@ -36,7 +36,9 @@
 //   Rigidbody2D    a body's velocity and kind (SetBodyType), bullet, mass      Physics/Rigidbody2D.h
 //
 // Rules: hooks and sequences run on the main thread only; never keep a raw pointer to an
-// object across a scene unload; call Destroy, never delete.
+// object across a scene unload; call Destroy, never delete. A call whose first parameter is a
+// key (TriggerKey, HierarchyKey, ...) is the engine's own bookkeeping: only the parts the key
+// names can make one, so game code cannot call it.
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Camera/VirtualCamera.h"
 #include "Platform/Component.h"

@@ -54,10 +54,10 @@ int GameObject::GetSiblingIndex() const {
 
 void GameObject::SetSiblingIndex(int index) {
     if (GameObject* const parent = parent_) {  // ReleaseChild clears parent_
-        auto own = parent->ReleaseChild(*this);
-        parent->AdoptChild(std::move(own), index);
+        auto own = parent->ReleaseChild(HierarchyKey{}, *this);
+        parent->AdoptChild(HierarchyKey{}, std::move(own), index);
     } else if (scene_) {
-        scene_->MoveRoot(*this, index);
+        scene_->MoveRoot(HierarchyKey{}, *this, index);
     }
 }
 
@@ -68,15 +68,23 @@ void GameObject::SetAsLastSibling() {
 void GameObject::SetParent(GameObject* newParent) {
     if (newParent == parent_) return;
     std::unique_ptr<GameObject> own;
-    if (parent_) own = parent_->ReleaseChild(*this);
-    else if (scene_) own = scene_->ReleaseRoot(*this);
+    if (parent_) own = parent_->ReleaseChild(HierarchyKey{}, *this);
+    else if (scene_) own = scene_->ReleaseRoot(HierarchyKey{}, *this);
     if (!own) return;
     if (newParent) {
-        newParent->AdoptChild(std::move(own));
+        newParent->AdoptChild(HierarchyKey{}, std::move(own));
     } else if (scene_) {
-        scene_->AdoptRoot(std::move(own));
+        scene_->AdoptRoot(HierarchyKey{}, std::move(own));
     }
     world_->RefreshActivation(*this);
+}
+
+GameObject& GameObject::CreateChild(std::string name) {
+    auto child = std::make_unique<GameObject>(*world_, std::move(name));
+    GameObject& ref = *child;
+    AdoptChild(HierarchyKey{}, std::move(child));
+    world_->RefreshActivation(ref);
+    return ref;
 }
 
 std::string GameObject::Path() const {
@@ -115,14 +123,14 @@ Component& GameObject::AddComponentPtr(std::unique_ptr<Component> c) {
     return ref;
 }
 
-void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
+void GameObject::AdoptChild(HierarchyKey key, std::unique_ptr<GameObject> child, int index) {
     child->parent_ = this;
-    child->SetSceneRecursive(scene_);
+    child->SetSceneRecursive(key, scene_);
     const auto at = index < 0 || index > childCount() ? children_.end() : children_.begin() + index;
     children_.insert(at, std::move(child));
 }
 
-std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child) {
+std::unique_ptr<GameObject> GameObject::ReleaseChild(HierarchyKey, GameObject& child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
     if (it == children_.end()) return nullptr;
     std::unique_ptr<GameObject> own = std::move(*it);
@@ -131,9 +139,9 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child) {
     return own;
 }
 
-void GameObject::SetSceneRecursive(Scene* s) {
+void GameObject::SetSceneRecursive(HierarchyKey key, Scene* s) {
     scene_ = s;
-    for (auto& c : children_) c->SetSceneRecursive(s);
+    for (auto& c : children_) c->SetSceneRecursive(key, s);
 }
 
 }  // namespace tf

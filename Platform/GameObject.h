@@ -11,8 +11,24 @@
 namespace tf {
 
 class Component;
+class GameObject;
 class Scene;
 class World;
+struct ObjectDef;
+struct SceneDef;
+
+/// Opens the hierarchy bookkeeping of objects and scenes (adopting and releasing objects,
+/// the scene, activation and destroy flags). Only the world, scenes, objects and the scene
+/// file builders keep the tree; game code changes it through SetParent, SetActive,
+/// CreateChild, Instantiate and Destroy, which run the hooks that go with each change.
+class HierarchyKey {
+    friend class GameObject;
+    friend class Scene;
+    friend class World;
+    friend void BuildScene(World&, Scene&, const SceneDef&);
+    friend std::unique_ptr<GameObject> BuildObject(World&, const ObjectDef&, const std::string&);
+    HierarchyKey() = default;
+};
 
 class GameObject {
 public:
@@ -45,6 +61,11 @@ public:
     GameObject* FindChild(std::string_view name) const;
     /// A descendant by relative path ("endingShow/contentsBox/contentTextBox"), or null.
     GameObject* Find(std::string_view path) const;
+    /// The children, in order (read only: change them through the calls here).
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    /// A new child named `name`, last among the children, active; its hooks run at once if
+    /// this object is active in a loaded scene.
+    GameObject& CreateChild(std::string name);
     /// Position among its siblings (or among its scene's roots).
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -75,16 +96,21 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-
-    // Engine bookkeeping; not for game code.
+    /// Adds a component made beforehand (its fields already set when its hooks run, as the
+    /// scene files and the tilemap's walls need). AddComponent<T> is this with a new T.
     Component& AddComponentPtr(std::unique_ptr<Component> c);
-    void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
-    std::unique_ptr<GameObject> ReleaseChild(GameObject& child);
-    void SetSceneRecursive(Scene* s);
-    void SetActiveInHierarchyFlag(bool on) { activeInHierarchy_ = on; }
-    void SetActiveSelfFlag(bool on) { activeSelf_ = on; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
-    bool destroyQueued = false;
+
+    // --- destroying ---
+    /// True once Destroy was asked for it or an ancestor, until it goes at the end of the frame.
+    bool destroyQueued() const { return destroyQueued_; }
+
+    // --- hierarchy bookkeeping (HierarchyKey): no hooks run; the caller refreshes activation ---
+    void AdoptChild(HierarchyKey, std::unique_ptr<GameObject> child, int index = -1);
+    std::unique_ptr<GameObject> ReleaseChild(HierarchyKey, GameObject& child);
+    void SetSceneRecursive(HierarchyKey, Scene* s);
+    void SetActiveInHierarchyFlag(HierarchyKey, bool on) { activeInHierarchy_ = on; }
+    void SetActiveSelfFlag(HierarchyKey, bool on) { activeSelf_ = on; }
+    void MarkDestroyQueued(HierarchyKey) { destroyQueued_ = true; }
 
 private:
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
@@ -95,6 +121,7 @@ private:
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -22,18 +22,20 @@ GameObject* Scene::FindRoot(std::string_view name) const {
 GameObject& Scene::CreateRoot(std::string name) {
     auto obj = std::make_unique<GameObject>(*world_, std::move(name));
     GameObject& ref = *obj;
-    AdoptRoot(std::move(obj));
+    AdoptRoot(HierarchyKey{}, std::move(obj));
     world_->RefreshActivation(ref);
     return ref;
 }
 
-void Scene::AdoptRoot(std::unique_ptr<GameObject> root, int index) {
-    root->SetSceneRecursive(this);
+void Scene::SetLoaded(HierarchyKey, bool on) { loaded_ = on; }
+
+void Scene::AdoptRoot(HierarchyKey key, std::unique_ptr<GameObject> root, int index) {
+    root->SetSceneRecursive(key, this);
     const auto at = index < 0 || index > static_cast<int>(roots_.size()) ? roots_.end() : roots_.begin() + index;
     roots_.insert(at, std::move(root));
 }
 
-std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& root) {
+std::unique_ptr<GameObject> Scene::ReleaseRoot(HierarchyKey, GameObject& root) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
     if (it == roots_.end()) return nullptr;
     auto own = std::move(*it);
@@ -41,9 +43,9 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& root) {
     return own;
 }
 
-void Scene::MoveRoot(GameObject& root, int index) {
-    auto own = ReleaseRoot(root);
-    if (own) AdoptRoot(std::move(own), index);
+void Scene::MoveRoot(HierarchyKey key, GameObject& root, int index) {
+    auto own = ReleaseRoot(key, root);
+    if (own) AdoptRoot(key, std::move(own), index);
 }
 
 }  // namespace tf

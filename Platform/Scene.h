@@ -8,6 +8,7 @@
 namespace tf {
 
 class GameObject;
+class HierarchyKey;
 class World;
 
 class Scene {
@@ -27,14 +28,16 @@ public:
     /// A new root object, active; its hooks run if the scene is loaded.
     GameObject& CreateRoot(std::string name);
 
-    // Engine bookkeeping.
-    void SetLoaded(bool on) { loaded_ = on; }
-    void AdoptRoot(std::unique_ptr<GameObject> root, int index = -1);
-    std::unique_ptr<GameObject> ReleaseRoot(GameObject& root);
-    void MoveRoot(GameObject& root, int index);
-    void ClearRoots();
+    // --- hierarchy bookkeeping (HierarchyKey, GameObject.h): no hooks run; the caller
+    // refreshes activation ---
+    void SetLoaded(HierarchyKey, bool on);
+    void AdoptRoot(HierarchyKey, std::unique_ptr<GameObject> root, int index = -1);
+    std::unique_ptr<GameObject> ReleaseRoot(HierarchyKey, GameObject& root);
+    void MoveRoot(HierarchyKey, GameObject& root, int index);
 
 private:
+    void ClearRoots();
+
     World* world_;
     std::string name_;
     bool loaded_ = false;

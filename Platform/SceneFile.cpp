@@ -16,12 +16,12 @@ namespace {
 [[noreturn]] void Fail(const std::string& where, const std::string& problem) { throw SceneError(where + ": " + problem); }
 
 // Builds one object tree. References are queued in `deferred`; the caller runs them.
-std::unique_ptr<GameObject> Build(World& world, Scene* scene, const ObjectDef& def, const std::string& file,
-                                  const std::string& parentPath, std::vector<std::function<void()>>& deferred,
-                                  GameObject*& rootForRelative) {
+std::unique_ptr<GameObject> Build(HierarchyKey key, World& world, Scene* scene, const ObjectDef& def,
+                                  const std::string& file, const std::string& parentPath,
+                                  std::vector<std::function<void()>>& deferred, GameObject*& rootForRelative) {
     auto obj = std::make_unique<GameObject>(world, def.name);
     obj->SetTag(def.tag);
-    obj->SetActiveSelfFlag(def.active);
+    obj->SetActiveSelfFlag(key, def.active);
     obj->SetLocalPosition(def.position);
     obj->SetLocalScale(def.scale);
     obj->SetLocalRotation(def.rotation);
@@ -40,7 +40,7 @@ std::unique_ptr<GameObject> Build(World& world, Scene* scene, const ObjectDef& d
         }
     }
     for (const ObjectDef& child : def.children)
-        obj->AdoptChild(Build(world, scene, child, file, path, deferred, rootForRelative));
+        obj->AdoptChild(key, Build(key, world, scene, child, file, path, deferred, rootForRelative));
     return obj;
 }
 
@@ -50,7 +50,7 @@ void BuildScene(World& world, Scene& scene, const SceneDef& def) {
     std::vector<std::function<void()>> deferred;
     for (const ObjectDef& o : def.objects) {
         GameObject* first = nullptr;
-        scene.AdoptRoot(Build(world, &scene, o, def.file, "", deferred, first));
+        scene.AdoptRoot(HierarchyKey{}, Build(HierarchyKey{}, world, &scene, o, def.file, "", deferred, first));
     }
     for (auto& resolve : deferred) resolve();
 }
@@ -58,7 +58,7 @@ void BuildScene(World& world, Scene& scene, const SceneDef& def) {
 std::unique_ptr<GameObject> BuildObject(World& world, const ObjectDef& def, const std::string& file) {
     std::vector<std::function<void()>> deferred;
     GameObject* first = nullptr;
-    auto obj = Build(world, nullptr, def, file, "", deferred, first);
+    auto obj = Build(HierarchyKey{}, world, nullptr, def, file, "", deferred, first);
     for (auto& resolve : deferred) resolve();
     return obj;
 }

@@ -55,26 +55,31 @@ public:
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    /// Takes ownership of `seq`, links it to `owner` and runs it at once up to its first wait.
-    SequenceHandle Start(Component& owner, std::string_view name, Sequence seq);
-    /// Ends `p` at its current wait (or, if it is running now, at its next one).
-    void Stop(Sequence::promise_type& p);
-
-    /// Resumes the sequences waiting for the next fixed step (end of each fixed step).
-    void RunFixedStepWaits();
-    /// Resumes the sequences whose frame-phase wait is over, in the order they began waiting.
-    void RunFrameWaits();
-
     const SchedulerClock& clock() const { return clock_; }
     /// Number of sequences waiting now (either list); for tests and the debug listing.
     int WaitingCount() const;
     /// One line per waiting sequence: owner object, name and what it waits for.
     std::string Describe() const;
 
-    // Called by awaiters and by handles; not for game code.
+private:
+    // Sequences start and stop through their owning component, resume in the world's frame
+    // steps and wait through their awaiters; nothing else drives the scheduler.
+    friend class Component;
+    friend class World;
+    friend void EnqueueWait(Sequence::promise_type& p);
+
+    /// Takes ownership of `seq`, links it to `owner` and runs it at once up to its first wait.
+    SequenceHandle Start(Component& owner, std::string_view name, Sequence seq);
+    /// Ends `p` at its current wait (or, if it is running now, at its next one).
+    void Stop(Sequence::promise_type& p);
+    /// Resumes the sequences waiting for the next fixed step (end of each fixed step).
+    void RunFixedStepWaits();
+    /// Resumes the sequences whose frame-phase wait is over, in the order they began waiting.
+    void RunFrameWaits();
+    /// Puts `p` on the list of the wait its promise describes.
     void Enqueue(Sequence::promise_type& p);
 
-private:
+
     void Resume(Sequence::promise_type& p);
     void Finish(Sequence::promise_type& p, bool completed);
     bool ReadyInFramePhase(const Sequence::promise_type& p) const;

@@ -168,10 +168,11 @@ public:
     /// The running sequence, or null once it has ended (or for an empty handle).
     Sequence::promise_type* promise() const { return p_; }
 
-    /// Engine bookkeeping: the frame of `p` is about to go; its handles let go of it.
+private:
+    friend class Scheduler;  // ends sequences
+    /// The frame of `p` is about to go; its handles let go of it.
     static void DetachAll(Sequence::promise_type& p);
 
-private:
     void Link(Sequence::promise_type* p) noexcept;
     void Unlink() noexcept;
 

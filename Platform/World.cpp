@@ -58,14 +58,14 @@ void World::RefreshActivation(GameObject& object) {
     std::vector<GameObject*> flipping;
     CollectFlipping(object, on, flipping);
     if (flipping.empty()) return;
-    for (GameObject* o : flipping) o->SetActiveInHierarchyFlag(on);
+    for (GameObject* o : flipping) o->SetActiveInHierarchyFlag(HierarchyKey{}, on);
     if (on) {
         RunActivationHooks(flipping);
     } else {
         for (GameObject* o : flipping)
             for (size_t i = 0; i < o->components().size(); ++i) {
                 Component& c = *o->components()[i];
-                if (c.enabledInWorld && !o->activeInHierarchy()) DisableComponent(c);
+                if (c.enabledInWorld_ && !o->activeInHierarchy()) DisableComponent(c);
             }
     }
 }
@@ -76,27 +76,27 @@ void World::RunActivationHooks(const std::vector<GameObject*>& objects) {
     for (GameObject* o : objects)
         for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i) {
             Component& c = *o->components()[i];
-            if (!c.awoken) {
-                c.awoken = true;
+            if (!c.awoken_) {
+                c.awoken_ = true;
                 c.Awake();
             }
         }
     for (GameObject* o : objects)
         for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i) {
             Component& c = *o->components()[i];
-            if (c.enabled() && !c.enabledInWorld) EnableComponent(c);
+            if (c.enabled() && !c.enabledInWorld_) EnableComponent(c);
         }
 }
 
 void World::RefreshComponent(Component& c) {
     const bool want = c.enabled() && c.gameObject().activeInHierarchy();
-    if (want && !c.enabledInWorld) {
-        if (!c.awoken) {
-            c.awoken = true;
+    if (want && !c.enabledInWorld_) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
             c.Awake();
         }
         EnableComponent(c);
-    } else if (!want && c.enabledInWorld) {
+    } else if (!want && c.enabledInWorld_) {
         DisableComponent(c);
     }
 }
@@ -106,19 +106,19 @@ void World::OnComponentAdded(Component& c) {
 }
 
 void World::EnableComponent(Component& c) {
-    c.enabledInWorld = true;
-    c.tickSlot = static_cast<int>(ticking_.size());
+    c.enabledInWorld_ = true;
+    c.tickSlot_ = static_cast<int>(ticking_.size());
     ticking_.push_back(&c);
-    if (!c.started) pendingStart_.push_back(&c);
+    if (!c.started_) pendingStart_.push_back(&c);
     c.OnEnable();
 }
 
 void World::DisableComponent(Component& c) {
-    c.enabledInWorld = false;
-    if (c.tickSlot >= 0) {
-        ticking_[static_cast<size_t>(c.tickSlot)] = nullptr;  // compacted after the frame
+    c.enabledInWorld_ = false;
+    if (c.tickSlot_ >= 0) {
+        ticking_[static_cast<size_t>(c.tickSlot_)] = nullptr;  // compacted after the frame
         ++tickingHoles_;
-        c.tickSlot = -1;
+        c.tickSlot_ = -1;
     }
     std::erase(pendingStart_, &c);
     c.OnDisable();
@@ -130,7 +130,7 @@ void World::DisableComponent(Component& c) {
 Scene& World::CreateScene(std::string name) {
     scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
     Scene& s = *scenes_.back();
-    s.SetLoaded(true);
+    s.SetLoaded(HierarchyKey{}, true);
     if (!active_) active_ = &s;
     return s;
 }
@@ -146,11 +146,11 @@ Scene& World::BuildSceneFromFile(std::string_view name) {
 }
 
 void World::ActivateScene(Scene& scene) {
-    scene.SetLoaded(true);
+    scene.SetLoaded(HierarchyKey{}, true);
     // One pass of creation hooks over the whole scene, then one of activation hooks.
     std::vector<GameObject*> flipping;
     for (const auto& root : scene.roots()) CollectFlipping(*root, true, flipping);
-    for (GameObject* o : flipping) o->SetActiveInHierarchyFlag(true);
+    for (GameObject* o : flipping) o->SetActiveInHierarchyFlag(HierarchyKey{}, true);
     RunActivationHooks(flipping);
     if (!active_) active_ = &scene;
     Trace::Event("scene-load", scene.name());
@@ -221,9 +221,9 @@ GameObject* World::Instantiate(std::string_view prefabPath, GameObject* parent) 
     }
     GameObject& ref = *obj;
     if (parent) {
-        parent->AdoptChild(std::move(obj));
+        parent->AdoptChild(HierarchyKey{}, std::move(obj));
     } else if (active_) {
-        active_->AdoptRoot(std::move(obj));
+        active_->AdoptRoot(HierarchyKey{}, std::move(obj));
     } else {
         return nullptr;
     }
@@ -232,8 +232,8 @@ GameObject* World::Instantiate(std::string_view prefabPath, GameObject* parent) 
 }
 
 void World::Destroy(GameObject& object) {
-    if (object.destroyQueued) return;
-    object.destroyQueued = true;
+    if (object.destroyQueued()) return;
+    object.MarkDestroyQueued(HierarchyKey{});
     destroyQueue_.push_back(&object);
 }
 
@@ -247,7 +247,7 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 void RunDestroyHooks(const std::vector<GameObject*>& objects) {
     for (GameObject* o : objects)
         for (const auto& c : o->components())
-            if (c->awoken) c->OnDestroy();
+            if (c->awoken()) c->OnDestroy();
 }
 }  // namespace
 
@@ -255,13 +255,13 @@ void World::DestroyNow(GameObject& object) {
     std::vector<GameObject*> all;
     CollectSubtree(object, all);
     // A hook below may ask to destroy one of these again; they are freed here, so ignore it.
-    for (GameObject* o : all) o->destroyQueued = true;
-    object.SetActiveSelfFlag(false);
+    for (GameObject* o : all) o->MarkDestroyQueued(HierarchyKey{});
+    object.SetActiveSelfFlag(HierarchyKey{}, false);
     RefreshActivation(object);  // deactivation hooks below it, sequences end
     RunDestroyHooks(all);
     std::unique_ptr<GameObject> own;
-    if (object.parent()) own = object.parent()->ReleaseChild(object);
-    else if (object.scene()) own = object.scene()->ReleaseRoot(object);
+    if (object.parent()) own = object.parent()->ReleaseChild(HierarchyKey{}, object);
+    else if (object.scene()) own = object.scene()->ReleaseRoot(HierarchyKey{}, object);
     // `own` dies here, with every child and component.
 }
 
@@ -273,7 +273,7 @@ void World::RunDestroys() {
         std::vector<GameObject*> tops;
         for (GameObject* o : queue) {
             bool below = false;
-            for (GameObject* p = o->parent(); p && !below; p = p->parent()) below = p->destroyQueued;
+            for (GameObject* p = o->parent(); p && !below; p = p->parent()) below = p->destroyQueued();
             if (!below) tops.push_back(o);
         }
         for (GameObject* o : tops) DestroyNow(*o);
@@ -281,7 +281,7 @@ void World::RunDestroys() {
 }
 
 void World::UnloadNow(Scene& scene) {
-    scene.SetLoaded(false);
+    scene.SetLoaded(HierarchyKey{}, false);
     for (const auto& root : scene.roots()) RefreshActivation(*root);
     std::vector<GameObject*> all;
     for (const auto& root : scene.roots()) CollectSubtree(*root, all);
@@ -320,7 +320,7 @@ void World::RunPendingOps() {
 
 // --- the frame ---
 
-void World::SendTrigger(TriggerPhase phase, GameObject& self, GameObject& other) {
+void World::SendTrigger(TriggerKey, TriggerPhase phase, GameObject& self, GameObject& other) {
     const Trigger t{&other, other.tag()};
     for (size_t i = 0; i < self.components().size(); ++i) {
         Component& c = *self.components()[i];
@@ -333,7 +333,7 @@ void World::SendTrigger(TriggerPhase phase, GameObject& self, GameObject& other)
     }
 }
 
-void World::SendPointer(int kind, GameObject& target, const PointerEvent& e) {
+void World::SendPointer(PointerKey, int kind, GameObject& target, const PointerEvent& e) {
     for (size_t i = 0; i < target.components().size(); ++i) {
         Component& c = *target.components()[i];
         auto* handler = dynamic_cast<PointerHandler*>(&c);
@@ -356,7 +356,7 @@ void World::RunFixedStep(double stepTime) {
     clock_.gameTime = stepTime;
     const size_t n = ticking_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = ticking_[i]; c && c->started) c->FixedUpdate();
+        if (Component* c = ticking_[i]; c && c->started_) c->FixedUpdate();
     for (FrameSystem* s : systems_) s->PhysicsStep(*this, time_.fixedDeltaTime);
     scheduler_.RunFixedStepWaits();
     time_.inFixedStep = false;
@@ -401,19 +401,19 @@ void World::RunFrame(double realSeconds) {
     std::vector<Component*> starting;
     starting.swap(pendingStart_);
     for (Component* c : starting)
-        if (c->enabledInWorld && !c->started) {
-            c->started = true;
+        if (c->enabledInWorld_ && !c->started_) {
+            c->started_ = true;
             c->Start();
         }
 
     const size_t n = ticking_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = ticking_[i]; c && c->started) c->Update();
+        if (Component* c = ticking_[i]; c && c->started_) c->Update();
 
     scheduler_.RunFrameWaits();
 
     for (size_t i = 0; i < ticking_.size() && i < n; ++i)
-        if (Component* c = ticking_[i]; c && c->started) c->LateUpdate();
+        if (Component* c = ticking_[i]; c && c->started_) c->LateUpdate();
 
     for (FrameSystem* s : systems_) s->Render(*this);
 
@@ -422,7 +422,7 @@ void World::RunFrame(double realSeconds) {
 
     if (tickingHoles_ > 0) {
         std::erase(ticking_, nullptr);
-        for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickSlot = static_cast<int>(i);
+        for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickSlot_ = static_cast<int>(i);
         tickingHoles_ = 0;
     }
 }

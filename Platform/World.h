@@ -32,20 +32,40 @@
 namespace tf {
 
 class Component;
+class EventSystem;
 class GameObject;
+class PhysicsSystem2D;
 class Scene;
 class SpriteList;
 class TilemapList;
 struct PointerEvent;
+namespace test { struct EngineAccess; }  // tests/support/EngineAccess.h: the tests' one way in
+
+/// Opens World::SendTrigger: only the physics system sends trigger events (and tests that
+/// stand in for it, through test::EngineAccess).
+class TriggerKey {
+    friend class PhysicsSystem2D;
+    friend struct test::EngineAccess;
+    TriggerKey() = default;
+};
+
+/// Opens World::SendPointer: only the event system routes presses.
+class PointerKey {
+    friend class EventSystem;
+    PointerKey() = default;
+};
 
 /// Engine services plugged into the frame (input, physics, audio, rendering).
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
+    /// The frame's input step (step 1), before its fixed steps: events are gathered and
+    /// routed; once-a-frame backend work (audio streams) runs here too.
     virtual void GatherInput(World&) {}
-    /// One physics step of `seconds`; trigger events are sent through World::SendTrigger after it.
+    /// The physics step of each fixed step, after every FixedUpdate: `seconds` of simulation;
+    /// its trigger events are sent through World::SendTrigger right after it.
     virtual void PhysicsStep(World&, float /*seconds*/) {}
-    /// After LateUpdate.
+    /// The render step (step 7), after LateUpdate and before the end-of-frame destroys and loads.
     virtual void Render(World&) {}
 };
 
@@ -91,7 +111,9 @@ public:
     Resources& resources() { return resources_; }
     const DataFolder& dataFolder() const { return dataFolder_; }
     Random& random() { return random_; }
-    Scheduler& scheduler() { return scheduler_; }
+    /// The sequences' scheduler, to read (waiting count, debug listing, clocks); sequences
+    /// are started and stopped through their owning Component.
+    const Scheduler& scheduler() const { return scheduler_; }
     /// The enabled sprite renderers, which the renderer backend draws (Render/SpriteList.h).
     SpriteList& sprites() { return *sprites_; }
     const SpriteList& sprites() const { return *sprites_; }
@@ -144,17 +166,20 @@ public:
     // --- the frame ---
     /// Runs one frame of `realSeconds` of real time (see the order above).
     void RunFrame(double realSeconds);
-    /// Sends a trigger event to the components of `self` about `other`.
-    void SendTrigger(TriggerPhase phase, GameObject& self, GameObject& other);
-    /// Sends a pointer event to the components of `target`.
-    void SendPointer(int kind, GameObject& target, const PointerEvent& e);
+    /// Sends a trigger event to the active and enabled components of `self` about `other`.
+    void SendTrigger(TriggerKey, TriggerPhase phase, GameObject& self, GameObject& other);
+    /// Sends a pointer event (PointerKind) to the active and enabled PointerHandlers of `target`.
+    void SendPointer(PointerKey, int kind, GameObject& target, const PointerEvent& e);
 
-    // Engine bookkeeping, called by objects and components.
+private:
+    // Activation bookkeeping, run by objects, scenes and components as their state changes.
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
     void RefreshActivation(GameObject& object);
     void RefreshComponent(Component& c);
     void OnComponentAdded(Component& c);
 
-private:
     struct PendingOp;
     void RunFixedStep(double stepTime);
     void RunActivationHooks(const std::vector<GameObject*>& objects);

@@ -110,6 +110,30 @@ EOF
 expect "2 a 30000x30000 sprite with --screenshot" 1 "$(basename "$sprite")" -- game --frames 30 --screenshot "$dir/shot.png"
 new_case; rm "$dir/assets/Resources/$sprite"
 expect "14 a sprite file removed" 1 "$(basename "$sprite" .png)" -- game --frames 30
+
+# --- the floors' maps: read when a run starts and the first floor loads ---
+start_run() { printf 'frames 60\ntap 460 965\nframes 300\n' > "$dir/start.txt"; }
+# edit_map FILE PYTHON: replaces the link to a map or tileset with an edited copy (j is its JSON).
+edit_map() {
+  local file=$dir/assets/Resources/Maps/$1
+  "$python" - "$(readlink -f "$file")" "$file.new" "$2" <<'EOF2'
+import json, sys
+j = json.load(open(sys.argv[1]))
+exec(sys.argv[3])
+open(sys.argv[2], "w").write(json.dumps(j))
+EOF2
+  rm "$file"; mv "$file.new" "$file"
+}
+new_case; start_run; rm "$dir/assets/Resources/Maps/Floor1.tmj"
+expect "23 the first floor's map missing" 1 "Floor1.json: /Map: Tilemap.map: no map \"Maps/Floor1.tmj\"" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map Floor1.tmj "j = {'type': 'tileset'}"
+expect "23 a map that is not a Tiled map" 1 "Floor1.tmj: is not a Tiled map" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map Floor1.tmj "j['infinite'] = True"
+expect "23 an infinite map" 1 "Floor1.tmj: is an infinite map, which is not supported" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map Floor1.tmj "l = j['layers'][1]; l['encoding'] = 'base64'; l['compression'] = 'zlib'; l['data'] = 'eJw='"
+expect "23 a compressed layer" 1 "Floor1.tmj: layer \"Walls\": is encoded as base64" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map building.tsj "j['image'] = '../Sprites/Tiles/nothere.png'"
+expect "23 a tileset image that does not exist" 1 "building.tsj: image .*nothere.png cannot be opened" -- game --script "$dir/start.txt"
 for manager in GameManager SceneControllerManager; do
   new_case; edit_scene Persistent "for o in j['objects']: strip(o, '$manager')"
   expect "14 $manager removed from the persistent scene" 1 "Persistent.json.*$manager" -- game --frames 30

@@ -37,6 +37,21 @@ twofloors_install_deps() {
 twofloors_build() {
   local root; root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   local type=${TWOFLOORS_BUILD_TYPE:-RelWithDebInfo}
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  # CI (CI=true) keeps line tables only: the same -O2 code, a backtrace still names file and
+  # line, and the build takes a quarter less time than with full debug information.
+  local debug=-g
+  [ "${CI:-}" = true ] && debug=-g1
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE="$type" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $debug -DNDEBUG" >/dev/null
   cmake --build "$root/build" -j"$(nproc)"
+}
+
+# The same build with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/
+# (TWOFLOORS_SANITIZE; see the top CMakeLists.txt). The benchmarks are left out: they are
+# built and checked in build/, and timings under the sanitizers mean nothing.
+twofloors_build_sanitized() {
+  local root; root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTWOFLOORS_SANITIZE=ON -DTWOFLOORS_BENCHMARKS=OFF >/dev/null
+  cmake --build "$root/build-sanitize" -j"$(nproc)"
 }

@@ -4,11 +4,11 @@
 #   scripts/fuzz-codec.sh [SECONDS]
 #
 # Builds tools/fuzz with clang into build-fuzz/ (AddressSanitizer and
-# UndefinedBehaviorSanitizer, nothing recovers), writes a seed corpus with the
-# encoder, runs codec_fuzz and exits non-zero on any finding; the input that
-# caused it is left in build-fuzz/artifacts/. The corpus grown in
-# build-fuzz/corpus/ is kept for the next run. Without clang++ the run is
-# skipped (exit 0).
+# UndefinedBehaviorSanitizer, nothing recovers), writes seeds with the encoder, runs
+# codec_fuzz on them and on the corpus kept in tools/fuzz/seeds/codec (a long run's, merged
+# to the inputs that each reach something new) and exits non-zero on any finding; the
+# input that caused it is left in build-fuzz/artifacts/. The corpus grown in
+# build-fuzz/corpus/ is kept for the next run. Without clang++ the run is skipped (exit 0).
 set -euo pipefail
 
 seconds=${1:-60}
@@ -41,7 +41,7 @@ status=0
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
     -print_final_stats=1 -dict="$root/tools/fuzz/codec.dict" \
     -artifact_prefix="$build/artifacts/" \
-    "$build/corpus" "$build/seeds" >"$log" 2>&1 || status=$?
+    "$build/corpus" "$build/seeds" "$root/tools/fuzz/seeds/codec" >"$log" 2>&1 || status=$?
 
 executions=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$log" | tail -n 1)
 echo "fuzz-codec: ${executions:-an unknown number of} executions"

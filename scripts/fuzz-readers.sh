@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Fuzzes the scene-file reader and the input-script parser with libFuzzer for SECONDS each
-# (default 10).
+# Fuzzes the scene-file reader, the input-script parser, the Tiled map reader and the
+# talk-resource reader with libFuzzer for SECONDS each (default 10).
 #
 #   scripts/fuzz-readers.sh [SECONDS]
 #
 # Builds tools/fuzz with clang into build-fuzz/ (shared with scripts/fuzz-codec.sh; the
 # engine library is built instrumented), seeds the scene reader with the game's scenes and
-# the test fixtures and the script parser with tools/fuzz/seeds/scripts, and exits non-zero on
-# any finding; the input that caused it is left in build-fuzz/artifacts/. Without clang++
-# the run is skipped (exit 0).
+# the test fixtures, the script parser with tools/fuzz/seeds/scripts, the map reader with the
+# game's maps and the test maps (each alone and with each tileset file beside it) and the talk
+# reader with the game's talks and the test talks, and exits non-zero on any finding; the
+# input that caused it is left in build-fuzz/artifacts/. Without clang++ the run is skipped
+# (exit 0).
 set -euo pipefail
 
 seconds=${1:-10}
@@ -28,7 +30,7 @@ jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S "$root/tools/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$jobs" --target scene_fuzz script_fuzz
+cmake --build "$build" -j"$jobs" --target scene_fuzz script_fuzz tiled_fuzz talk_fuzz
 
 # run NAME DICT SEED_DIR...: one fuzzer for the given time; its own corpus is kept.
 run() {
@@ -52,6 +54,25 @@ run() {
     fi
 }
 
+# tiled_seeds DIR FOLDER...: a map reader input (the map's text, then a NUL byte and a tileset's
+# text) for each map in the folders, alone and with each tileset file of the folders.
+tiled_seeds() {
+    local out=$1 map tileset n=0
+    shift
+    rm -rf "$out" && mkdir -p "$out"
+    while IFS= read -r map; do
+        n=$((n + 1))
+        cp "$map" "$out/map$n"
+        while IFS= read -r tileset; do
+            n=$((n + 1))
+            { cat "$map"; printf '\0'; cat "$tileset"; } >"$out/map$n"
+        done < <(find "$@" -name '*.tsj' -type f)
+    done < <(find "$@" -name '*.tmj' -type f)
+}
+
 run scene_fuzz "$root/tools/fuzz/json.dict" "$root/Assets/Scenes" "$root/tests/platform/scenes"
 run script_fuzz "$root/tools/fuzz/script.dict" "$root/tools/fuzz/seeds/scripts"
+tiled_seeds "$build/seeds-tiled_fuzz" "$root/Assets/Resources/Maps" "$root/tests/platform/resources/Maps"
+run tiled_fuzz "$root/tools/fuzz/tiled.dict" "$build/seeds-tiled_fuzz"
+run talk_fuzz "$root/tools/fuzz/talk.dict" "$root/Assets/Resources/Datas/TalkDatas" "$root/tests/game/talk_resources/Datas/TalkDatas"
 echo "fuzz-readers: no findings"

@@ -55,7 +55,8 @@ std::string ReadPath(const json& v, const char* what, const Fail& fail) {
 std::string RouteStep::Describe() const {
     switch (kind) {
         case Kind::Tap: return "tap " + path;
-        case Kind::Key: return "key " + std::string(tf::KeyName(key));
+        case Kind::Key:
+            return "key " + std::string(tf::KeyName(key)) + (event.empty() ? "" : " until \"" + event + "\"");
         case Kind::Walk:
             return "walk to (" + Num(point.x) + ", " + Num(point.y) + ")" + (event.empty() ? "" : " until \"" + event + "\"");
         case Kind::WaitFor: return "wait for \"" + event + "\"";
@@ -95,7 +96,7 @@ Route ParseRoute(std::string_view text, const std::string& name, const std::stri
         using K = RouteStep::Kind;
         // Exactly one action, and only the members that action reads.
         static const std::vector<std::pair<std::string, std::vector<std::string>>> kActions = {
-            {"tap", {}}, {"key", {}}, {"walk", {"until"}}, {"waitFor", {}}, {"wait", {}}, {"waitApart", {"from", "distance"}}};
+            {"tap", {}}, {"key", {"until", "every"}}, {"walk", {"until"}}, {"waitFor", {}}, {"wait", {}}, {"waitApart", {"from", "distance"}}};
         std::string action;
         for (const auto& [a, _] : kActions)
             if (s.contains(a)) {
@@ -118,6 +119,13 @@ Route ParseRoute(std::string_view text, const std::string& name, const std::stri
             const auto key = tf::KeyFromName(k);
             if (!key) fail("unknown key \"" + k + "\"");
             step.key = *key;
+            if (s.contains("until")) step.event = ReadText(s["until"], "until", fail);
+            if (s.contains("every")) {
+                if (step.event.empty()) fail("\"every\" belongs to a key pressed \"until\" an event");
+                step.seconds = ReadSeconds(s["every"], "every", 0.05, fail);
+            } else if (!step.event.empty()) {
+                step.seconds = kDefaultPressEvery;
+            }
         } else if (action == "walk") {
             step.kind = K::Walk;
             step.point = ReadPoint(s["walk"], "walk", fail);

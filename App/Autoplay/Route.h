@@ -7,7 +7,10 @@
 //   {"tap": "/UIManager/mainMenu/btn_start"}   a finger's tap on that interface or world
 //                                               object where it is shown (it must be active)
 //   {"key": "space"}                           a key pressed and let go on the next frame
-//                                               (names as in the input script: space, escape, ...)
+//                                               (names as in the input script: space, escape, ...);
+//                                               with "until": "<event>" it is pressed again every
+//                                               "every" seconds (default kDefaultPressEvery) until
+//                                               that event comes (paging through an ending's text)
 //   {"walk": [x, y]}                           the stick held towards that world point until the
 //                                               player stands on it; with "until": "<event>" the
 //                                               step also ends when that trace event comes
@@ -35,6 +38,7 @@ namespace autoplay {
 inline constexpr double kDefaultStepLimit = 30;    ///< seconds
 inline constexpr double kDefaultRouteLimit = 600;  ///< seconds
 inline constexpr double kMaxLimit = 24 * 3600.0;   ///< a day: any limit above is refused
+inline constexpr double kDefaultPressEvery = 0.5;  ///< seconds between the presses of a key "until"
 
 /// A route file that cannot be used; the message names the file and the step.
 class RouteError : public std::runtime_error {
@@ -49,7 +53,7 @@ struct RouteStep {
     tf::Key key = tf::Key::Count;
     tf::Vector2 point{};      ///< Walk: the waypoint; WaitApart: the point to keep away from
     std::string event;        ///< WaitFor, or Walk's "until" (empty: none)
-    double seconds = 0;       ///< Wait: its length; WaitApart: the distance
+    double seconds = 0;       ///< Wait: its length; WaitApart: the distance; Key until: seconds between presses
     double limit = kDefaultStepLimit;
     int waypoint = -1;        ///< Walk: its number among the route's waypoints, from 0
 

@@ -94,7 +94,7 @@ void RouteRunner::GatherInput(tf::World& world) {
     while (next_ < route_.steps.size()) {
         const RouteStep& step = route_.steps[next_];
         if (!stepBegun_) Begin(now);
-        const bool pressed = step.kind == RouteStep::Kind::Tap || step.kind == RouteStep::Kind::Key;
+        const bool pressed = step.kind == RouteStep::Kind::Tap || (step.kind == RouteStep::Kind::Key && step.event.empty());
         if (!Run(world, step)) {
             if (error_) return;
             if (now - stepStart_ > step.limit + 1e-9) {
@@ -132,6 +132,17 @@ bool RouteRunner::Run(tf::World& world, const RouteStep& step) {
             return true;
         }
         case K::Key:
+            if (!step.event.empty()) {
+                // Pressed again and again, as a player pages through text, until the event comes.
+                Lean({});
+                if (eventCame()) return true;
+                if (!keyUp_ && (lastPress_ < stepStart_ || now - lastPress_ + 1e-9 >= step.seconds)) {
+                    input_.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, step.key));
+                    keyUp_ = step.key;
+                    lastPress_ = now;
+                }
+                return false;
+            }
             input_.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, step.key));
             keyUp_ = step.key;
             return true;

@@ -59,6 +59,7 @@ private:
     size_t stepFrom_ = 0, usedUpTo_ = 0;
     size_t lastLooked_ = 0, eventsBeforeFrame_ = 0;  ///< events_ sizes at this and the last frame's look
     std::optional<tf::Key> keyUp_;           ///< let go on the next frame
+    double lastPress_ = -1;                  ///< when a key "until" was last pressed
     std::optional<tf::Vector2> pointerUp_;   ///< a tap lifts on the next frame
     tf::Vector2 stick_{};
     std::optional<std::string> error_;

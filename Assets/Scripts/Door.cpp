@@ -56,7 +56,14 @@ tf::Sequence Door::CheckClose() {
 
 void Door::SetOpen(bool open) {
     if (door) door->SetEnabled(!open);
-    tf::Trace::Event("door", gameObject().name() + (open ? " open" : " close"));
+    tf::Trace::Event("door", TraceName() + (open ? " open" : " close"));
+}
+
+std::string Door::TraceName() const {
+    // A room's door and a lift's door are both called "door": the trace names whose door it is.
+    const tf::GameObject* parent = gameObject().parent();
+    if (gameObject().name() == "door" && parent) return parent->name();
+    return gameObject().name();
 }
 
 void Door::PlaySound(const char* path) {

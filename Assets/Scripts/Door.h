@@ -30,4 +30,6 @@ public:
 private:
     void SetOpen(bool open);
     void PlaySound(const char* path);
+    /// The name the trace gives the door: its own, or its room's (or lift's) when it is just "door".
+    std::string TraceName() const;
 };

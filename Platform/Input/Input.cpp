@@ -51,10 +51,11 @@ Vector2 Input::moveVector() const {
 
 // --- events ---
 
-std::vector<InputEvent> Input::BeginFrame() {
+std::vector<InputEvent> Input::BeginFrame(InputFrameKey) {
     downs_.fill(false);
     ups_.fill(false);
     confirmDown_ = backDown_ = false;
+    if (listener_) listener_->OnInputStep(padQueue_, queue_);
     for (const PadEvent& e : padQueue_) Apply(e);
     padQueue_.clear();
     std::vector<InputEvent> events;
@@ -62,7 +63,7 @@ std::vector<InputEvent> Input::BeginFrame() {
     return events;
 }
 
-void Input::Apply(const InputEvent& e) {
+void Input::Apply(InputFrameKey, const InputEvent& e) {
     switch (e.type) {
         case InputEvent::Type::PointerDown: pointer_ = e.position, held_ = true; break;
         case InputEvent::Type::PointerMove: pointer_ = e.position; break;

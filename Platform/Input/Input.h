@@ -64,6 +64,25 @@ struct PadEvent {
     static PadEvent StickAt(int pad, Vector2 deflection) { return {Type::Stick, pad, PadButton::Count, deflection}; }
 };
 
+class EventSystem;
+namespace test { struct EngineAccess; }
+
+/// Opens Input::BeginFrame and Apply: only the event system starts the input step (tests
+/// that play it by hand, through test::EngineAccess).
+class InputFrameKey {
+    friend class EventSystem;
+    friend struct test::EngineAccess;
+    InputFrameKey() = default;
+};
+
+/// Sees what each frame's input step takes in, before any of it is applied (a recorder):
+/// the pad events, then the others, each list in the order it came.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void OnInputStep(const std::vector<PadEvent>& pads, const std::vector<InputEvent>& events) = 0;
+};
+
 class Input {
 public:
     // --- for backends ---
@@ -98,10 +117,13 @@ public:
     bool textInputWanted = false;  ///< an input field is being edited
     Rect textInputArea{};          ///< screen points of that field, for the IME's candidate window
 
+    /// One listener at a time, null for none; not owned: it stops listening before it goes.
+    void SetListener(InputListener* listener) { listener_ = listener; }
+
     // Engine bookkeeping: the event system starts each frame with these. BeginFrame applies
     // the pad events and hands back the others for routing, each then given to Apply.
-    std::vector<InputEvent> BeginFrame();
-    void Apply(const InputEvent& e);
+    std::vector<InputEvent> BeginFrame(InputFrameKey);
+    void Apply(InputFrameKey, const InputEvent& e);
 
 private:
     struct Pad {
@@ -115,6 +137,7 @@ private:
 
     std::vector<InputEvent> queue_;
     std::vector<PadEvent> padQueue_;
+    InputListener* listener_ = nullptr;
     Vector2 pointer_{};
     bool held_ = false;
     std::array<bool, static_cast<size_t>(Key::Count) + 1> keys_{}, downs_{}, ups_{};

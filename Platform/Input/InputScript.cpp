@@ -35,6 +35,12 @@ std::optional<double> Number(std::string_view w) {
     return v;
 }
 
+// A limit as a message says it: "1", "0.5".
+std::string ScriptLimit(double v) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
 // The text of `text "..."`: everything between the quotes after the command word.
 std::optional<std::string> Quoted(std::string_view rest) {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
@@ -170,6 +176,13 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
             want(1);
             c.kind = K::Screenshot;
             c.text = words[1];
+        } else if (cmd == "frame-time") {
+            want(1);
+            const auto n = Number(words[1]);
+            if (!n || *n <= 0 || *n > kMaxScriptFrameTime)
+                fail("expected a frame length in seconds above 0 and at most " + ScriptLimit(kMaxScriptFrameTime));
+            c.kind = K::FrameTime;
+            c.number = *n;
         } else if (cmd == "quit") {
             want(0);
             c.kind = K::Quit;
@@ -202,7 +215,8 @@ void InputScript::Tap(World&, Vector2 screen) {
 void InputScript::GatherInput(World& world) {
     const Time& t = world.time();
     if (quit_ || error_) return;
-    waiting_ = t.frameCount < resumeFrame_ || t.realtimeSinceStartup + 1e-9 < resumeTime_;
+    waiting_ = !opened_ && (t.frameCount < resumeFrame_ || t.realtimeSinceStartup + 1e-9 < resumeTime_);
+    opened_ = false;
     if (waiting_) return;
     if (tapUpPending_) {
         input_.Push(InputEvent::Pointer(InputEvent::Type::PointerUp, pointer_));
@@ -210,6 +224,19 @@ void InputScript::GatherInput(World& world) {
     }
     while (next_ < commands_.size() && !quit_ && !error_)
         if (!Run(world, commands_[next_++])) return;
+}
+
+double InputScript::NextFrameTime(const World& world, double fallback) {
+    const double now = frameTime_.value_or(fallback);
+    const auto opens = [&] { return next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::FrameTime; };
+    if (quit_ || error_ || !opens()) return now;
+    // Whether the coming frame runs commands, judged as GatherInput will at this length: its
+    // frame number and real time are the world's now plus one frame.
+    const Time& t = world.time();
+    if (t.frameCount + 1 < resumeFrame_ || t.realtimeSinceStartup + now + 1e-9 < resumeTime_) return now;
+    while (opens()) frameTime_ = commands_[next_++].number;
+    opened_ = true;  // a new length shorter than `now` must not put the frame back to waiting
+    return *frameTime_;
 }
 
 bool InputScript::Run(World& world, const ScriptCommand& c) {
@@ -273,6 +300,7 @@ bool InputScript::Run(World& world, const ScriptCommand& c) {
             input_.Push(PadEvent::Press(c.keyDown ? PadEvent::Type::ButtonDown : PadEvent::Type::ButtonUp, kPadId, c.button));
             return true;
         case K::PadStick: input_.Push(PadEvent::StickAt(kPadId, c.point)); return true;
+        case K::FrameTime: frameTime_ = c.number; return true;  // from the next frame on
     }
     return true;
 }

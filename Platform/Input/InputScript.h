@@ -15,6 +15,11 @@
 //   pad stick X Y       its left stick, each component -1..1, x right and y UP (a direction,
 //                       not a screen position); the dead zone applies as to a real stick
 //   screenshot FILE.png this frame is drawn to FILE.png
+//   frame-time SECONDS  headless, the length of the frames from here on (above 0, at most
+//                       kMaxScriptFrameTime), as a recording made in a window has them: at
+//                       the start of a frame's commands it sets that frame's length, after
+//                       other commands of the frame the next one's. A window's frames last
+//                       as long as they take, so there it does nothing.
 //   quit                end the run after this frame
 // Coordinates are reference-resolution pixels from the top-left corner, y down (the pixels
 // of a 1920x1080 screenshot). Commands run at the start of a frame, before its input step.
@@ -37,10 +42,10 @@ public:
 };
 
 struct ScriptCommand {
-    enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit, PadPlug, PadUnplug, PadPress, PadStick };
+    enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit, PadPlug, PadUnplug, PadPress, PadStick, FrameTime };
     Kind kind = Kind::Frames;
     int line = 0;            ///< 1-based line in the file
-    double number = 0;       ///< frames or seconds
+    double number = 0;       ///< frames or seconds (FrameTime: of each frame)
     Vector2 point{};         ///< reference pixels, y down; PadStick: the deflection, y up
     std::string text;        ///< path, typed text or file
     Key key = Key::Count;
@@ -52,6 +57,8 @@ struct ScriptCommand {
 /// where a frame number wraps) and `wait` (a day, seconds).
 inline constexpr long kMaxScriptFrames = 24L * 3600 * 60;
 inline constexpr double kMaxScriptWait = 24 * 3600.0;
+/// The longest frame a script's `frame-time` gives, seconds (as the command line's --frame-time).
+inline constexpr double kMaxScriptFrameTime = 1.0;
 
 /// Parses a whole script; throws ScriptError "<file>:<line>: ..." at the first bad line (a
 /// pad command while the script's pad is unplugged is one; so is a count beyond the limits above).
@@ -68,6 +75,12 @@ public:
     static constexpr int kPadId = -1;
 
     void GatherInput(World& world) override;
+
+    /// Headless, asked just before each frame runs: its length in seconds. The last
+    /// `frame-time` the script has reached sets it, those that open the coming frame's
+    /// commands included (the coming frame then runs its commands at that length, though a
+    /// shorter one would fall short of a `wait` before them); `fallback` before the first.
+    double NextFrameTime(const World& world, double fallback);
 
     /// Every command has run, and a closing `frames` or `wait` has let its time pass.
     bool finished() const { return next_ >= commands_.size() && !tapUpPending_ && !waiting_; }
@@ -89,6 +102,8 @@ private:
     double resumeTime_ = 0;
     bool tapUpPending_ = false;
     bool waiting_ = false;  ///< a `frames` or `wait` has not let its time pass yet
+    bool opened_ = false;   ///< NextFrameTime found the coming frame running commands
+    std::optional<double> frameTime_;  ///< the last `frame-time` reached
     bool quit_ = false;
     Vector2 pointer_{};
     std::optional<std::string> error_;

@@ -15,11 +15,11 @@ Vector2 Collider2D::ToWorld(Vector2 local) const {
 }
 
 void Collider2D::OnEnable() {
-    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->AddCollider(*this);
+    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->AddCollider(PhysicsMemberKey{}, *this);
 }
 
 void Collider2D::OnDisable() {
-    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->RemoveCollider(*this);
+    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->RemoveCollider(PhysicsMemberKey{}, *this);
 }
 
 Bounds2D Collider2D::BoundsOfPoints(const std::vector<Vector2>& points) const {

@@ -6,12 +6,12 @@
 namespace tf {
 
 void Physics2DSettings::OnEnable() {
-    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->SetLayers(&layers);
+    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->SetLayers(PhysicsMemberKey{}, &layers);
 }
 
 void Physics2DSettings::OnDisable() {
     auto* physics = world().GetService<PhysicsSystem2D>();
-    if (physics && physics->layers() == &layers) physics->SetLayers(nullptr);
+    if (physics && physics->layers() == &layers) physics->SetLayers(PhysicsMemberKey{}, nullptr);
 }
 
 }  // namespace tf

@@ -215,7 +215,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         }
         for (ShapeRec* r : moving) {
             Detach(*r);  // leave hooks may disable it: records of removed shapes live until the next step
-            if (!r->leaving && r->shape->enabledInWorld && r->shape->gameObject().activeInHierarchy()) Attach(*r);
+            if (!r->leaving && r->shape->enabledInWorld() && r->shape->gameObject().activeInHierarchy()) Attach(*r);
         }
     }
 
@@ -281,13 +281,13 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         auto ok = [&] {
             if (!checked) return true;
             if (pair >= 0 && !pairs[static_cast<size_t>(pair)].live) return false;
-            return w.shapeA->enabledInWorld && w.shapeB->enabledInWorld;
+            return w.shapeA->enabledInWorld() && w.shapeB->enabledInWorld();
         };
         if (!ok()) return;
-        world->SendTrigger(phase, *w.objA, *w.ownerB);
-        if (w.ownerA != w.objA && ok()) world->SendTrigger(phase, *w.ownerA, *w.ownerB);
-        if (ok()) world->SendTrigger(phase, *w.objB, *w.ownerA);
-        if (w.ownerB != w.objB && ok()) world->SendTrigger(phase, *w.ownerB, *w.ownerA);
+        world->SendTrigger(TriggerKey{}, phase, *w.objA, *w.ownerB);
+        if (w.ownerA != w.objA && ok()) world->SendTrigger(TriggerKey{}, phase, *w.ownerA, *w.ownerB);
+        if (ok()) world->SendTrigger(TriggerKey{}, phase, *w.objB, *w.ownerA);
+        if (w.ownerB != w.objB && ok()) world->SendTrigger(TriggerKey{}, phase, *w.ownerB, *w.ownerA);
     }
 
     void LeaveAll(ShapeRec& r) {
@@ -349,16 +349,16 @@ void PhysicsSystem2D::Install(World& world) {
     }
     for (GameObject* o : objects)
         for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<Physics2DSettings*>(c.get()); s && s->enabledInWorld) SetLayers(&s->layers);
+            if (auto* s = dynamic_cast<Physics2DSettings*>(c.get()); s && s->enabledInWorld()) SetLayers(PhysicsMemberKey{}, &s->layers);
     for (GameObject* o : objects)
         for (const auto& c : o->components())
-            if (auto* b = dynamic_cast<Rigidbody2D*>(c.get()); b && b->enabledInWorld) AddBody(*b);
+            if (auto* b = dynamic_cast<Rigidbody2D*>(c.get()); b && b->enabledInWorld()) AddBody(PhysicsMemberKey{}, *b);
     for (GameObject* o : objects)
         for (const auto& c : o->components())
-            if (auto* s = dynamic_cast<Collider2D*>(c.get()); s && s->enabledInWorld) AddCollider(*s);
+            if (auto* s = dynamic_cast<Collider2D*>(c.get()); s && s->enabledInWorld()) AddCollider(PhysicsMemberKey{}, *s);
 }
 
-void PhysicsSystem2D::AddBody(Rigidbody2D& rb) {
+void PhysicsSystem2D::AddBody(PhysicsMemberKey, Rigidbody2D& rb) {
     Impl& m = *impl_;
     if (m.bodies.contains(&rb)) return;
     GameObject& owner = rb.gameObject();
@@ -375,7 +375,7 @@ void PhysicsSystem2D::AddBody(Rigidbody2D& rb) {
     m.Reattach();
 }
 
-void PhysicsSystem2D::RemoveBody(Rigidbody2D& rb) {
+void PhysicsSystem2D::RemoveBody(PhysicsMemberKey, Rigidbody2D& rb) {
     Impl& m = *impl_;
     const auto it = m.bodies.find(&rb);
     if (it == m.bodies.end()) return;
@@ -390,13 +390,13 @@ void PhysicsSystem2D::RemoveBody(Rigidbody2D& rb) {
     m.Reattach();  // shapes still active fall back to a higher body or stand static
 }
 
-void PhysicsSystem2D::RefreshBody(Rigidbody2D& rb) {
+void PhysicsSystem2D::RefreshBody(PhysicsMemberKey, Rigidbody2D& rb) {
     if (const auto it = impl_->bodies.find(&rb); it != impl_->bodies.end()) Impl::ApplySettings(*it->second);
 }
 
 // --- shapes ---
 
-void PhysicsSystem2D::AddCollider(Collider2D& shape) {
+void PhysicsSystem2D::AddCollider(PhysicsMemberKey, Collider2D& shape) {
     Impl& m = *impl_;
     auto& slot = m.shapes[&shape];
     if (slot) return;
@@ -406,7 +406,7 @@ void PhysicsSystem2D::AddCollider(Collider2D& shape) {
     m.Attach(*slot);
 }
 
-void PhysicsSystem2D::RemoveCollider(Collider2D& shape) {
+void PhysicsSystem2D::RemoveCollider(PhysicsMemberKey, Collider2D& shape) {
     Impl& m = *impl_;
     const auto it = m.shapes.find(&shape);
     if (it == m.shapes.end()) return;
@@ -417,7 +417,7 @@ void PhysicsSystem2D::RemoveCollider(Collider2D& shape) {
     m.Detach(*r);
 }
 
-void PhysicsSystem2D::SetLayers(const CollisionLayers* layers) {
+void PhysicsSystem2D::SetLayers(PhysicsMemberKey, const CollisionLayers* layers) {
     Impl& m = *impl_;
     m.layers = layers;
     for (auto& [shape, r] : m.shapes) {

@@ -29,7 +29,18 @@ namespace tf {
 
 class Collider2D;
 class CollisionLayers;
+class Physics2DSettings;
 class Rigidbody2D;
+
+/// Opens the membership calls below: bodies, shapes and the layer table join and leave
+/// through their own components' activation hooks, never by a direct call.
+class PhysicsMemberKey {
+    friend class Collider2D;
+    friend class Physics2DSettings;
+    friend class PhysicsSystem2D;
+    friend class Rigidbody2D;
+    PhysicsMemberKey() = default;
+};
 
 class PhysicsSystem2D : public FrameSystem, public DrawPositions {
 public:
@@ -50,15 +61,15 @@ public:
     /// last step: their own position.
     Vector3 DrawPosition(const GameObject& object) const override;
 
-    // --- members (called by the components' hooks) ---
-    void AddBody(Rigidbody2D& body);
-    void RemoveBody(Rigidbody2D& body);
+    // --- members (called by the components' hooks, PhysicsMemberKey) ---
+    void AddBody(PhysicsMemberKey, Rigidbody2D& body);
+    void RemoveBody(PhysicsMemberKey, Rigidbody2D& body);
     /// Takes the component's kind, bullet flag, mass and damping at once.
-    void RefreshBody(Rigidbody2D& body);
-    void AddCollider(Collider2D& shape);
-    void RemoveCollider(Collider2D& shape);
+    void RefreshBody(PhysicsMemberKey, Rigidbody2D& body);
+    void AddCollider(PhysicsMemberKey, Collider2D& shape);
+    void RemoveCollider(PhysicsMemberKey, Collider2D& shape);
     /// The layer table (null: one "Default" layer); every shape is filtered anew. Not owned.
-    void SetLayers(const CollisionLayers* layers);
+    void SetLayers(PhysicsMemberKey, const CollisionLayers* layers);
     const CollisionLayers* layers() const;
 
     // --- state, for tests and tools ---

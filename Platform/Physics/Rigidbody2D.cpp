@@ -6,11 +6,11 @@
 namespace tf {
 
 void Rigidbody2D::OnEnable() {
-    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->AddBody(*this);
+    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->AddBody(PhysicsMemberKey{}, *this);
 }
 
 void Rigidbody2D::OnDisable() {
-    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->RemoveBody(*this);
+    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->RemoveBody(PhysicsMemberKey{}, *this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -24,8 +24,8 @@ void Rigidbody2D::SetBullet(bool on) {
 }
 
 void Rigidbody2D::Refresh() {
-    if (!enabledInWorld) return;
-    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->RefreshBody(*this);
+    if (!enabledInWorld()) return;
+    if (auto* physics = world().GetService<PhysicsSystem2D>()) physics->RefreshBody(PhysicsMemberKey{}, *this);
 }
 
 }  // namespace tf

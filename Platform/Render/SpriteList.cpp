@@ -22,7 +22,7 @@ bool BelowEnabledCanvas(const GameObject& o) {
 }
 }  // namespace
 
-void SpriteList::Add(SpriteRenderer& r) {
+void SpriteList::Add(SpriteListKey, SpriteRenderer& r) {
     if (r.listSlot >= 0) return;
     r.listSlot = static_cast<int>(renderers_.size());
     r.listOrder = nextOrder_++;
@@ -30,7 +30,7 @@ void SpriteList::Add(SpriteRenderer& r) {
     inInterface_.push_back(BelowEnabledCanvas(r.gameObject()));
 }
 
-void SpriteList::Remove(SpriteRenderer& r) {
+void SpriteList::Remove(SpriteListKey, SpriteRenderer& r) {
     if (r.listSlot < 0) return;
     // The last one takes its slot: the list has no order of its own, drawing sorts.
     const auto slot = static_cast<size_t>(r.listSlot);

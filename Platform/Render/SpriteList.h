@@ -18,6 +18,12 @@ class GameObject;
 class SpriteRenderer;
 class World;
 
+/// Opens SpriteList::Add and Remove: only a renderer's own activation hooks list it.
+class SpriteListKey {
+    friend class SpriteRenderer;
+    SpriteListKey() = default;
+};
+
 /// One sprite to draw this frame. World units, y up.
 struct VisibleSprite {
     const SpriteRenderer* renderer = nullptr;
@@ -37,8 +43,8 @@ public:
     using SizeOf = std::function<std::optional<SpriteSize>(const SpriteRenderer&)>;
 
     /// Called by SpriteRenderer's activation hooks: an enabled renderer is listed once.
-    void Add(SpriteRenderer& renderer);
-    void Remove(SpriteRenderer& renderer);
+    void Add(SpriteListKey, SpriteRenderer& renderer);
+    void Remove(SpriteListKey, SpriteRenderer& renderer);
     /// Number of enabled sprite renderers.
     size_t size() const { return renderers_.size(); }
 

@@ -40,7 +40,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Engine bookkeeping (the sprite list's), not for game code.
+private:
+    friend class SpriteList;      // its place in the world's sprite list is the list's to keep
     int listSlot = -1;            ///< index in the world's sprite list while enabled
     std::uint64_t listOrder = 0;  ///< when it joined the list, for drawing ties
 };

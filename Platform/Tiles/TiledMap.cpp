@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <map>
 
 #include "Platform/DataFile.h"
 #include "Platform/DataJson.h"
@@ -55,10 +57,30 @@ std::string String(const json& j, const char* name, const std::string& file, con
     return v.get<std::string>();
 }
 
+// The optional members below are checked too: json's value() throws its own type_error for a
+// member of the wrong type, which no caller expects from a map.
+std::string StringOr(const json& j, const char* name, const std::string& file, const std::string& where,
+                     const std::string& fallback) {
+    return j.contains(name) ? String(j, name, file, where) : fallback;
+}
+
+bool BoolOr(const json& j, const char* name, const std::string& file, const std::string& where, bool fallback) {
+    if (!j.contains(name)) return fallback;
+    const json& v = j.at(name);
+    if (!v.is_boolean()) Fail(file, where + "\"" + name + "\" must be true or false");
+    return v.get<bool>();
+}
+
+// Far past any map's size (a 4M-cell map of 32-pixel tiles is 65536 pixels a side) and where a
+// float still holds whole pixels; a shape's corner (a point added to its object's place) stays
+// finite, where 1e300 would be an infinite wall.
+constexpr double kMaxPixels = 1 << 24;
+
 float Float(const json& j, const char* name, const std::string& file, const std::string& where) {
     if (!j.contains(name)) return 0;
     const json& v = j.at(name);
-    if (!v.is_number()) Fail(file, where + "\"" + name + "\" must be a number");
+    if (!v.is_number() || !(std::fabs(v.get<double>()) <= kMaxPixels))
+        Fail(file, where + "\"" + name + "\" must be a number from -16777216 to 16777216");
     return v.get<float>();
 }
 
@@ -84,6 +106,11 @@ TiledTileset ReadTileset(const json& t, const std::string& file, const std::stri
     s.spacing = IntOr(t, "spacing", file, where, 0, 0);
     if (s.tileWidth < map.tileWidth || s.tileHeight < map.tileHeight)
         Fail(file, where + "has tiles smaller than the map's grid");
+    // Where a tile lies in the image is worked out in ints when it is drawn.
+    const long long rows = (static_cast<long long>(s.tileCount) + s.columns - 1) / s.columns;
+    if (s.margin + static_cast<long long>(s.columns) * (s.tileWidth + s.spacing) > kMaxPixels ||
+        s.margin + rows * (s.tileHeight + s.spacing) > kMaxPixels)
+        Fail(file, where + "is more than 16777216 pixels wide or high");
     s.solid.assign(static_cast<size_t>(s.tileCount), false);
     if (t.contains("tiles")) {
         const json& tiles = t.at("tiles");
@@ -97,7 +124,8 @@ TiledTileset ReadTileset(const json& t, const std::string& file, const std::stri
             const json& props = tile.at("properties");
             if (!props.is_array()) Fail(file, where + "tile " + std::to_string(id) + ": \"properties\" must be a list");
             for (const json& p : props) {
-                if (!p.is_object() || p.value("name", "") != "solid") continue;
+                if (!p.is_object() || StringOr(p, "name", file, where + "tile " + std::to_string(id) + ": property: ", "") != "solid")
+                    continue;
                 const auto value = p.find("value");
                 if (value == p.end() || !value->is_boolean())
                     Fail(file, where + "tile " + std::to_string(id) + ": property \"solid\" must be a bool");
@@ -112,6 +140,7 @@ void ReadTilesets(const json& j, TiledMap& map) {
     const std::string& file = map.file;
     const json& list = Member(j, "tilesets", file, "");
     if (!list.is_array()) Fail(file, "\"tilesets\" must be a list");
+    std::map<std::uint32_t, std::uint64_t> runs;  // each tileset's first id -> its last id
     for (size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
         const std::string where = "tileset " + std::to_string(i) + ": ";
@@ -127,6 +156,14 @@ void ReadTilesets(const json& j, TiledMap& map) {
         } else {
             map.tilesets.push_back(ReadTileset(entry, file, where, firstGid, map));
         }
+        // Tiled gives each tileset a run of ids of its own: overlapping runs would hide tiles,
+        // and each tileset claims a table of up to 16M tiles, so overlaps are refused as they come.
+        const std::uint64_t last = std::uint64_t{firstGid} + static_cast<std::uint64_t>(map.tilesets.back().tileCount) - 1;
+        const auto next = runs.lower_bound(firstGid);
+        const bool overlaps = (next != runs.end() && next->first <= last) ||
+                              (next != runs.begin() && std::prev(next)->second >= firstGid);
+        if (overlaps) Fail(file, where + "its tile ids overlap another tileset's");
+        runs.emplace(firstGid, last);
     }
     std::sort(map.tilesets.begin(), map.tilesets.end(), [](const auto& a, const auto& b) { return a.firstGid < b.firstGid; });
 }
@@ -141,7 +178,7 @@ void ReadLayers(const json& list, TiledMap& map, bool parentVisible) {
         TiledLayer layer;
         layer.name = l.contains("name") ? String(l, "name", file, "a layer: ") : "";
         const std::string where = "layer \"" + layer.name + "\": ";
-        layer.visible = parentVisible && l.value("visible", true);
+        layer.visible = BoolOr(l, "visible", file, where, true) && parentVisible;
         const std::string type = String(l, "type", file, where);
         if (type == "group") {
             ReadLayers(Member(l, "layers", file, where), map, layer.visible);
@@ -149,7 +186,7 @@ void ReadLayers(const json& list, TiledMap& map, bool parentVisible) {
         }
         if (type == "tilelayer") {
             if (l.contains("chunks")) Fail(file, where + "is stored in chunks (an infinite map), which is not supported");
-            const std::string encoding = l.value("encoding", "csv");
+            const std::string encoding = StringOr(l, "encoding", file, where, "csv");
             if (encoding != "csv")
                 Fail(file, where + "is encoded as " + encoding + ", which is not supported: set the layer format to CSV");
             if (l.contains("compression") && l.at("compression") != "")
@@ -192,7 +229,8 @@ void ReadLayers(const json& list, TiledMap& map, bool parentVisible) {
                         polygon.push_back(y + Float(p, "y", file, where));
                     }
                     layer.polygons.push_back(std::move(polygon));
-                } else if (o.value("ellipse", false) || o.value("point", false) || o.contains("polyline") || o.contains("text")) {
+                } else if (BoolOr(o, "ellipse", file, where, false) || BoolOr(o, "point", file, where, false) ||
+                           o.contains("polyline") || o.contains("text")) {
                     Fail(file, where + "has an ellipse, point, line or text object; walls are rectangles or polygons");
                 } else if (!o.contains("gid")) {
                     const TiledRect r{x, y, Float(o, "width", file, where), Float(o, "height", file, where)};
@@ -233,8 +271,9 @@ TiledMap ParseTiledMap(std::string_view text, const std::string& path) {
     const json j = Parse(text, path, "map");
     TiledMap map;
     map.file = path;
-    if (j.value("type", "") != "map") Fail(path, "is not a Tiled map (no \"type\": \"map\"); save it from Tiled as JSON (.tmj)");
-    if (j.value("infinite", false)) Fail(path, "is an infinite map, which is not supported: untick Infinite in the map's properties");
+    if (!j.contains("type") || j.at("type") != "map")
+        Fail(path, "is not a Tiled map (no \"type\": \"map\"); save it from Tiled as JSON (.tmj)");
+    if (BoolOr(j, "infinite", path, "", false)) Fail(path, "is an infinite map, which is not supported: untick Infinite in the map's properties");
     const std::string orientation = String(j, "orientation", path, "");
     if (orientation != "orthogonal") Fail(path, "has " + orientation + " orientation; only orthogonal maps are supported");
     map.width = Int(j, "width", path, "", 1);

@@ -4,7 +4,8 @@
 // grid, the tilesets' images and which tiles are solid, the tile layers' cells and the
 // rectangles of object layers. A map this reader cannot draw faithfully is refused with the
 // file and the reason, never drawn half right: infinite maps, compressed or base64-encoded
-// layers, orientations other than orthogonal, image-collection tilesets, missing images.
+// layers, orientations other than orthogonal, image-collection tilesets, missing images,
+// tilesets whose ids overlap, shapes beyond 16777216 pixels.
 //
 // Coordinates here are Tiled's own: cells (column, row) with row 0 at the top, object
 // positions in map pixels with y growing downwards. Tilemap.h turns them into world units.

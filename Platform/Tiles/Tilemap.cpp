@@ -21,14 +21,14 @@ std::vector<Vector2> WorldPoints(const std::vector<float>& p, float mapHeight, f
 // Listed for drawing while enabled, like sprite renderers; one freed without its hooks (never
 // in a loaded scene) must not stay listed.
 Tilemap::~Tilemap() {
-    if (listed_) world().tilemaps().Remove(*this);
+    if (listed_) world().tilemaps().Remove(TilemapListKey{}, *this);
 }
 void Tilemap::OnEnable() {
-    world().tilemaps().Add(*this);
+    world().tilemaps().Add(TilemapListKey{}, *this);
     listed_ = true;
 }
 void Tilemap::OnDisable() {
-    world().tilemaps().Remove(*this);
+    world().tilemaps().Remove(TilemapListKey{}, *this);
     listed_ = false;
 }
 

@@ -45,9 +45,7 @@ public:
     /// Why the walls cannot be built ("Maps/x.tmj: has no layer \"Walls\" ..."), or empty:
     /// checked when the scene loads, so a bad map never gets as far as waking.
     std::string WallProblem() const;
-    /// Adds the walls' colliders (once). Called on waking; with a WallProblem, adds none.
-    void BuildColliders();
-    /// Number of colliders BuildColliders added.
+    /// Number of wall colliders added on waking (none with a WallProblem).
     int colliderCount() const { return colliders_; }
 
     void Awake() override { BuildColliders(); }
@@ -56,6 +54,9 @@ public:
     ~Tilemap() override;
 
 private:
+    /// Adds the walls' colliders (once); with a WallProblem, adds none.
+    void BuildColliders();
+
     std::shared_ptr<const TiledMap> data_;
     bool built_ = false;
     bool listed_ = false;  ///< in the world's TilemapList

@@ -9,13 +9,19 @@ namespace tf {
 
 class Tilemap;
 
+/// Opens TilemapList::Add and Remove: only a map's own activation hooks list it.
+class TilemapListKey {
+    friend class Tilemap;
+    TilemapListKey() = default;
+};
+
 class TilemapList {
 public:
     /// Called by Tilemap's activation hooks: an enabled map is listed once.
-    void Add(Tilemap& map) {
+    void Add(TilemapListKey, Tilemap& map) {
         if (std::find(maps_.begin(), maps_.end(), &map) == maps_.end()) maps_.push_back(&map);
     }
-    void Remove(Tilemap& map) { std::erase(maps_, &map); }
+    void Remove(TilemapListKey, Tilemap& map) { std::erase(maps_, &map); }
     bool Contains(const Tilemap& map) const { return std::find(maps_.begin(), maps_.end(), &map) != maps_.end(); }
     /// The enabled maps, in the order they were enabled (a floor has a handful).
     const std::vector<Tilemap*>& maps() const { return maps_; }

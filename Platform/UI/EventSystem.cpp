@@ -65,20 +65,20 @@ bool EventSystem::StillExists(const World& world, const GameObject* object, cons
 }
 
 void EventSystem::GatherInput(World& world) {
-    for (const InputEvent& e : input_.BeginFrame()) {
-        input_.Apply(e);
+    for (const InputEvent& e : input_.BeginFrame(InputFrameKey{})) {
+        input_.Apply(InputFrameKey{}, e);
         switch (e.type) {
             case InputEvent::Type::PointerDown: Down(world, e.position); break;
             case InputEvent::Type::PointerMove: Move(world, e.position); break;
             case InputEvent::Type::PointerUp: Up(world, e.position); break;
             case InputEvent::Type::KeyDown:
-                if (focused_) focused_->HandleKey(e.key);
+                if (focused_) focused_->OnKeyDown(TextEntryKey{}, e.key);
                 break;
             case InputEvent::Type::Text:
-                if (focused_) focused_->InsertText(e.text);
+                if (focused_) focused_->InsertText(TextEntryKey{}, e.text);
                 break;
             case InputEvent::Type::Composition:
-                if (focused_) focused_->SetComposition(e.text);
+                if (focused_) focused_->SetComposition(TextEntryKey{}, e.text);
                 break;
             case InputEvent::Type::KeyUp: break;
         }
@@ -107,14 +107,14 @@ void EventSystem::Down(World& world, Vector2 p) {
     dragPath_ = drag_ ? drag_->Path() : std::string();
     InputField* field = press_ ? press_->GetComponent<InputField>() : nullptr;
     if (focused_ && focused_ != field) SetFocus(nullptr);
-    if (press_) world.SendPointer(kPointerDown, *press_, PointerEvent{p, 0});
+    if (press_) world.SendPointer(PointerKey{}, kPointerDown, *press_, PointerEvent{p, 0});
 }
 
 void EventSystem::Move(World& world, Vector2 p) {
     if (!pressed_) return;
     if (!dragging_ && drag_ && (p - pressAt_).SqrMagnitude() > kDragThreshold * kDragThreshold) dragging_ = true;
     if (dragging_ && StillExists(world, drag_, dragPath_))
-        if (auto* scroll = drag_->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) scroll->OnDrag(p - last_);
+        if (auto* scroll = drag_->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) scroll->OnDrag(DragKey{}, p - last_);
     last_ = p;
 }
 
@@ -123,11 +123,11 @@ void EventSystem::Up(World& world, Vector2 p) {
     pressed_ = false;
     if (StillExists(world, press_, pressPath_)) {
         GameObject* target = press_;
-        world.SendPointer(kPointerUp, *target, PointerEvent{p, 0});
+        world.SendPointer(PointerKey{}, kPointerUp, *target, PointerEvent{p, 0});
         if (!dragging_ && StillExists(world, press_, pressPath_)) {
             const UIHit hit = HitTest(world, p);
             if (hit.object && hit.interactable && ReceiverOf(hit.object) == target)
-                world.SendPointer(kPointerClick, *target, PointerEvent{p, 0});
+                world.SendPointer(PointerKey{}, kPointerClick, *target, PointerEvent{p, 0});
         }
     }
     press_ = nullptr;

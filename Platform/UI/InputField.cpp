@@ -53,7 +53,7 @@ void InputField::DeactivateInputField() {
     if (onEndEdit) onEndEdit(text);
 }
 
-void InputField::InsertText(std::string_view utf8) {
+void InputField::InsertText(TextEntryKey, std::string_view utf8) {
     if (caret_ > text.size()) caret_ = text.size();
     composition_.clear();
     size_t room = SIZE_MAX;
@@ -73,7 +73,7 @@ void InputField::InsertText(std::string_view utf8) {
     Changed();
 }
 
-void InputField::HandleKey(Key key) {
+void InputField::OnKeyDown(TextEntryKey, Key key) {
     if (caret_ > text.size()) caret_ = text.size();
     switch (key) {
         case Key::Backspace:

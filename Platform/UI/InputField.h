@@ -13,7 +13,15 @@
 
 namespace tf {
 
+class EventSystem;
 class Text;
+
+/// Opens the editing calls of a focused field: only the event system delivers typed text,
+/// the IME's composition and keys to it.
+class TextEntryKey {
+    friend class EventSystem;
+    TextEntryKey() = default;
+};
 
 class InputField : public Component, public PointerHandler {
 public:
@@ -37,12 +45,20 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-    // --- editing, called by the event system while focused ---
+    // --- focus (the event system's SetFocus calls these) ---
+    /// Starts editing, the caret at the end.
     void ActivateInputField();
+    /// Ends editing (onEndEdit follows); nothing if not editing.
     void DeactivateInputField();
-    void InsertText(std::string_view utf8);
-    void SetComposition(std::string_view utf8) { composition_ = utf8; }
-    void HandleKey(Key key);
+
+    // --- editing, sent by the event system while focused (TextEntryKey) ---
+    /// Text was typed: inserted at the caret, one line, within characterLimit.
+    void InsertText(TextEntryKey, std::string_view utf8);
+    /// The IME's unfinished text changed.
+    void SetComposition(TextEntryKey, std::string_view utf8) { composition_ = utf8; }
+    /// A key went down: Backspace, Delete, the caret keys, Return ends editing.
+    void OnKeyDown(TextEntryKey, Key key);
+
     /// Replaces the content and puts the caret at its end.
     void SetText(std::string value);
 

@@ -41,7 +41,7 @@ float Correction(float lo, float hi, float viewLo, float viewHi, bool alignHigh)
 }
 }  // namespace
 
-void ScrollRect::OnDrag(Vector2 screenDelta) {
+void ScrollRect::OnDrag(DragKey, Vector2 screenDelta) {
     const auto m = Measure(*this);
     if (!m) return;
     Shift(*content, m->content, {horizontal ? screenDelta.x : 0, vertical ? screenDelta.y : 0});

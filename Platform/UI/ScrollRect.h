@@ -6,7 +6,14 @@
 
 namespace tf {
 
+class EventSystem;
 class RectTransform;
+
+/// Opens ScrollRect::OnDrag: only the event system turns a press into a drag.
+class DragKey {
+    friend class EventSystem;
+    DragKey() = default;
+};
 
 class ScrollRect : public Widget {
 public:
@@ -21,9 +28,9 @@ public:
 
     void LateUpdate() override { HoldContentInView(); }
 
-    // --- called by the event system ---
-    /// Moves the content by a drag of `screenDelta` screen points.
-    void OnDrag(Vector2 screenDelta);
+    // --- sent by the event system (DragKey) ---
+    /// A press on it dragged by `screenDelta` screen points: the content moves with it.
+    void OnDrag(DragKey, Vector2 screenDelta);
     /// Moves the content back inside the viewport.
     void HoldContentInView();
 };

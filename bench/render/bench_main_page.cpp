@@ -3,8 +3,12 @@
 // should make no texture, rasterise no glyph and lay out no text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
+#include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Platform/Engine.h"
 #include "Platform/Render/Sdl/Fonts.h"
@@ -91,6 +95,23 @@ void BM_MainPageWholeRedrawnFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_MainPageWholeRedrawnFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The fade over the main page: the cover's alpha steps as a half-second fade steps it, so
+// every frame blends every pixel again. Each frame is timed alone: median_ms and p95_ms.
+void BM_MainPageFadeFrame(benchmark::State& state) {
+    std::vector<double> ms;
+    long i = 0;
+    RunOnMainPage(state, [&](tf::World& world) {
+        FadeCanvas::Instance->alpha = static_cast<float>(i++ % 30 + 1) / 31;
+        const auto start = std::chrono::steady_clock::now();
+        world.RunFrame(1.0 / 60);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    });
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+BENCHMARK(BM_MainPageFadeFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

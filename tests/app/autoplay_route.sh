@@ -3,19 +3,25 @@
 # folder of its own: the run must end with status 0 and the ending the route is for, and the
 # save files written afterwards must hold that ending and a counter of one.
 #   autoplay_route.sh <twofloors> <twofloors-save> <route> <ending> [--unhurt] [--time-left S]
-#                     [--in-order "event,event,..."]
+#                     [--in-order "event,event,..."] [--best "chara,chara,..." book|nobook]
+#                     [--no-best]
 # --unhurt: no guard may touch the player. --time-left S: at least S seconds of the countdown
 # are left when the ending comes (its last tick). --in-order: trace events, each after the one
 # before it, each matching the start of a line's event ("bonus" matches "bonus 115").
+# --best: the personal best kept afterwards is this team (in the order they joined) with or
+# without the book, in a time of at least one second and no more than the countdown allowed.
+# --no-best: no personal best is kept (a lost run does not count).
 set -uo pipefail
 bin=$1 inspector=$2 route=$3 ending=$4
 shift 4
-unhurt=0 timeLeft="" inOrder=""
+unhurt=0 timeLeft="" inOrder="" bestTeam="" bestBook="" noBest=0
 while [ $# -gt 0 ]; do
   case $1 in
     --unhurt) unhurt=1 ;;
     --time-left) timeLeft=$2; shift ;;
     --in-order) inOrder=$2; shift ;;
+    --best) bestTeam=$2 bestBook=$3; shift 2 ;;
+    --no-best) noBest=1 ;;
     *) echo "unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -59,3 +65,16 @@ list=$("$inspector" dump "$work/data/savedEndings.txt") || fail "savedEndings.tx
 count=$("$inspector" dump "$work/data/savedTimesEnd.txt") || fail "savedTimesEnd.txt cannot be read"
 [ "$count" = "1" ] || fail "savedTimesEnd.txt holds $count, expected 1"
 echo "route $route: ending $ending, saved $list, counter $count"
+if [ -n "$bestTeam" ]; then
+  best=$("$inspector" dump "$work/data/savedata.txt") || fail "savedata.txt cannot be read"
+  team=$(printf '"%s",' $(echo "$bestTeam" | tr ',' ' '))
+  hasBook=false
+  [ "$bestBook" = book ] && hasBook=true
+  want="^\{\"endings\":\[\],\"charas\":\[${team%,}\],\"time\":([0-9]+),\"hasBook\":$hasBook\}\$"
+  [[ $best =~ $want ]] || fail "savedata.txt holds $best, expected the team [$bestTeam] and hasBook $hasBook"
+  time=${BASH_REMATCH[1]}
+  { [ "$time" -ge 1 ] && [ "$time" -le 239 ]; } || fail "the personal best's time $time is not a run's length in seconds"
+fi
+if [ "$noBest" = 1 ] && [ -e "$work/data/savedata.txt" ]; then
+  fail "a personal best was kept: $("$inspector" dump "$work/data/savedata.txt")"
+fi

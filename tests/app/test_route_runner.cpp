@@ -10,6 +10,7 @@
 #include "App/Autoplay/RouteRunner.h"
 #include "App/Autoplay/Steer.h"
 #include "Platform/Engine.h"
+#include "support/EngineAccess.h"
 
 namespace autoplay {
 namespace {
@@ -38,7 +39,7 @@ protected:
     /// deflection, in every frame: faster than the game, so any swing shows).
     std::vector<tf::InputEvent> Frame() {
         world.RunFrame(1.0 / 60);
-        auto events = input.BeginFrame();
+        auto events = tf::test::EngineAccess::BeginInputFrame(input);
         const tf::Vector3 p = player.position();
         player.SetPosition({p.x + published.x * kStep, p.y + published.y * kStep, 0});
         published = input.moveVector();
@@ -99,6 +100,23 @@ TEST_F(RouteRunnerTest, AKeyIsLetGoOnTheNextFrameAndTheNextPressWaitsForThat) {
     EXPECT_TRUE(runner->finished());
 }
 
+TEST_F(RouteRunnerTest, AKeyUntilAnEventIsPressedEverySoOftenAndStopsWhenItComes) {
+    Start(R"({"steps": [{"key": "space", "until": "page score", "every": 0.1}, {"waitFor": "done"}]})");
+    int downs = 0, ups = 0;
+    for (int f = 0; f < 30; ++f)  // half a second: a press every 0.1 s, each let go a frame later
+        for (const auto& e : Frame()) (e.type == tf::InputEvent::Type::KeyDown ? downs : ups) += 1;
+    EXPECT_GE(downs, 4);
+    EXPECT_LE(downs, 6);
+    EXPECT_GE(ups, downs - 1);
+    tf::Trace::Event("page score");
+    Frame();
+    int later = 0;
+    for (int f = 0; f < 30; ++f)
+        for (const auto& e : Frame()) later += e.type == tf::InputEvent::Type::KeyDown;
+    EXPECT_EQ(later, 0) << "the event ended the pressing";
+    EXPECT_FALSE(runner->finished()) << "the next step waits";
+}
+
 TEST_F(RouteRunnerTest, LimitsEndTheRouteWithAnErrorNamingTheRouteAndTheStep) {
     struct Case {
         const char* route;
@@ -132,7 +150,9 @@ TEST(RouteFiles, EveryRouteOfTheGameReadsAndHasAWayOut) {
         const std::string name = e.path().stem().string();
         const Route r = LoadRoute(TWOFLOORS_ROUTES_DIR, name);
         ASSERT_FALSE(r.steps.empty());
-        EXPECT_EQ(r.steps.back().kind, RouteStep::Kind::WaitFor) << "a route ends by waiting for the run's end";
+        const RouteStep& last = r.steps.back();
+        EXPECT_TRUE(last.kind == RouteStep::Kind::WaitFor || (last.kind == RouteStep::Kind::Key && !last.event.empty()))
+            << "a route ends by waiting for the run's end (or paging to it)";
         ++routes;
     }
     EXPECT_GT(routes, 0);

@@ -16,8 +16,8 @@ namespace flow_test {
 namespace {
 
 // The camera areas of the floor scenes (Assets/Scenes/Floor1.json, Floor2.json).
-const tf::Bounds2D kFloor1Area{{2, 2}, {58, 46}};
-const tf::Bounds2D kFloor2Area{{2, 2}, {58, 46}};
+const tf::Bounds2D kFloor1Area{{2, 2}, {74, 52}};
+const tf::Bounds2D kFloor2Area{{2, 2}, {74, 52}};
 
 class SceneFlowTest : public ::testing::Test {
 protected:
@@ -170,7 +170,7 @@ TEST_F(SceneFlowTest, TheFadeInWaitsUntilTheRigHasCaughtUpWithAPlayerPlacedFarAw
     ToFloor1InPlay();
     if (HasFatalFailure()) return;
     TraceCapture trace;
-    gm().ChangeMapScene("Floor2", {50, 4, 0}, {1, 0});
+    gm().ChangeMapScene("Floor2", {72, 3, 0}, {1, 0});
     // The player places itself at the entry point once the floor is there.
     ASSERT_TRUE(g.RunUntil([] { return IndexOfEvent("scene-load Floor2") >= 0; }));
     player().SetPosition(GameManager::toPos_newScene);
@@ -198,12 +198,12 @@ TEST_F(SceneFlowTest, TheFadeInWaitsUntilTheRigHasCaughtUpWithAPlayerPlacedFarAw
 TEST_F(SceneFlowTest, APlayerInTheAreasCornerIsReachedWhileTheViewStaysInside) {
     ToFloor1InPlay();
     if (HasFatalFailure()) return;
-    gm().ChangeMapScene("Floor2", {57, 45, 0}, {1, 0});
+    gm().ChangeMapScene("Floor2", {73, 51, 0}, {1, 0});
     ASSERT_TRUE(g.RunUntil([] { return SceneControllerManager::GetNowSceneName() == "Floor2"; }));
     player().SetPosition(GameManager::toPos_newScene);
     ASSERT_TRUE(Finish()) << "the switch must not stay black when the view is held at the edge";
 
-    EXPECT_LT((rig().gameObject().position() - tf::Vector3{57, 45, -10}).SqrMagnitude(), 10);
+    EXPECT_LT((rig().gameObject().position() - tf::Vector3{73, 51, -10}).SqrMagnitude(), 10);
     const tf::WorldView view = rig().CurrentView();
     const float halfWidth = view.orthoSize * rig().aspect;
     EXPECT_NEAR(view.center.x, kFloor2Area.max.x - halfWidth, 1e-4);

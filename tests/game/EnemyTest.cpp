@@ -13,6 +13,7 @@
 #include "Assets/Scripts/Player.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
+#include "support/EngineAccess.h"
 
 namespace game_test {
 namespace {
@@ -72,7 +73,7 @@ TEST_P(EnemyDamageTest, OnEnterAndOnStay) {
         GameManager::isCheat = c.cheat;
         Player::isHurting = c.hurting;
         Player::Instance->health_now = 3;
-        world().SendTrigger(phase, Object("Patroller"), Object(c.toucher));
+        tf::test::EngineAccess::SendTrigger(world(), phase, Object("Patroller"), Object(c.toucher));
         EXPECT_EQ(Player::Instance->health_now, c.hurts ? 2 : 3);
         // A hit starts the blink at once, which guards against the next touch.
         EXPECT_EQ(Player::isHurting, c.hurts || c.hurting);
@@ -95,7 +96,7 @@ TEST_F(EnemyTest, AnEnemyWithoutARouteHurtsToo) {
     GameManager::gameState = GameState::play;
     Player::isHurting = false;
     Player::Instance->health_now = 3;
-    world().SendTrigger(tf::TriggerPhase::Enter, Object("Guard"), Object("Player"));
+    tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Object("Guard"), Object("Player"));
     EXPECT_EQ(Player::Instance->health_now, 2);
 }
 

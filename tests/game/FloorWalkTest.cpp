@@ -78,7 +78,7 @@ protected:
     void Ride(const std::string& floor) {
         if (HasFatalFailure()) return;  // one failure tells where the way is blocked
         const long before = CountEvents("portal " + floor);
-        WalkTo(54, 25, [&] { return CountEvents("portal " + floor) > before; });
+        WalkTo(69, 27.5f, [&] { return CountEvents("portal " + floor) > before; });
         ASSERT_EQ(CountEvents("portal " + floor), before + 1);
         WaitFor([] { return !SwitchRunning(); });
         ASSERT_EQ(SceneControllerManager::GetNowSceneName(), floor);
@@ -126,36 +126,43 @@ TEST_F(FloorWalkTest, VaMIsFoundTheElevatorGoesBothWaysAndTheExitGivesTheEndingO
     const tf::Vector3 start = At();
     EXPECT_EQ(start, (tf::Vector3{27, 32, 0}));
 
-    // Out of the start room's door, west along the corridor's north side, into the west room.
-    WalkTo(29, 32);
-    WalkTo(29, 24.6f);
-    WalkTo(12, 24.6f);
-    WalkTo(12, 30);
-    Rescue("va_m", 11, 35);
-    EXPECT_TRUE(EventsInOrder({"talk va_m_meet", "ready va_m"}));
+    // Out of the start room's door, west along the corridor's north side, into the west room
+    // and round the east end of its row of shelves.
+    WalkTo(28, 32);
+    WalkTo(28, 26.6f);
+    WalkTo(11, 26.6f);
+    WalkTo(11, 32);
+    WalkTo(16.5f, 34);
+    WalkTo(16.5f, 41);
+    Rescue("va_m", 9, 43);
+    EXPECT_TRUE(EventsInOrder({"room WestRoom show", "talk va_m_meet", "ready va_m"}));
     const long bonus = IndexOfPrefix("bonus ");
     EXPECT_GT(bonus, IndexOfEvent("ready va_m"));
     EXPECT_LT(bonus, IndexOfEvent("team va_m"));
 
-    // Back out, east along the corridor past the talk area at the lift, and up.
-    WalkTo(12, 24.6f);
-    WalkTo(48, 24.6f);
-    WalkTo(52, 24.6f, Seen("talk area_lift1"));
+    // Back out, east along the corridor past the talk area at the lift, up and down twice.
+    WalkTo(16.5f, 41);
+    WalkTo(16.5f, 34);
+    WalkTo(11, 32);
+    WalkTo(11, 26.6f);
+    WalkTo(60, 26.6f);
+    WalkTo(69, 26.6f, Seen("talk area_lift1"));
     EXPECT_GE(IndexOfEvent("talk area_lift1"), 0);
     Ride("Floor2");
-    EXPECT_NEAR(At().x, 54, 0.2);
-    EXPECT_NEAR(At().y, 24, 0.2);
+    EXPECT_NEAR(At().x, 69, 0.2);
+    EXPECT_NEAR(At().y, 26, 0.2);
     Ride("Floor1");
     EXPECT_FALSE(world().FindByPath("/MapCheck/Charas/va_m")->activeSelf()) << "va_m joined: the floor keeps her out";
     Ride("Floor2");
+    Ride("Floor1");
 
-    // Along the second floor's south side, past the secret room and the exit's talk, out.
-    WalkTo(54, 20.6f);
-    WalkTo(40, 20.6f);
-    WalkTo(4, 20.6f);
-    WalkTo(4, 23, Seen("ending 3"));
-    EXPECT_TRUE(EventsInOrder({"portal Floor2", "portal Floor1", "portal Floor2", "talk area_secret1", "notice open",
-                               "notice close", "talk area_exit1", "ending 3", "state score"}));
+    // West along the corridor's south side, past the exit's talk and the notice, out.
+    WalkTo(69, 22.6f);
+    WalkTo(12, 22.6f);
+    WalkTo(3.5f, 22.6f);
+    WalkTo(3.5f, 24, Seen("ending 3"));
+    EXPECT_TRUE(EventsInOrder({"portal Floor2", "portal Floor1", "portal Floor2", "portal Floor1", "talk area_exit1",
+                               "notice open", "notice close", "ending 3", "state score"}));
     EXPECT_EQ(noticesClosed, 1) << "the notice before the exit opens once per run";
     EXPECT_EQ(IndexOfPrefix("hurt "), -1) << "a guard was touched";
 }
@@ -163,68 +170,84 @@ TEST_F(FloorWalkTest, VaMIsFoundTheElevatorGoesBothWaysAndTheExitGivesTheEndingO
 TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithTheBookGivesEndingFive) {
     TraceCapture trace;
     ASSERT_NO_FATAL_FAILURE(StartRun());
-    // The first floor: the west room, the east room (inside its guard's round), the south-west
-    // room (inside another), then the lift.
-    WalkTo(29, 32);
-    WalkTo(29, 24.6f);
-    WalkTo(12, 24.6f);
-    WalkTo(12, 30);
-    Rescue("va_m", 11, 35);
-    WalkTo(12, 24.6f);
-    WalkTo(47, 24.6f);
-    WalkTo(47, 28.5f);
-    LetGuardPass("EastGuard", 47, 30);
-    // Inside the round from the side, so that the follower stands well inside it too.
-    WalkTo(44, 34.4f);
-    Rescue("ro_s", 46.5f, 34.4f);
-    LetGuardPass("EastGuard", 47, 30);
-    WalkTo(47, 24.6f);
-    WalkTo(15, 24.6f);
-    LetGuardPass("CorridorGuard", 15, 22.5f);
-    WalkTo(15, 17);
-    LetGuardPass("SouthGuard", 15, 14);
-    WalkTo(13, 10.4f);
-    Rescue("va_s", 15.5f, 10.4f);
-    LetGuardPass("SouthGuard", 15, 14);
-    WalkTo(15, 17);
-    LetGuardPass("CorridorGuard", 15, 22.5f);
-    WalkTo(15, 24.6f);
-    WalkTo(52, 24.6f);
+    // The first floor: the west room (round its shelves), the east room (inside its guard's
+    // round), the south-west room (inside another), then the lift.
+    WalkTo(28, 32);
+    WalkTo(28, 26.6f);
+    WalkTo(11, 26.6f);
+    WalkTo(11, 32);
+    WalkTo(16.5f, 34);
+    WalkTo(16.5f, 41);
+    Rescue("va_m", 9, 43);
+    WalkTo(16.5f, 41);
+    WalkTo(16.5f, 34);
+    WalkTo(11, 32);
+    WalkTo(11, 26.6f);
+    WalkTo(46, 26.6f);
+    WalkTo(46, 32);
+    LetGuardPass("EastGuard", 46, 40, 7);
+    Rescue("ro_s", 46, 43.2f);
+    LetGuardPass("EastGuard", 46, 40, 7);
+    WalkTo(46, 32);
+    WalkTo(46, 26.6f);
+    WalkTo(16, 26.6f);
+    LetGuardPass("CorridorGuard", 16, 24.5f, 7);
+    WalkTo(16, 22.6f);
+    LetGuardPass("SouthGuard", 16, 16, 7);
+    WalkTo(16, 13);
+    Rescue("va_s", 14.6f, 10.8f);
+    LetGuardPass("SouthGuard", 16, 16, 7);
+    WalkTo(16, 22.6f);
+    WalkTo(69, 22.6f);
     Ride("Floor2");
 
-    // The second floor: the north-east room, the north-west room (inside its guard's round),
-    // the south-west room, the secret room, and out.
-    WalkTo(43, 24.4f);
-    WalkTo(43, 30);
-    WalkTo(44, 37);
-    Rescue("va_b", 50, 37.2f);
-    WalkTo(43, 30);
-    WalkTo(43, 24.4f);
-    WalkTo(17, 24.4f);
-    WalkTo(17, 28.5f);
-    LetGuardPass("NorthGuard", 17, 30);
-    WalkTo(15.5f, 35.4f);
-    Rescue("ro_gb", 17.5f, 35.4f);
-    LetGuardPass("NorthGuard", 17, 30);
-    WalkTo(17, 24.4f);
-    LetGuardPass("CorridorGuard", 23, 23);
-    WalkTo(23, 17);
-    Rescue("va_gb", 29.2f, 11.8f);
-    Rescue("ro_b", 7.6f, 14);
-    WalkTo(23, 16);
-    LetGuardPass("CorridorGuard", 23, 23);
-    WalkTo(23, 20.6f);
-    WalkTo(49, 20.6f);
-    WalkTo(49, 16);
-    WalkTo(52, 10.6f, Seen("item book"));
+    // The second floor: the north-east room (round its guard), the north-west room (inside
+    // its guard's round), the south-west room and behind its shelf, the secret room, down.
+    WalkTo(58, 26.6f);
+    WalkTo(58, 31);
+    LetGuardPass("EastGuard", 58, 38, 9);
+    WalkTo(58, 44);
+    Rescue("va_b", 65.1f, 45.1f);
+    LetGuardPass("EastGuard", 58, 38, 9);
+    WalkTo(58, 44);
+    WalkTo(58, 31);
+    WalkTo(58, 26.6f);
+    WalkTo(14, 26.6f);
+    WalkTo(14, 31);
+    LetGuardPass("NorthGuard", 14, 34, 7);
+    Rescue("ro_gb", 14, 39.3f);
+    LetGuardPass("NorthGuard", 14, 34, 7);
+    WalkTo(14, 31);
+    WalkTo(14, 26.6f);
+    LetGuardPass("CorridorGuard", 18, 25, 7);
+    WalkTo(22, 22.6f);
+    LetGuardPass("SouthGuard", 22, 16, 7);
+    WalkTo(22, 14);
+    Rescue("va_gb", 25.2f, 12.2f);
+    WalkTo(22, 18.5f);
+    WalkTo(16.5f, 18.5f);
+    WalkTo(8, 9);
+    Rescue("ro_b", 6.9f, 7.3f);
+    WalkTo(8, 9);
+    WalkTo(16.5f, 18.5f);
+    WalkTo(22, 18.5f);
+    WalkTo(22, 22.6f);
+    WalkTo(64, 22.6f);
+    WalkTo(64, 19);
+    WalkTo(68, 10.3f, Seen("item book"));
     EXPECT_GE(IndexOfEvent("item book"), 0);
-    WalkTo(49, 16);
-    WalkTo(49, 20.6f);
-    WalkTo(4, 20.6f);
-    WalkTo(4, 23, Seen("ending 5"));
+    WalkTo(64, 19);
+    WalkTo(64, 22.6f);
+    WalkTo(69, 24.5f);
+    Ride("Floor1");
+    WalkTo(69, 22.6f);
+    WalkTo(12, 22.6f);
+    WalkTo(3.5f, 22.6f);
+    WalkTo(3.5f, 24, Seen("ending 5"));
 
     EXPECT_TRUE(EventsInOrder({"team va_m", "team ro_s", "team va_s", "portal Floor2", "team va_b", "team ro_gb",
-                               "team va_gb", "team ro_b", "talk area_secret2", "item book", "talk book", "ending 5"}));
+                               "team va_gb", "team ro_b", "talk area_secret2", "room SecretRoom show", "item book",
+                               "talk book", "portal Floor1", "ending 5"}));
     EXPECT_TRUE(EventsInOrder({"talk ro_s_meet_other", "talk va_s_meet", "talk va_b_meet", "talk ro_gb_meet_other",
                                "talk va_gb_meet", "talk ro_b_meet"}));
     EXPECT_EQ(IndexOfPrefix("hurt "), -1) << "a guard was touched";
@@ -235,40 +258,42 @@ TEST_F(FloorWalkTest, WallsHoldThePlayerWhereThereIsNoDoor) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     GameManager::isCheat = true;  // the guards pass harmlessly: only the walls are walked into
     const tf::Vector2 west{-1, 0}, east{1, 0}, north{0, 1}, south{0, -1};
-    // The start room: its west wall (x 21 to 22), the outer north wall (from y 44), its east
+    // The start room: the outer north wall (from y 50), its west wall (x 19 to 20) and its east
     // wall (from x 36). The body is a circle of 0.3 resting on its position.
-    Push(west);
-    EXPECT_NEAR(At().x, 22.3, 0.05);
     Push(north);
-    EXPECT_NEAR(At().y, 43.4, 0.05);
-    Push(east);
+    EXPECT_NEAR(At().y, 49.4, 0.05);
+    Push(west);
+    EXPECT_NEAR(At().x, 20.3, 0.05);
+    Push(east, 300);
     EXPECT_NEAR(At().x, 35.7, 0.05);
-    // The corridor between two doors: the north rooms' wall (from y 26) and the south rooms'
-    // (up to y 20), and the outer east wall (from x 57) beside the elevator.
-    WalkTo(29, 32);
-    WalkTo(29, 24);
-    WalkTo(35, 24);
+    // The corridor between two doors: the north rooms' wall (from y 28) and the south rooms'
+    // (up to y 22), and the outer east wall (from x 73) beside the elevator.
+    WalkTo(28, 32);
+    WalkTo(28, 26);
+    WalkTo(35, 26);
     Push(north);
-    EXPECT_NEAR(At().y, 25.4, 0.05);
+    EXPECT_NEAR(At().y, 27.4, 0.05);
     Push(south);
-    EXPECT_NEAR(At().y, 20.0, 0.05);
-    Push(east);
-    EXPECT_NEAR(At().x, 56.7, 0.05);
-    EXPECT_NEAR(At().y, 20.0, 0.05);
+    EXPECT_NEAR(At().y, 22.0, 0.05);
+    Push(east, 300);
+    EXPECT_NEAR(At().x, 72.7, 0.05);
+    EXPECT_NEAR(At().y, 22.0, 0.05);
 
-    // Upstairs, the wall between the south-west room and the secret room (x 38 to 39) holds
-    // from both sides: the doorway from the corridor is the only way in.
-    WalkTo(52, 24.6f);
+    // Upstairs, the wall between the south-west room and the study (x 33 to 34) holds from
+    // both sides: the doorways from the corridor are the only ways in.
+    WalkTo(69, 24.5f);
     Ride("Floor2");
-    WalkTo(23, 24);
-    WalkTo(23, 10);
+    WalkTo(69, 22.6f);
+    WalkTo(22, 22.6f);
+    WalkTo(22, 17.2f);
     Push(east);
-    EXPECT_NEAR(At().x, 37.7, 0.05);
-    WalkTo(23, 24);
-    WalkTo(49, 21);
-    WalkTo(49, 10);
+    EXPECT_NEAR(At().x, 32.7, 0.05);
+    WalkTo(22, 17.2f);
+    WalkTo(22, 22.6f);
+    WalkTo(44, 22.6f);
+    WalkTo(44, 17);
     Push(west);
-    EXPECT_NEAR(At().x, 39.3, 0.05);
+    EXPECT_NEAR(At().x, 34.3, 0.05);
     EXPECT_EQ(IndexOfPrefix("hurt "), -1);
 }
 

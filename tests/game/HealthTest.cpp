@@ -2,6 +2,7 @@
 // and the loss of the last point ending the run with ending 1.
 #include "Assets/Scripts/SaveManager.h"
 #include "PlayerTestSupport.h"
+#include "support/EngineAccess.h"
 
 namespace game_test {
 namespace {
@@ -164,13 +165,13 @@ TEST_F(HealthTest, ASecondChangeDuringABlinkStartsTheBlinkAfreshInsteadOfEndingI
 // The enemy's side decides when a touch hurts; here the touches of both tagged bodies arrive.
 TEST_F(HealthTest, TheFollowersTouchHurtsThePlayerAsThePlayersOwnDoesAndNotAgainDuringTheBlink) {
     StartRun(true);
-    world().SendTrigger(tf::TriggerPhase::Enter, Enemy(), partner().gameObject());
+    tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Enemy(), partner().gameObject());
     EXPECT_EQ(player().health_now, 2) << "the follower is tagged \"Partner\"";
     EXPECT_TRUE(Player::isHurting);
-    world().SendTrigger(tf::TriggerPhase::Stay, Enemy(), player().gameObject());
+    tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Stay, Enemy(), player().gameObject());
     EXPECT_EQ(player().health_now, 2) << "safe while blinking";
     Steps(151);
-    world().SendTrigger(tf::TriggerPhase::Stay, Enemy(), player().gameObject());
+    tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Stay, Enemy(), player().gameObject());
     EXPECT_EQ(player().health_now, 1) << "still touching when the blink ends: hurt again";
 }
 

@@ -15,6 +15,7 @@
 #include "Assets/Scripts/Portal.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "GameTestSupport.h"
+#include "support/EngineAccess.h"
 
 namespace game_test {
 namespace {
@@ -88,7 +89,7 @@ protected:
     }
     /// The body of `who` ("Player" or "Partner") walks into the object at `path`.
     void Touch(const std::string& path, const std::string& who = "Player") {
-        world().SendTrigger(tf::TriggerPhase::Enter, At(path), At("/" + who));
+        tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, At(path), At("/" + who));
     }
     /// Rides the elevator of the floor shown to `floor`, to the end of the switch.
     void Ride(const std::string& floor) {
@@ -120,13 +121,13 @@ TEST_F(MapContentsTest, TheBookIsPickedUpAlsoOutsidePlay) {
 }
 
 TEST_F(MapContentsTest, OutsidePlayTheExitAndTheElevatorDoNothing) {
-    world().LoadScene("Floor2");
+    world().LoadScene("Floor1");
     TraceCapture trace;
     Touch("/Goal");
     Touch("/Elevator");
     Frames(3);
     EXPECT_EQ(IndexOfEvent("ending 3"), -1);
-    EXPECT_EQ(CountEvents("portal Floor1"), 0);
+    EXPECT_EQ(CountEvents("portal Floor2"), 0);
     EXPECT_FALSE(Switching());
 }
 
@@ -187,6 +188,7 @@ TEST_F(MapContentsTest, AFloorLoadedAgainHidesWhoJoinedAndWhatWasTakenANewRunBri
 TEST_F(MapContentsTest, TheExitCountsWhoIsStillOnTheReadyListAndOnlyOnce) {
     StartRun();
     Ride("Floor2");
+    Ride("Floor1");  // the way out is on the first floor
     TraceCapture trace;
     Player::list_charaIDinTeam_ready.push_back("va_m");
     Touch("/Goal", "Partner");

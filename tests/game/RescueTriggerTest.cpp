@@ -14,6 +14,7 @@
 #include "Assets/Scripts/TalkBox.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
+#include "support/EngineAccess.h"
 
 namespace game_test {
 namespace {
@@ -74,7 +75,7 @@ protected:
                                                    : world().FindByPath("/Stranger");
         ASSERT_NE(other, nullptr) << tag;
         ASSERT_EQ(other->tag(), tag);
-        world().SendTrigger(tf::TriggerPhase::Enter, Chara(name), *other);
+        tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Chara(name), *other);
     }
 
     static bool Talked(const std::string& id) { return TalkBox::hash_haveTalkedID.contains(id); }

@@ -12,6 +12,7 @@
 #include "Assets/Scripts/RoomEntrance.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
+#include "support/EngineAccess.h"
 
 namespace game_test {
 namespace {
@@ -32,8 +33,8 @@ protected:
         return *o;
     }
     RoomEntrance& Room(const std::string& room) { return *Object("/" + room + "/Entrance").GetComponent<RoomEntrance>(); }
-    void Enter(const std::string& self, const std::string& body) { world().SendTrigger(tf::TriggerPhase::Enter, Object(self), Object("/" + body)); }
-    void Leave(const std::string& self, const std::string& body) { world().SendTrigger(tf::TriggerPhase::Exit, Object(self), Object("/" + body)); }
+    void Enter(const std::string& self, const std::string& body) { tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Object(self), Object("/" + body)); }
+    void Leave(const std::string& self, const std::string& body) { tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Exit, Object(self), Object("/" + body)); }
     void EnterRoom(const std::string& body) { Enter("/Hall/Entrance", body); }
     void LeaveRoom(const std::string& body) { Leave("/Hall/Entrance", body); }
 
@@ -318,7 +319,7 @@ TEST_F(RoomTest, ThreeBodiesThroughADoorOpenItThriceAndCloseItOnce) {
 }
 
 TEST_F(RoomTest, ElevatorDoorOpensSilentlyAndClosesWithTheSound) {
-    const std::string door = "/Elevator/ElevatorDoor";
+    const std::string door = "/Elevator/door";
     ASSERT_NE(Object(door).GetComponent<Door>()->AS, nullptr) << "a source is added when the scene gives none";
     Enter(door, "P");
     EXPECT_FALSE(Drawn(door));
@@ -326,6 +327,8 @@ TEST_F(RoomTest, ElevatorDoorOpensSilentlyAndClosesWithTheSound) {
     Leave(door, "P");
     EXPECT_GE(FramesUntil("se closeDoor", kCloseFrames + 2), 0);
     EXPECT_TRUE(Drawn(door));
+    // a door called just "door" is traced by whose door it is
+    EXPECT_TRUE(EventsInOrder({"door Elevator open", "door Elevator close", "se closeDoor"}));
 }
 
 TEST_F(RoomTest, DeactivatedDoorDropsItsCheckAndClosesLaterAsUsual) {

@@ -120,7 +120,9 @@ TEST(ScoreCompareScore, ScoreFirstThenFewerSecondsAndATieRanksNeitherAbove) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Extensions::CompareScore(c.a, c.b), c.aAbove) << c.a.charaNum << "/" << c.a.costTime << " vs " << c.b.charaNum << "/" << c.b.costTime;
-        if (c.aAbove) EXPECT_FALSE(Extensions::CompareScore(c.b, c.a));
+        if (c.aAbove) {
+            EXPECT_FALSE(Extensions::CompareScore(c.b, c.a));
+        }
     }
     EXPECT_FALSE(Extensions::CompareScore(Entry("", 3, 45), Entry("", 3, 45)));
 }
@@ -376,8 +378,9 @@ TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
 TEST_F(ScoreShowTest, TheNameFieldKeepsTwelveCharacters) {
     OpenArcade(Ranking(1), 15, 2, 50);
     auto* field = page->InputFieldBox->GetComponent<tf::InputField>();
-    field->ActivateInputField();
-    field->InsertText("洛岚洛岚洛岚洛岚Abcdef");
+    events.SetFocus(field);
+    input.Push(tf::InputEvent::Typed(tf::InputEvent::Type::Text, "洛岚洛岚洛岚洛岚Abcdef"));
+    Frames(1);
     EXPECT_EQ(field->text, "洛岚洛岚洛岚洛岚Abcd");
 }
 

@@ -8,6 +8,7 @@
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TalkTrigger.h"
 #include "GameTestSupport.h"
+#include "support/EngineAccess.h"
 
 namespace game_test {
 namespace {
@@ -78,7 +79,7 @@ protected:
         tf::GameObject* other = world().FindByPath("/" + who);
         ASSERT_NE(self, nullptr) << area;
         ASSERT_NE(other, nullptr) << who;
-        world().SendTrigger(tf::TriggerPhase::Enter, *self, *other);
+        tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, *self, *other);
     }
     static bool Talked(const std::string& id) { return TalkBox::hash_haveTalkedID.contains(id); }
 };

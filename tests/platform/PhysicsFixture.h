@@ -78,7 +78,7 @@ struct PhysicsFixture : ::testing::Test {
     /// before the components join the physics system.
     GameObject& Make(const std::string& name, Vector2 at, const std::function<void(GameObject&)>& setup,
                      GameObject* parent = nullptr, Scene* in = nullptr) {
-        GameObject& o = parent ? AddChild(*parent, name) : (in ? *in : scene).CreateRoot(name);
+        GameObject& o = parent ? parent->CreateChild(name) : (in ? *in : scene).CreateRoot(name);
         o.SetActive(false);
         o.SetPosition({at.x, at.y, 0});
         setup(o);
@@ -129,14 +129,6 @@ struct PhysicsFixture : ::testing::Test {
         int n = 0;
         for (const auto& e : TriggerLog()) n += e.line == line;
         return n;
-    }
-
-private:
-    GameObject& AddChild(GameObject& parent, const std::string& name) {
-        auto child = std::make_unique<GameObject>(world, name);
-        GameObject& ref = *child;
-        parent.AdoptChild(std::move(child));
-        return ref;
     }
 };
 

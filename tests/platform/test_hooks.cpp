@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Recorder.h"
+#include "support/EngineAccess.h"
 
 namespace tf::test {
 namespace {
@@ -98,7 +99,7 @@ struct FrameProbe : FrameSystem {
     void GatherInput(World&) override { Note("input"); }
     void PhysicsStep(World& w, float seconds) override {
         Note("physics " + std::to_string(seconds));
-        if (triggerSelf) w.SendTrigger(TriggerPhase::Enter, *triggerSelf, *triggerOther);
+        if (triggerSelf) EngineAccess::SendTrigger(w, TriggerPhase::Enter, *triggerSelf, *triggerOther);
     }
     void Render(World&) override { Note("render"); }
 };

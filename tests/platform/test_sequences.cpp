@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Recorder.h"
+#include "support/EngineAccess.h"
 
 namespace tf::test {
 namespace {
@@ -205,7 +206,7 @@ TEST_P(FixedStepWaitTest, ResumesAtTheEndOfTheNextFixedStep) {
         case StartPoint::FixedUpdate: owner.onFixedUpdate = [&](Recorder&) { start(); }; break;
         case StartPoint::TriggerEvent:
             physics.onStep = [&](World& w) {
-                if (physics.steps == 1) w.SendTrigger(TriggerPhase::Enter, runner, other);
+                if (physics.steps == 1) EngineAccess::SendTrigger(w, TriggerPhase::Enter, runner, other);
             };
             owner.onTriggerEnter = [&](Recorder&) { start(); };
             break;
@@ -278,7 +279,7 @@ TEST_F(SequenceTest, GameSecondsBegunInAFixedStepEndWithTheOneBegunInTheFrame) {
         if (now()) owner.StartSequence(ResumeAfter(WaitKindCase::GameSeconds, 0.1f, &world, &fromFixed));
     };
     physics.onStep = [&](World& w) {
-        if (now()) w.SendTrigger(TriggerPhase::Enter, runner, other);
+        if (now()) EngineAccess::SendTrigger(w, TriggerPhase::Enter, runner, other);
     };
     owner.onTriggerEnter = [&](Recorder&) {
         owner.StartSequence(ResumeAfter(WaitKindCase::GameSeconds, 0.1f, &world, &fromTrigger));

@@ -93,6 +93,22 @@ TEST(TiledMapTest, RefusesWhatItCannotDrawNamingTheFileAndTheFault) {
         {"short layer", "1, 1, 1, 1, 1, 0]", "1, 1, 1, 1, 1]", "must be a list of 30 tile ids"},
         {"rotated tile", "2147483649", "536870913", "rotated tile"},
         {"key written twice", "\"width\": 6,", "\"width\": 6, \"width\": 7,", "is not a Tiled map"},
+        // Members of the wrong type are the reader's refusals too, never another kind of error.
+        {"type not a string", "\"type\": \"map\"", "\"type\": 5", "is not a Tiled map"},
+        {"infinite not a bool", "\"infinite\": false", "\"infinite\": 0", "\"infinite\" must be true or false"},
+        {"visible not a bool", "\"type\": \"tilelayer\", \"visible\": true", "\"type\": \"tilelayer\", \"visible\": \"yes\"",
+         "layer \"Ground\": \"visible\" must be true or false"},
+        {"encoding not a string", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"encoding\": 1,", "\"encoding\" must be a string"},
+        {"ellipse not a bool", "\"name\": \"desk\",", "\"name\": \"desk\", \"ellipse\": \"no\",", "\"ellipse\" must be true or false"},
+        {"property name not a string", "\"name\": \"floors\",",
+         "\"name\": \"floors\", \"tiles\": [{\"id\": 0, \"properties\": [{\"name\": 5, \"value\": true}]}],",
+         "\"name\" must be a string"},
+        // A place past a float's range would be an infinite wall; far past any map's size, a polygon corner.
+        {"place beyond a float", "\"x\": 96, \"y\": 96", "\"x\": 1e300, \"y\": 96", "\"x\" must be a number from"},
+        {"polygon point far off", "{\"x\": 32, \"y\": 0}", "{\"x\": 1e30, \"y\": 0}", "\"x\" must be a number from"},
+        {"tilesets overlapping", "{\"firstgid\": 2, \"source\": \"walls.tsj\"}", "{\"firstgid\": 1, \"source\": \"walls.tsj\"}",
+         "tileset 1: its tile ids overlap"},
+        {"tileset past int pixels", "\"margin\": 0,", "\"margin\": 16777200,", "more than 16777216 pixels"},
     };
     for (const BadMap& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,13 +54,10 @@ public:
 
     /// A child rectangle: anchors at the parent's centre, `size`, at `position` from the centre.
     tf::GameObject& Rect(tf::GameObject& parent, const std::string& name, tf::Vector2 position, tf::Vector2 size) {
-        auto child = std::make_unique<tf::GameObject>(*world_, name);
-        tf::GameObject& ref = *child;
-        parent.AdoptChild(std::move(child));
+        tf::GameObject& ref = parent.CreateChild(name);
         auto& rt = ref.AddComponent<tf::RectTransform>();
         rt.anchoredPosition = position;
         rt.sizeDelta = size;
-        world_->RefreshActivation(ref);
         return ref;
     }
 

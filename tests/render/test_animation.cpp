@@ -23,13 +23,7 @@ protected:
         shadow->SetActive(false);
     }
     tf::Scene& scene() { return *ui.world().scenes().front(); }
-    tf::GameObject& AddChild(tf::GameObject& parent, const std::string& name) {
-        auto child = std::make_unique<tf::GameObject>(ui.world(), name);
-        tf::GameObject& ref = *child;
-        parent.AdoptChild(std::move(child));
-        ui.world().RefreshActivation(ref);
-        return ref;
-    }
+    tf::GameObject& AddChild(tf::GameObject& parent, const std::string& name) { return parent.CreateChild(name); }
     AnimationController& Controller(tf::Vector2 start = {0, -1}) {
         auto& c = chara->AddComponent<AnimationController>();
         c.SetEnabled(false);

@@ -7,6 +7,7 @@
 
 #include "Platform/Input/Input.h"
 #include "Platform/Render/Sdl/Gamepads.h"
+#include "support/EngineAccess.h"
 #include <gtest/gtest.h>
 
 namespace render_test {
@@ -46,7 +47,7 @@ protected:
         int handled = 0;
         SDL_Event e;
         while (SDL_PollEvent(&e)) handled += pads->Handle(e) ? 1 : 0;
-        for (const auto& ev : input.BeginFrame()) input.Apply(ev);
+        tf::test::EngineAccess::RunInputStep(input);
         return handled;
     }
 

@@ -6,6 +6,7 @@
 
 #include "Platform/UI/InputField.h"
 #include "UiWorld.h"
+#include "support/EngineAccess.h"
 
 namespace render_test {
 namespace {
@@ -14,9 +15,7 @@ using PT = tf::PadEvent::Type;
 using KT = tf::InputEvent::Type;
 
 // Runs the input step as the event system does: pad events applied, the rest handed out.
-void Step(tf::Input& input) {
-    for (const auto& e : input.BeginFrame()) input.Apply(e);
-}
+void Step(tf::Input& input) { tf::test::EngineAccess::RunInputStep(input); }
 
 void ExpectNear(tf::Vector2 got, tf::Vector2 want) {
     EXPECT_NEAR(got.x, want.x, 1e-5) << "x of (" << got.x << ", " << got.y << ")";

@@ -52,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
                                            BadLine{"notPluggedIn", "pad a down", "run.txt:1: the pad is not plugged in"},
                                            BadLine{"usedAfterUnplug", "pad plug\npad unplug\n# gone\npad stick 0 0", "run.txt:4: the pad is not plugged in"},
                                            BadLine{"plugTwice", "pad plug\npad plug", "run.txt:2: the pad is already plugged in"},
-                                           BadLine{"unplugTwice", "pad plug\npad unplug\npad unplug", "run.txt:3: the pad is not plugged in"}),
+                                           BadLine{"unplugTwice", "pad plug\npad unplug\npad unplug", "run.txt:3: the pad is not plugged in"},
+                                           BadLine{"frameTimeWords", "frame-time", "run.txt:1: 'frame-time' takes 1 argument"},
+                                           BadLine{"frameTimeZero", "frames 1\nframe-time 0", "run.txt:2: expected a frame length in seconds above 0 and at most 1"},
+                                           BadLine{"frameTimeNegative", "frame-time -0.01", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
+                                           BadLine{"frameTimeBeyondASecond", "frame-time 1.0000001", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
+                                           BadLine{"frameTimeNotANumber", "frame-time nan", "run.txt:1: expected a frame length in seconds above 0 and at most 1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParsing, ReadsThePadCommands) {
@@ -74,9 +79,9 @@ TEST(ScriptParsing, ReadsThePadCommands) {
 TEST(ScriptParsing, ReadsEveryCommand) {
     const auto c = tf::ParseInputScript(
         "frames 3\r\nwait 0.5\ndown 1 2\nmove 3 4\nup\ntap 5 6\ntap-object /A/b\nkey W down\n"
-        "text \"名字 \\\"x\\\"\"\nscreenshot a.png\nquit\n",
+        "text \"名字 \\\"x\\\"\"\nscreenshot a.png\nquit\nframe-time 1\nframe-time 1e-9\n",
         "s");
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 13u);
     using K = tf::ScriptCommand::Kind;
     EXPECT_EQ(c[0].kind, K::Frames);
     EXPECT_EQ(c[0].number, 3);
@@ -87,6 +92,9 @@ TEST(ScriptParsing, ReadsEveryCommand) {
     EXPECT_EQ(c[8].text, "名字 \"x\"");
     EXPECT_EQ(c[9].kind, K::Screenshot);
     EXPECT_EQ(c[10].line, 11);
+    EXPECT_EQ(c[11].kind, K::FrameTime);
+    EXPECT_EQ(c[11].number, 1) << "as long as the longest --frame-time";
+    EXPECT_EQ(c[12].number, 1e-9);
 }
 
 class ScriptRun : public ::testing::Test {
@@ -156,6 +164,38 @@ TEST_F(ScriptRun, KeysTextWaitsScreenshotsAndQuit) {
     EXPECT_TRUE(script->quitRequested());
     EXPECT_TRUE(ui.input().GetKey(tf::Key::D));
     EXPECT_FALSE(ui.input().GetKey(tf::Key::A)) << "nothing runs after quit";
+}
+
+// Runs frames as a headless run does, each as long as the script says; the lengths they had.
+std::vector<double> HeadlessFrames(UiWorld& ui, tf::InputScript& script, int n) {
+    std::vector<double> lengths;
+    for (int i = 0; i < n; ++i) {
+        lengths.push_back(script.NextFrameTime(ui.world(), kFrame));
+        ui.world().RunFrame(lengths.back());
+    }
+    return lengths;
+}
+
+TEST_F(ScriptRun, AFrameTimeLengthensTheFrameItOpensOrElseTheNextOnes) {
+    Start("frame-time 0.05\nkey a down\nframes 2\n"      // frames 1 and 2
+          "frame-time 0.1\nwait 0.15\n"                   // frames 3 and 4, the wait from 0.2 to 0.35 s
+          "key d down\nframe-time 0.25\nframes 1\n");      // frame 5, after a command: from frame 6 on
+    EXPECT_EQ(HeadlessFrames(ui, *script, 7), (std::vector<double>{0.05, 0.05, 0.1, 0.1, 0.1, 0.25, 0.25}));
+    EXPECT_TRUE(script->finished());
+    EXPECT_TRUE(ui.input().GetKey(tf::Key::D));
+}
+
+TEST_F(ScriptRun, AFrameTooShortForTheWaitBeforeItStillRunsTheCommandsItOpens) {
+    // At 1/60 s the wait ends in frame 7, so frame 7 opens with the frame-time; at 0.01 s that
+    // frame falls short of the wait, and must not go back to waiting with its length taken.
+    Start("wait 0.1\nframe-time 0.01\nkey a down\n");
+    EXPECT_EQ(HeadlessFrames(ui, *script, 6), std::vector<double>(6, kFrame));
+    EXPECT_FALSE(ui.input().GetKey(tf::Key::A));
+    EXPECT_EQ(HeadlessFrames(ui, *script, 1), std::vector<double>{0.01});
+    EXPECT_LT(ui.world().time().realtimeSinceStartup, 1.0 / 60 + 0.1) << "short of the wait's end";
+    EXPECT_TRUE(ui.input().GetKeyDown(tf::Key::A));
+    EXPECT_TRUE(script->finished());
+    EXPECT_EQ(HeadlessFrames(ui, *script, 1), std::vector<double>{0.01});
 }
 
 TEST_F(ScriptRun, DrivesAPadThatComesAndGoes) {

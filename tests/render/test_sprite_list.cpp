@@ -54,15 +54,7 @@ protected:
 
     /// A 1x1 sprite (32 pixels at 32 per unit) on a new object.
     tf::SpriteRenderer& Sprite(const std::string& name, tf::Vector2 at, tf::GameObject* parent = nullptr) {
-        tf::GameObject* o = nullptr;
-        if (parent) {
-            auto child = std::make_unique<tf::GameObject>(world(), name);
-            o = child.get();
-            parent->AdoptChild(std::move(child));
-            world().RefreshActivation(*o);
-        } else {
-            o = &scene().CreateRoot(name);
-        }
+        tf::GameObject* o = parent ? &parent->CreateChild(name) : &scene().CreateRoot(name);
         o->SetLocalPosition({at.x, at.y, 0});
         auto& r = o->AddComponent<tf::SpriteRenderer>();
         r.sprite = "Sprites/tile";

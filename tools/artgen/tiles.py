@@ -17,12 +17,13 @@ INK = rgb("#1e1424")
 
 
 class Tile:
-    def __init__(self, fill=None):
-        self.img = Image.new("RGBA", (N, N), fill or (0, 0, 0, 0))
+    def __init__(self, fill=None, size=N):
+        self.n = size
+        self.img = Image.new("RGBA", (size, size), fill or (0, 0, 0, 0))
         self.px = self.img.load()
 
     def put(self, x, y, c):
-        if 0 <= x < N and 0 <= y < N:
+        if 0 <= x < self.n and 0 <= y < self.n:
             self.px[x, y] = c
 
     def rect(self, x0, y0, x1, y1, c):
@@ -141,41 +142,91 @@ def wall_front():
     return t.img
 
 
-def _door_frame(t):
+D = 2 * N  # a doorway is two tiles wide, through both rows of its wall
+WALL_CAP = rgb("#4a3e5a")
+
+
+def _doorway(t):
+    """The wall around a doorway: the wall's cap on top, a wooden frame below it."""
     frame = rgb("#5a3a24")
-    t.rect(0, 0, N - 1, N - 1, rgb("#efe0c8"))
-    t.hline(0, N - 1, 0, rgb("#3a2e4a"))
-    t.rect(3, 2, 28, 31, frame)
-    t.rect(4, 3, 27, 31, shade(frame, -0.2))
-    t.hline(3, 28, 2, rgb("#8a5a3a"))
+    t.rect(0, 0, D - 1, D - 1, WALL_CAP)
+    t.hline(0, D - 1, 0, shade(WALL_CAP, 0.25))
+    t.rect(0, 22, D - 1, D - 1, rgb("#efe0c8"))
+    t.hline(0, D - 1, 22, rgb("#3a2e4a"))
+    t.rect(6, 20, D - 7, D - 1, frame)
+    t.hline(6, D - 7, 20, rgb("#8a5a3a"))
+    t.rect(8, 23, D - 9, D - 1, shade(frame, -0.2))
 
 
 def door_closed():
-    t = Tile()
-    _door_frame(t)
+    """A double door, closed: two panelled leaves with brass handles in the middle."""
+    t = Tile(size=D)
+    _doorway(t)
     leaf = rgb("#a8703e")
-    t.rect(5, 4, 26, 31, leaf)
-    t.vline(26, 4, 31, shade(leaf, -0.25))
-    for y0, y1 in ((6, 15), (18, 29)):
-        t.rect(8, y0, 23, y1, shade(leaf, 0.1))
-        t.hline(8, 23, y1, shade(leaf, -0.3))
-        t.vline(23, y0, y1, shade(leaf, -0.3))
-    t.rect(22, 17, 23, 18, rgb("#e6b844"))
-    t.put(22, 17, rgb("#fff0a0"))
+    for x0, x1 in ((9, 31), (32, 54)):
+        t.rect(x0, 24, x1, D - 1, leaf)
+        t.vline(x1, 24, D - 1, shade(leaf, -0.25))
+        for y0, y1 in ((27, 41), (45, 60)):
+            t.rect(x0 + 3, y0, x1 - 3, y1, shade(leaf, 0.1))
+            t.hline(x0 + 3, x1 - 3, y1, shade(leaf, -0.3))
+            t.vline(x1 - 3, y0, y1, shade(leaf, -0.3))
+    for x in (28, 35):
+        t.rect(x, 42, x + 1, 44, rgb("#e6b844"))
+        t.put(x, 42, rgb("#fff0a0"))
     return t.img
 
 
 def door_open():
-    t = Tile()
-    _door_frame(t)
-    t.rect(5, 4, 26, 31, rgb("#1a1426"))
-    # warm light spilling from the next room
-    for y in range(20, 32):
-        t.hline(8 - (y - 20) // 4, 23 + (y - 20) // 4, y, mix(rgb("#1a1426"), rgb("#ffd77a"), 0.18 + (y - 20) * 0.02))
+    """The same doorway with both leaves swung in: warm light from the room beyond."""
+    t = Tile(size=D)
+    _doorway(t)
+    dark = rgb("#1a1426")
+    t.rect(9, 24, 54, D - 1, dark)
+    for y in range(40, D):
+        w = (y - 40) // 3
+        t.hline(18 - w, 45 + w, y, mix(dark, rgb("#ffd77a"), 0.15 + (y - 40) * 0.012))
     leaf = rgb("#a8703e")
-    t.rect(5, 4, 8, 31, leaf)
-    t.vline(8, 4, 31, shade(leaf, -0.3))
-    t.put(7, 17, rgb("#e6b844"))
+    for x0, x1 in ((9, 13), (50, 54)):
+        t.rect(x0, 24, x1, D - 1, leaf)
+        t.vline(x1 if x0 < 32 else x0, 24, D - 1, shade(leaf, -0.3))
+    return t.img
+
+
+def _lift_frame(t):
+    t.rect(0, 0, D - 1, D - 1, WALL_CAP)
+    t.hline(0, D - 1, 0, shade(WALL_CAP, 0.25))
+    t.rect(0, 22, D - 1, D - 1, rgb("#efe0c8"))
+    t.hline(0, D - 1, 22, rgb("#3a2e4a"))
+    t.rect(5, 12, D - 6, D - 1, rgb("#6a7280"))
+    t.rect(22, 14, 41, 19, rgb("#2a2a34"))
+    for i in range(3):  # the lit arrow over the doors
+        t.hline(29 - i, 34 + i, 15 + i, rgb("#7fe0a0"))
+
+
+def elevator():
+    """The old lift, doors shut: two brushed-metal halves."""
+    t = Tile(size=D)
+    _lift_frame(t)
+    metal = rgb("#a8b0bc")
+    t.rect(8, 22, 31, D - 1, metal)
+    t.rect(32, 22, 55, D - 1, metal)
+    t.vline(31, 22, D - 1, rgb("#4a505c"))
+    t.vline(32, 22, D - 1, rgb("#d8dde4"))
+    for x in (12, 36):
+        t.vline(x, 25, D - 3, shade(metal, 0.25))
+    return t.img
+
+
+def elevator_open():
+    """The old lift with its doors open: a lit cabin."""
+    t = Tile(size=D)
+    _lift_frame(t)
+    for y in range(22, D):
+        t.hline(10, 53, y, mix(rgb("#ffe8b0"), rgb("#c8985a"), (y - 22) / 42))
+    metal = rgb("#a8b0bc")
+    t.rect(8, 22, 10, D - 1, metal)
+    t.rect(53, 22, 55, D - 1, metal)
+    t.rect(14, 26, 49, 28, rgb("#8a6a4a"))  # the cabin's handrail
     return t.img
 
 
@@ -215,23 +266,6 @@ def stairs():
     # an arrow hint: this leads to the other floor
     for i, w in enumerate((0, 1, 2)):
         t.hline(15 - w, 16 + w, 13 + i, rgb("#fff0c0"))
-    return t.img
-
-
-def elevator():
-    metal, dark = rgb("#a8b0bc"), rgb("#6a7280")
-    t = Tile(rgb("#efe0c8"))
-    t.hline(0, N - 1, 0, rgb("#3a2e4a"))
-    t.rect(3, 5, 28, 31, dark)
-    t.rect(4, 6, 15, 31, metal)
-    t.rect(16, 6, 27, 31, metal)
-    t.vline(15, 6, 31, rgb("#4a505c"))
-    t.vline(16, 6, 31, rgb("#d8dde4"))
-    for x in (6, 18):
-        t.vline(x, 8, 29, shade(metal, 0.25))
-    t.rect(11, 1, 20, 4, rgb("#2a2a34"))
-    for i in range(3):  # lit "up" arrow over the doors
-        t.hline(13 - i + 2, 18 + i - 2, 1 + i, rgb("#7fe0a0"))
     return t.img
 
 
@@ -320,14 +354,142 @@ def desk():
     return t.img
 
 
+def bookshelf():
+    """A tall shelf of books against a wall: solid, seen from the front."""
+    t = Tile()
+    wood, wood_dk, wood_lt = rgb("#7a4e2e"), rgb("#5a3a24"), rgb("#a8703e")
+    t.rect(3, 1, 28, 30, wood)
+    t.vline(3, 1, 30, wood_lt)
+    t.vline(28, 1, 30, wood_dk)
+    spines = [rgb("#d8475e"), rgb("#2b7d94"), rgb("#e6b844"), rgb("#4aa85a"), rgb("#6a5a9a"), rgb("#efe0c8")]
+    rnd = random.Random(23)
+    for y0 in (3, 12, 21):
+        t.rect(5, y0, 26, y0 + 7, shade(wood, -0.45))
+        x = 5
+        while x < 26:
+            w = rnd.choice((2, 2, 3))
+            h = rnd.choice((5, 6, 7))
+            c = rnd.choice(spines)
+            t.rect(x, y0 + 7 - h + 1, min(x + w - 1, 26), y0 + 7, c)
+            t.vline(min(x + w - 1, 26), y0 + 7 - h + 1, y0 + 7, shade(c, -0.3))
+            x += w + rnd.choice((0, 0, 1))
+        t.hline(4, 27, y0 + 8, wood_lt)
+    t.hline(3, 28, 1, wood_lt)
+    t.outline()
+    return t.img
+
+
+def shelf_moved():
+    """The secret room's bookshelf (two tiles by two) pushed to the left: the dark gap behind it."""
+    t = Tile(size=D)
+    t.rect(20, 4, D - 3, D - 1, rgb("#1a1426"))
+    for y in range(34, D):  # a little light from inside
+        t.hline(24, D - 6, y, mix(rgb("#1a1426"), rgb("#ffd77a"), 0.08 + (y - 34) * 0.01))
+    shelf = bookshelf()
+    for y in (0, N):
+        t.img.alpha_composite(shelf.crop((11, 0, N, N)), (0, y))  # the right edge of the shelf still shows
+    return t.img
+
+
+def crates():
+    """Two stacked storage boxes: solid."""
+    t = Tile()
+    board, dk, lt = rgb("#c89a68"), rgb("#8a5a3a"), rgb("#e2b884")
+    for x0, y0, x1, y1 in ((3, 14, 20, 30), (12, 3, 28, 17)):
+        t.rect(x0, y0, x1, y1, board)
+        t.hline(x0, x1, y0, lt)
+        t.hline(x0, x1, y1, dk)
+        t.vline(x1, y0, y1, dk)
+        t.hline(x0 + 1, x1 - 1, (y0 + y1) // 2, dk)
+        for x in range(x0 + 3, x1 - 1, 5):
+            t.vline(x, y0 + 1, y1 - 1, shade(board, -0.12))
+    t.outline()
+    return t.img
+
+
+def rug():
+    """A worn rug lying on the floor: only decoration, walked over."""
+    t = Tile()
+    red, gold, dark = rgb("#9a3a4e"), rgb("#e6b844"), rgb("#6a2438")
+    t.rect(1, 4, 30, 27, red)
+    t.rect(1, 4, 30, 5, gold)
+    t.rect(1, 26, 30, 27, gold)
+    for y in range(8, 24):
+        for x in range(4, 28):
+            dd = abs(x - 15.5) + abs(y - 15.5)
+            if int(dd) % 6 == 0:
+                t.put(x, y, gold)
+            elif int(dd) % 6 == 3:
+                t.put(x, y, dark)
+    for x in range(1, 31, 3):  # fringe
+        t.vline(x, 2, 3, rgb("#efe0c8"))
+        t.vline(x, 28, 29, rgb("#efe0c8"))
+    return t.img
+
+
+def rug_large():
+    """A whole rug three tiles by two, laid on a room's floor: only decoration, walked over."""
+    w, h = 3 * N, 2 * N
+    t = Tile(size=w)
+    red, gold, dark, fringe = rgb("#9a3a4e"), rgb("#e6b844"), rgb("#6a2438"), rgb("#efe0c8")
+    t.rect(2, 4, w - 3, h - 5, red)
+    t.rect(2, 4, w - 3, 5, gold)
+    t.rect(2, h - 6, w - 3, h - 5, gold)
+    t.rect(2, 4, 3, h - 5, gold)
+    t.rect(w - 4, 4, w - 3, h - 5, gold)
+    t.rect(7, 9, w - 8, h - 10, dark)
+    t.rect(8, 10, w - 9, h - 11, red)
+    cx, cy = (w - 1) / 2, (h - 1) / 2
+    for y in range(12, h - 12):
+        for x in range(10, w - 10):
+            dd = abs(x - cx) / 1.6 + abs(y - cy)
+            if int(dd) % 7 == 0:
+                t.put(x, y, gold)
+            elif int(dd) % 7 == 3:
+                t.put(x, y, dark)
+    for x in range(3, w - 3, 3):  # fringe at both ends
+        t.vline(x, 1, 3, fringe)
+        t.vline(x, h - 4, h - 2, fringe)
+    return t.img.crop((0, 0, w, h))
+
+
+def marker():
+    """A bobbing arrow that points down at something worth walking to."""
+    t = Tile()
+    c, lt = rgb("#ffe08a"), rgb("#fff8d8")
+    for i in range(8):
+        t.hline(8 + i, 23 - i, 12 + i, c)
+    t.rect(12, 3, 19, 12, c)
+    t.vline(13, 4, 11, lt)
+    t.outline()
+    return t.img
+
+
 TILES = {
     "floor_wood": floor_wood, "floor_tile": floor_tile, "floor_carpet": floor_carpet,
     "wall_top": wall_top, "wall_front": wall_front, "door_closed": door_closed, "door_open": door_open,
     "roof": roof, "stairs": stairs, "elevator": elevator, "goal": goal,
     "item_book": item_book, "plant": plant, "desk": desk,
+    "bookshelf": bookshelf, "shelf_moved": shelf_moved, "crates": crates, "rug": rug, "rug_large": rug_large,
+    "elevator_open": elevator_open, "marker": marker,
 }
+
+# The tileset the floors' maps are drawn with (Maps/building.tsj), eight tiles a row; the
+# order is the tile ids the maps hold, so new tiles only ever go at the end.
+ATLAS = ["floor_wood", "floor_tile", "floor_carpet", "wall_top", "wall_front", "desk", "plant",
+         "bookshelf", "crates", "rug", "stairs"]
+
+
+def atlas():
+    cols = 8
+    rows = (len(ATLAS) + cols - 1) // cols
+    img = Image.new("RGBA", (cols * N, rows * N), (0, 0, 0, 0))
+    for i, name in enumerate(ATLAS):
+        img.alpha_composite(TILES[name](), ((i % cols) * N, (i // cols) * N))
+    return img
 
 
 def generate(outdir):
     for name, fn in TILES.items():
         imgio.save(fn(), os.path.join(outdir, "Sprites", "Tiles", name + ".png"))
+    imgio.save(atlas(), os.path.join(outdir, "Sprites", "Tiles", "building.png"))

@@ -154,6 +154,82 @@ size_t DrawList::CoverStart(const std::vector<Item>& items, int width, int heigh
     return items.size();
 }
 
+// --- what later commands hide ---
+
+namespace {
+bool Whole(float v) { return v == std::floor(v) && std::fabs(v) < 1e8f; }
+long AreaOf(const auto& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); }
+// Commands at least this large are looked at; hiding smaller ones saves less than looking.
+constexpr long kHideArea = 4096;
+constexpr size_t kMaxPieces = 8;  ///< a command left in more pieces than this is drawn whole
+}  // namespace
+
+bool DrawList::Replaces(const Item& item, Box& replaced) {
+    const Command& c = *item.command;
+    // A fill or a copy at its own size on whole pixels: SDL writes exactly its rectangle.
+    if (!Whole(c.dst.x) || !Whole(c.dst.y) || !Whole(c.dst.w) || !Whole(c.dst.h)) return false;
+    if (c.kind == Command::Kind::Fill) {
+        if (c.a != 255) return false;
+    } else if (c.kind == Command::Kind::Copy) {
+        if (c.dst.w != static_cast<float>(c.src.w) || c.dst.h != static_cast<float>(c.src.h)) return false;
+        // Without blending the copy's pixels replace the target's, whatever their alpha.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        if (c.blend == Blend::Keep) SDL_GetTextureBlendMode(c.texture, &mode);
+        if (c.blend == Blend::Force || (c.blend == Blend::Keep && mode != SDL_BLENDMODE_NONE)) return false;
+    } else {
+        return false;
+    }
+    Box b{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.x + c.dst.w), static_cast<int>(c.dst.y + c.dst.h)};
+    if (item.clipped)
+        b = {std::max(b.x0, item.clip.x), std::max(b.y0, item.clip.y), std::min(b.x1, item.clip.x + item.clip.w),
+             std::min(b.y1, item.clip.y + item.clip.h)};
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return false;
+    replaced = b;
+    return true;
+}
+
+std::vector<DrawList::Shown> DrawList::WhatShows(const std::vector<Item>& items, size_t from) {
+    std::vector<Shown> shown(items.size());
+    std::vector<Box> above, left, next;  // replaced by later commands; what is left of one command
+    for (size_t i = items.size(); i-- > from;) {
+        const Item& item = items[i];
+        if (AreaOf(item.bounds) >= kHideArea && !above.empty()) {
+            left.assign(1, item.bounds);
+            for (const Box& a : above) {
+                next.clear();
+                for (const Box& p : left) {
+                    if (!Overlap(p.x0, p.y0, p.x1, p.y1, a.x0, a.y0, a.x1, a.y1)) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    // What of p lies above, below, left and right of a.
+                    if (p.y0 < a.y0) next.push_back({p.x0, p.y0, p.x1, a.y0});
+                    if (a.y1 < p.y1) next.push_back({p.x0, a.y1, p.x1, p.y1});
+                    const int y0 = std::max(p.y0, a.y0), y1 = std::min(p.y1, a.y1);
+                    if (p.x0 < a.x0) next.push_back({p.x0, y0, a.x0, y1});
+                    if (a.x1 < p.x1) next.push_back({a.x1, y0, p.x1, y1});
+                }
+                left.swap(next);
+                if (left.empty() || left.size() > kMaxPieces) break;
+            }
+            if (left.empty()) {
+                shown[i].hidden = true;
+            } else if (left.size() <= kMaxPieces) {
+                const Command& c = *item.command;
+                // Only a fill or a copy at its own size draws exactly the same pixels clipped.
+                const bool clipsExactly = c.kind == Command::Kind::Fill ||
+                                          (c.kind == Command::Kind::Copy && c.dst.w == static_cast<float>(c.src.w) &&
+                                           c.dst.h == static_cast<float>(c.src.h));
+                long area = 0;
+                for (const Box& p : left) area += AreaOf(p);
+                if (clipsExactly && area * 4 <= AreaOf(item.bounds) * 3) shown[i].pieces = left;
+            }
+        }
+        if (Box b; !shown[i].hidden && Replaces(item, b)) above.push_back(b);
+    }
+    return shown;
+}
+
 void DrawList::Run(SDL_Renderer* r) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -161,8 +237,39 @@ void DrawList::Run(SDL_Renderer* r) const {
     const size_t cover = CoverStart(items, w, h);
     // Unclipped at the covering fill, so the commands before it need not run at all.
     const size_t first = cover < items.size() ? static_cast<size_t>(items[cover].command - commands_.data()) : 0;
+    // What later commands replace is not drawn: a command hidden whole is left out, one
+    // mostly hidden is drawn clipped to what shows of it.
+    const std::vector<Shown> shown = WhatShows(items, cover < items.size() ? cover : 0);
+    size_t item = cover < items.size() ? cover : 0;
     SDL_RenderSetClipRect(r, nullptr);
-    for (size_t i = first; i < commands_.size(); ++i) RunCommand(r, commands_[i]);
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) {
+            RunCommand(r, c);
+            continue;
+        }
+        const Item& it = items[item];
+        const Shown& s = shown[item++];
+        if (s.hidden) {
+            ++hiddenRun_;
+            continue;
+        }
+        if (s.pieces.empty()) {
+            RunCommand(r, c);
+            continue;
+        }
+        for (const Box& p : s.pieces) {
+            Box b = p;
+            if (it.clipped)
+                b = {std::max(b.x0, it.clip.x), std::max(b.y0, it.clip.y), std::min(b.x1, it.clip.x + it.clip.w),
+                     std::min(b.y1, it.clip.y + it.clip.h)};
+            if (b.x1 <= b.x0 || b.y1 <= b.y0) continue;
+            const SDL_Rect rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_RenderSetClipRect(r, &rect);
+            RunCommand(r, c);
+        }
+        SDL_RenderSetClipRect(r, it.clipped ? &it.clip : nullptr);
+    }
     SDL_RenderSetClipRect(r, nullptr);
 }
 
@@ -180,14 +287,103 @@ bool SameItem(const auto& a, const auto& b) {
 }
 }  // namespace
 
-long DrawList::RunChanges(SDL_Renderer* r, const DrawList& last) const {
+// --- backdrop ---
+
+Backdrop::~Backdrop() { Clear(); }
+
+void Backdrop::Clear() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    prefix_.clear();
+}
+
+void DrawList::RunWhole(SDL_Renderer* r, const DrawList* last, Backdrop* backdrop) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    const std::vector<Item> items = Items(w, h);
+    const size_t cover = CoverStart(items, w, h);
+    if (!backdrop || cover == items.size()) {  // without a covering fill, what was under shows through
+        Run(r);
+        return;
+    }
+    const size_t first = static_cast<size_t>(items[cover].command - commands_.data());
+    const size_t held = backdrop->prefix_.size();
+    const auto runFrom = [&](size_t i) {
+        for (; i < commands_.size(); ++i) RunCommand(r, commands_[i]);
+        SDL_RenderSetClipRect(r, nullptr);
+    };
+    // The backdrop holds this list's first commands: start from its picture.
+    if (backdrop->texture_ && backdrop->w_ == w && backdrop->h_ == h && first + held <= commands_.size() &&
+        std::equal(backdrop->prefix_.begin(), backdrop->prefix_.end(), commands_.begin() + static_cast<std::ptrdiff_t>(first),
+                   [](const Command& a, const Command& b) { return SameCommand(a, b); })) {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderCopy(r, backdrop->texture_, nullptr, nullptr);
+        // The clip in force after those commands.
+        for (size_t i = held; i-- > 0;) {
+            const Command& c = backdrop->prefix_[i];
+            if (c.kind != Command::Kind::Clip && c.kind != Command::Kind::NoClip) continue;
+            RunCommand(r, c);
+            break;
+        }
+        runFrom(first + held);
+        return;
+    }
+    // The commands this list shares with the last one, from their covering fills: if more
+    // than the fill and something follows, they are what lies under the change.
+    size_t shared = 0;
+    if (last) {
+        const std::vector<Item> before = last->Items(w, h);
+        const size_t lastCover = last->CoverStart(before, w, h);
+        if (lastCover < before.size()) {
+            const size_t lastFirst = static_cast<size_t>(before[lastCover].command - last->commands_.data());
+            while (first + shared < commands_.size() && lastFirst + shared < last->commands_.size() &&
+                   SameCommand(commands_[first + shared], last->commands_[lastFirst + shared]))
+                ++shared;
+        }
+    }
+    // Worth a picture only when what it saves drawing again covers a quarter of the target
+    // or more: starting from the picture is one plain copy of the whole target, several
+    // times cheaper a pixel than blending.
+    double saved = 0;
+    for (size_t i = first + 1; i < first + shared; ++i) {
+        const Command& c = commands_[i];
+        if (c.kind == Command::Kind::Clip || c.kind == Command::Kind::NoClip) continue;
+        const float x0 = std::max(c.dst.x, 0.0f), y0 = std::max(c.dst.y, 0.0f);
+        const float x1 = std::min(c.dst.x + c.dst.w, static_cast<float>(w)), y1 = std::min(c.dst.y + c.dst.h, static_cast<float>(h));
+        if (x1 > x0 && y1 > y0) saved += static_cast<double>(x1 - x0) * (y1 - y0);
+    }
+    if (shared < 2 || first + shared >= commands_.size() || saved * 4 < static_cast<double>(w) * h) {
+        Run(r);
+        return;
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    for (size_t i = first; i < first + shared; ++i) RunCommand(r, commands_[i]);
+    // The picture so far, taken whole (the clip does not limit reading back).
+    backdrop->Clear();
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0 &&
+        SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4) == 0) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // it replaces the whole target
+        backdrop->texture_ = t;
+        backdrop->w_ = w, backdrop->h_ = h;
+        backdrop->prefix_.assign(commands_.begin() + static_cast<std::ptrdiff_t>(first),
+                                 commands_.begin() + static_cast<std::ptrdiff_t>(first + shared));
+        ++backdrop->taken_;
+    } else if (t) {
+        SDL_DestroyTexture(t);
+    }
+    runFrom(first + shared);
+}
+
+long DrawList::RunChanges(SDL_Renderer* r, const DrawList& last, Backdrop* backdrop) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
     const long whole = static_cast<long>(w) * h;
     const std::vector<Item> now = Items(w, h), before = last.Items(w, h);
     const size_t cover = CoverStart(now, w, h);
     if (cover == now.size()) {  // what is under the picture shows through: only a whole run is exact
-        Run(r);
+        RunWhole(r, &last, backdrop);
         return whole;
     }
     // What both lists share at their start and end draws the same; only the rest can differ.
@@ -240,12 +436,12 @@ long DrawList::RunChanges(SDL_Renderer* r, const DrawList& last) const {
         const Box& b = now[i].bounds;
         for (const Box& d : damage)
             if (Overlap(b.x0, b.y0, b.x1, b.y1, d.x0, d.y0, d.x1, d.y1)) {
-                Run(r);
+                RunWhole(r, &last, backdrop);
                 return whole;
             }
     }
     if (area * 4 >= whole * 3) {  // most of the picture: clipping would only add work
-        Run(r);
+        RunWhole(r, &last, backdrop);
         return whole;
     }
     const size_t first = static_cast<size_t>(now[cover].command - commands_.data());

@@ -2,6 +2,9 @@
 // One frame's drawing as a list of SDL commands: recorded first, then run. Its hash tells a
 // frame that would draw exactly what the last one drew, which a software renderer can skip
 // (its target still holds that picture); RunChanges redraws only where two lists differ.
+// When what differs covers most of the picture but lies on top of a part both lists share
+// (a fade's translucent cover over a still page), a Backdrop keeps the picture of that shared
+// part, so later frames start from a copy of it and draw only what lies above.
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +13,8 @@
 #include "Platform/Math.h"
 
 namespace tf {
+
+class Backdrop;
 
 class DrawList {
 public:
@@ -28,14 +33,21 @@ public:
     /// A hash of every command; equal lists draw equal pictures.
     std::uint64_t Hash() const;
     /// Draws the whole list, from its last opaque fill of the whole target (what comes
-    /// before it is covered).
+    /// before it is covered). What later commands replace (opaque fills and unblended copies
+    /// at their own size, on whole pixels) is not drawn: a command they hide whole is left
+    /// out, one they mostly hide is drawn clipped to the rest, when clipping leaves its
+    /// pixels as they are (a fill, a copy at its own size).
     void Run(SDL_Renderer* renderer) const;
+    /// Commands that Run left out as hidden, since the start.
+    long hiddenCount() const { return hiddenRun_; }
     /// Brings a target that shows `last` (drawn whole, or by RunChanges) to this list's
     /// picture, redrawing only the pixels where the two lists can differ: there every
     /// command is run again, clipped to them. Runs the whole list when that cannot be
     /// exact (no opaque fill of the whole target, or a scaled or turned copy over them).
-    /// Returns the number of pixels redrawn.
-    long RunChanges(SDL_Renderer* renderer, const DrawList& last) const;
+    /// Returns the number of pixels redrawn. With a `backdrop`, a whole run starts from its
+    /// picture when it holds this list's first commands, and takes a new one of the commands
+    /// both lists share when that is a part under what changed.
+    long RunChanges(SDL_Renderer* renderer, const DrawList& last, Backdrop* backdrop = nullptr) const;
     size_t size() const { return commands_.size(); }
 
 private:
@@ -61,10 +73,49 @@ private:
         SDL_Rect clip;
         Box bounds;
     };
+    struct Shown {  ///< what shows of a command under those after it
+        bool hidden = false;
+        std::vector<Box> pieces;  ///< when not empty: only these parts of it show
+    };
     std::vector<Item> Items(int width, int height) const;
+    /// The pixels `item` replaces whatever was under them; false when it blends or its
+    /// pixels are not exactly its rectangle.
+    static bool Replaces(const Item& item, Box& replaced);
+    /// What shows of each of `items` from `from` on, under the ones after it.
+    static std::vector<Shown> WhatShows(const std::vector<Item>& items, size_t from);
     size_t CoverStart(const std::vector<Item>& items, int width, int height) const;
     static void RunCommand(SDL_Renderer* r, const Command& c);
+    /// Runs the whole list, from `backdrop`'s picture when it holds this list's first
+    /// commands; otherwise takes a new picture of those it shares with `last`, if any.
+    void RunWhole(SDL_Renderer* r, const DrawList* last, Backdrop* backdrop) const;
+
     std::vector<Command> commands_;
+    mutable long hiddenRun_ = 0;
+    friend class Backdrop;
 };
+
+/// The picture of the target after the first commands of a list, to start later frames from.
+/// It stands for exactly those commands (compared one by one, clips included) at one target
+/// size; textures must not change their pixels while it is kept, so whoever lets a texture
+/// go (a new one may get its address) must Clear it.
+class Backdrop {
+public:
+    Backdrop() = default;
+    ~Backdrop();
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+    void Clear();
+    bool empty() const { return texture_ == nullptr; }
+    /// Pictures taken since the start (a steady fade takes one).
+    long takenCount() const { return taken_; }
+
+private:
+    friend class DrawList;
+    SDL_Texture* texture_ = nullptr;
+    int w_ = 0, h_ = 0;
+    std::vector<DrawList::Command> prefix_;  ///< the commands it holds, from the covering fill
+    long taken_ = 0;
+};
+
 
 }  // namespace tf

@@ -1,5 +1,6 @@
 // The SDL renderer backend.
-//   --- textures ---   sprite textures made once from the image store; copies and fills
+//   --- textures ---   sprite textures made once from the image store; copies (through the
+//                      scaled copies) and fills
 //   --- world ---      the sprite list culled to the camera view and sorted for the top-down
 //                      view; tiled sprites from textures of their tiles; tilemaps in chunks
 //   --- interface ---  canvases in order; images, texts and the caret; clipping
@@ -23,6 +24,9 @@
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/GlyphCache.h"
 #include "Platform/Render/Sdl/ImageStore.h"
+#include "Platform/Render/Sdl/ScaledCopies.h"
+#include "Platform/Render/Sdl/SolidTextures.h"
+#include "Platform/Render/Sdl/TextLayouts.h"
 #include "Platform/Render/SpriteList.h"
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Render/WorldProjection.h"
@@ -39,28 +43,15 @@
 
 namespace tf {
 
-struct SdlRenderer::TextCacheEntry {
-    std::string key;  ///< everything that shapes the layout
-    TextLayoutParams params;
-    TextLayoutResult layout;
-    int pixelSize = 0;
-    bool used = false;
-};
-
 namespace {
-void Tint(SDL_Texture* t, Color c) {
-    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
-    SDL_SetTextureAlphaMod(t, byte(c.a));
-}
-
 Color Times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen, ImageStore& images, FontLibrary& fonts)
     : renderer_(renderer), output_(output), screen_(screen), images_(images), fonts_(fonts),
-      glyphs_(std::make_unique<GlyphCache>(renderer, fonts)), list_(std::make_unique<DrawList>()),
-      last_(std::make_unique<DrawList>()) {
+      glyphs_(std::make_unique<GlyphCache>(renderer, fonts)), texts_(std::make_unique<TextLayouts>(*glyphs_, fonts)),
+      scaled_(std::make_unique<ScaledCopies>(renderer)), solids_(std::make_unique<SolidTextures>(renderer)),
+      list_(std::make_unique<DrawList>()), last_(std::make_unique<DrawList>()), backdrop_(std::make_unique<Backdrop>()) {
     sizeOf_ = [this](const SpriteRenderer& r) -> std::optional<SpriteSize> {
         const Texture* t = SpriteTextureOf(r);
         if (!t) return std::nullopt;
@@ -73,9 +64,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, c] : scaled_) SDL_DestroyTexture(c.texture);
     for (auto& [key, c] : tiled_) SDL_DestroyTexture(c.texture);
-    for (auto& [key, c] : chunks_) SDL_DestroyTexture(c.texture);
+    for (auto& [key, c] : chunks_) DestroyChunk(c);
     for (auto& [path, t] : tilesets_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [path, t] : textures_)
@@ -85,6 +75,10 @@ SdlRenderer::~SdlRenderer() {
 RenderStats SdlRenderer::stats() const {
     RenderStats s = stats_;
     s.glyphsRasterised = glyphs_->rasterisedCount();
+    s.glyphsTinted = glyphs_->tintedCount();
+    s.backdropsTaken = backdrop_->takenCount();
+    s.textLayouts = texts_->layoutCount();
+    s.texturesCreated += scaled_->createdCount() + solids_->createdCount();
     return s;
 }
 
@@ -122,67 +116,6 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTextureOf(const SpriteRenderer& r
     return known.texture;
 }
 
-namespace {
-// Reads back a scaled copy (the current target) and finds its visible part; true when that
-// part has no translucent pixel.
-template <class Scaled>
-bool MeasureVisibleIn(SDL_Renderer* r, Scaled& c, int w, int h) {
-    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    c.x = c.y = 0, c.w = w, c.h = h;
-    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) return false;
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    bool opaque = true;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Uint32 a = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24;
-            if (a == 0) continue;
-            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-            if (a != 255) opaque = false;
-        }
-    if (x1 < 0) {
-        c.w = c.h = 0;
-        return false;
-    }
-    c.x = x0, c.y = y0, c.w = x1 - x0 + 1, c.h = y1 - y0 + 1;
-    // Opaque only if the visible part is a full rectangle of opaque pixels.
-    if (opaque)
-        for (int y = y0; y <= y1 && opaque; ++y)
-            for (int x = x0; x <= x1; ++x)
-                if ((pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) != 255) {
-                    opaque = false;
-                    break;
-                }
-    if (!opaque) {
-        // The largest opaque rectangle (column heights of opaque runs, a stack per row): copied
-        // without blending, it leaves only the edges to blend.
-        std::vector<int> run(static_cast<size_t>(c.w) + 1, 0), stack;
-        long best = 0;
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                int& r = run[static_cast<size_t>(x - x0)];
-                r = (pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >> 24) == 255 ? r + 1 : 0;
-            }
-            stack.clear();
-            for (int i = 0; i <= c.w; ++i) {  // run[c.w] stays 0 and empties the stack
-                while (!stack.empty() && run[static_cast<size_t>(stack.back())] >= run[static_cast<size_t>(i)]) {
-                    const int height = run[static_cast<size_t>(stack.back())];
-                    stack.pop_back();
-                    const int left = stack.empty() ? 0 : stack.back() + 1;
-                    if (static_cast<long>(height) * (i - left) > best) {
-                        best = static_cast<long>(height) * (i - left);
-                        c.ix = x0 + left, c.iw = i - left, c.iy = y - height + 1, c.ih = height;
-                    }
-                }
-                stack.push_back(i);
-            }
-        }
-        // Worth its extra copies only when it is large.
-        if (best < 1024 || best * 8 < static_cast<long>(c.w) * c.h) c.iw = c.ih = 0;
-    }
-    return opaque;
-}
-}  // namespace
-
 void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear, int flip) {
     if (!software_) {
         if (flip) list_->CopyEx(texture, &src, dst, tint, linear, 0, {dst.w / 2, dst.h / 2}, static_cast<SDL_RendererFlip>(flip));
@@ -192,61 +125,63 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRec
     const SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                       static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
     if (to.w <= 0 || to.h <= 0) return;
-    SDL_Texture* drawn = texture;
-    SDL_Rect from = src;
     if (to.w != src.w || to.h != src.h || flip) {
-        Scaled& c = scaled_[{texture, src.x, src.y, src.w, src.h, to.w, to.h, linear, flip}];
-        if (!c.texture) {
-            // SDL's plain copy streams past the cache when the source rows start on 16 bytes
-            // and so do the target's (every fourth pixel column): for rows of a small sprite
-            // that is several times slower. A spare transparent column keeps the pitch off
-            // that grid; only the visible part is ever copied.
-            const int texW = to.w % 4 == 0 ? to.w + 1 : to.w;
-            c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texW, to.h);
-            if (!c.texture) return;
-            ++stats_.texturesCreated;
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);  // copy the pixels and their alpha as they are
-            Tint(texture, {1, 1, 1, 1});
-            SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            SDL_SetRenderTarget(renderer_, c.texture);
-            const SDL_Rect whole{0, 0, to.w, to.h};
-            SDL_RenderCopyEx(renderer_, texture, &src, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-            const bool opaque = MeasureVisibleIn(renderer_, c, texW, to.h);
-            SDL_SetRenderTarget(renderer_, nullptr);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureBlendMode(c.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        }
-        c.lastUsed = stats_.frames;
-        if (c.w <= 0 || c.h <= 0) return;  // nothing visible
-        drawn = c.texture;
-        from = {c.x, c.y, c.w, c.h};
-        const SDL_FRect part{static_cast<float>(to.x + c.x), static_cast<float>(to.y + c.y), static_cast<float>(c.w),
-                             static_cast<float>(c.h)};
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(drawn, &mode);
-        if (c.iw > 0 && c.ih > 0 && mode == SDL_BLENDMODE_BLEND && tint == Color{1, 1, 1, 1}) {
-            // The opaque interior unblended (blending an opaque pixel copies it), the rest around it blended.
-            const auto piece = [&](int x, int y, int pw, int ph, DrawList::Blend blend) {
-                if (pw <= 0 || ph <= 0) return;
-                const SDL_FRect at{static_cast<float>(to.x + x), static_cast<float>(to.y + y), static_cast<float>(pw), static_cast<float>(ph)};
-                list_->Copy(drawn, {x, y, pw, ph}, at, tint, false, blend);
-            };
-            piece(c.ix, c.iy, c.iw, c.ih, DrawList::Blend::None);
-            piece(c.x, c.y, c.w, c.iy - c.y, DrawList::Blend::Keep);
-            piece(c.x, c.iy + c.ih, c.w, c.y + c.h - c.iy - c.ih, DrawList::Blend::Keep);
-            piece(c.x, c.iy, c.ix - c.x, c.ih, DrawList::Blend::Keep);
-            piece(c.ix + c.iw, c.iy, c.x + c.w - c.ix - c.iw, c.ih, DrawList::Blend::Keep);
-            return;
-        }
-        // A translucent tint needs blending even where the copy is opaque.
-        list_->Copy(drawn, from, part, tint, false, tint.a < 1 && mode == SDL_BLENDMODE_NONE ? DrawList::Blend::Force : DrawList::Blend::Keep);
+        if (const ScaledCopies::Copy* copy = scaled_->Get(texture, src, to.w, to.h, linear, flip, stats_.frames)) CopyScaled(*copy, to, tint);
         return;
     }
     const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
-    list_->Copy(drawn, from, at, tint, false);
+    list_->Copy(texture, src, at, tint, false);
 }
 
-void SdlRenderer::Fill(const SDL_FRect& dst, Color c) { list_->Fill(dst, c); }
+void SdlRenderer::CopyScaled(const ScaledCopies::Copy& copy, const SDL_Rect& to, Color tint) {
+    const VisiblePart& c = copy.part;
+    if (c.w <= 0 || c.h <= 0) return;  // nothing visible
+    SDL_Texture* drawn = copy.texture;
+    const SDL_Rect from{c.x, c.y, c.w, c.h};
+    const SDL_FRect part{static_cast<float>(to.x + c.x), static_cast<float>(to.y + c.y), static_cast<float>(c.w), static_cast<float>(c.h)};
+    if (c.uniform && !c.opaque) {  // one translucent colour throughout: a fill of it
+        const auto channel = [&](int shift) { return static_cast<float>((c.colour >> shift) & 0xff) / 255; };
+        Fill(part, {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
+        return;
+    }
+    if (c.iw > 0 && c.ih > 0 && !c.opaque && tint == Color{1, 1, 1, 1}) {
+        // The opaque interior unblended (blending an opaque pixel copies it), the rest around it blended.
+        const auto piece = [&](int x, int y, int pw, int ph, DrawList::Blend blend) {
+            if (pw <= 0 || ph <= 0) return;
+            const SDL_FRect at{static_cast<float>(to.x + x), static_cast<float>(to.y + y), static_cast<float>(pw), static_cast<float>(ph)};
+            list_->Copy(drawn, {x, y, pw, ph}, at, tint, false, blend);
+        };
+        piece(c.ix, c.iy, c.iw, c.ih, DrawList::Blend::None);
+        piece(c.x, c.y, c.w, c.iy - c.y, DrawList::Blend::Keep);
+        piece(c.x, c.iy + c.ih, c.w, c.y + c.h - c.iy - c.ih, DrawList::Blend::Keep);
+        piece(c.x, c.iy, c.ix - c.x, c.ih, DrawList::Blend::Keep);
+        piece(c.ix + c.iw, c.iy, c.x + c.w - c.ix - c.iw, c.ih, DrawList::Blend::Keep);
+        return;
+    }
+    // A translucent tint needs blending even where the copy is opaque.
+    list_->Copy(drawn, from, part, tint, false, tint.a < 1 && c.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep);
+}
+
+void SdlRenderer::Fill(const SDL_FRect& dst, Color c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const Uint8 a = byte(c.a);
+    if (!software_ || a == 255 || a == 0) {
+        list_->Fill(dst, c);
+        return;
+    }
+    // The pixels SDL would fill: the rectangle truncated to whole pixels, kept on the target.
+    const int w = screen_.pixelWidth(), h = screen_.pixelHeight();
+    const int x0 = std::max(0, static_cast<int>(dst.x)), y0 = std::max(0, static_cast<int>(dst.y));
+    const int x1 = std::min(w, static_cast<int>(dst.x) + static_cast<int>(dst.w)), y1 = std::min(h, static_cast<int>(dst.y) + static_cast<int>(dst.h));
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Texture* solid = solids_->Get(byte(c.r), byte(c.g), byte(c.b), w, h, stats_.frames);
+    if (!solid) {
+        list_->Fill(dst, c);
+        return;
+    }
+    const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+    list_->Copy(solid, {x0, y0, x1 - x0, y1 - y0}, at, {1, 1, 1, c.a}, false);
+}
 
 // --- world ---
 
@@ -309,24 +244,52 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
     const int bw = ((std::min(width, targetW) + tw - 1) / tw + 1) * tw;
     const int bh = ((std::min(height, targetH) + th - 1) / th + 1) * th;
     const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
-    Tiled& block = tiled_[{t.texture, tw, th, flip, bw, bh}];
+    // The tint's colour is multiplied into the tiles once (SDL copies a colour-modulated
+    // picture pixel by pixel, several times slower than a plain copy), the same product a
+    // modulated copy makes; only its alpha is left to the copy. A sprite whose colour
+    // changes (a flash) keeps white tiles and a tinted copy, so it makes no texture per colour.
+    const auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    const unsigned rgb = byte(r.color.r) << 16 | byte(r.color.g) << 8 | byte(r.color.b);
+    SpriteTexture& known = spriteTextures_[&r];
+    if (known.tintSeen && known.tiledTint != rgb) known.tintChanges = true;
+    known.tintSeen = true, known.tiledTint = rgb;
+    const unsigned baked = known.tintChanges ? 0xffffffu : rgb;
+    const Color tint = known.tintChanges ? r.color : Color{1, 1, 1, r.color.a};
+    Tiled& block = tiled_[{t.texture, tw, th, flip, bw, bh, baked}];
     if (!block.texture) {
-        block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+        // A spare transparent column keeps the rows off a 16-byte pitch, which SDL's plain copy
+        // handles several times slower (as for scaled copies); it is never copied.
+        const int texW = bw % 4 == 0 ? bw + 1 : bw;
+        block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, texW, bh);
         if (!block.texture) return;
         ++stats_.texturesCreated;
+        // One tile scaled, flipped and tinted, then laid unscaled: SDL scales a copy pixel by
+        // pixel, the same mapping for every tile, while laying one is a plain copy of rows.
+        SDL_Texture* tile = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (!tile) return;
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);  // the tiles' pixels and alpha as they are
-        Tint(t.texture, {1, 1, 1, 1});
+        SDL_SetTextureColorMod(t.texture, static_cast<Uint8>(baked >> 16), static_cast<Uint8>(baked >> 8), static_cast<Uint8>(baked));
+        SDL_SetTextureAlphaMod(t.texture, 255);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeNearest);
+        SDL_SetRenderTarget(renderer_, tile);
+        const SDL_Rect whole{0, 0, tw, th};
+        // SDL's software renderer turns even an unturned, unflipped CopyEx through scratch
+        // surfaces, many times slower than a plain copy.
+        if (flip) SDL_RenderCopyEx(renderer_, t.texture, nullptr, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else SDL_RenderCopy(renderer_, t.texture, nullptr, &whole);
+        // The block is that tile over and over: opaque when the tile is.
+        const VisiblePart shown = MeasureVisible(renderer_, tw, th);
+        block.opaque = shown.opaque && shown.x == 0 && shown.y == 0 && shown.w == tw && shown.h == th;
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_NONE);
         SDL_SetRenderTarget(renderer_, block.texture);
         for (int y = 0; y < bh; y += th)
             for (int x = 0; x < bw; x += tw) {
                 const SDL_Rect at{x, y, tw, th};
-                SDL_RenderCopyEx(renderer_, t.texture, nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                SDL_RenderCopy(renderer_, tile, nullptr, &at);
             }
-        Scaled measured;
-        block.opaque = MeasureVisibleIn(renderer_, measured, bw, bh);
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_DestroyTexture(tile);
         SDL_SetTextureBlendMode(block.texture, block.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     block.lastUsed = stats_.frames;
@@ -334,7 +297,7 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
     const SDL_Rect from{(vx0 - x0) % tw, bh - (y1 - vy1) % th - vh, vw, vh};
     const SDL_FRect to{static_cast<float>(vx0), static_cast<float>(vy0), static_cast<float>(vw), static_cast<float>(vh)};
     // A translucent tint needs blending even where the tiles are opaque.
-    list_->Copy(block.texture, from, to, r.color, false, r.color.a < 1 && block.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep);
+    list_->Copy(block.texture, from, to, tint, false, tint.a < 1 && block.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep);
 }
 
 const SdlRenderer::Texture* SdlRenderer::TilesetTextureOf(const std::string& file) {
@@ -357,6 +320,7 @@ const SdlRenderer::Texture* SdlRenderer::TilesetTextureOf(const std::string& fil
 
 namespace {
 constexpr int kChunkCells = 16;  ///< a chunk is this many cells wide and high, or what is left at the edges
+constexpr size_t kChunkSizesKept = 4;  ///< drawn sizes kept of one chunk: one pixel more or less each way
 
 // How SDL_RenderCopyEx turns and flips a tile to show Tiled's flags: SDL flips first, then
 // turns clockwise; Tiled mirrors across the diagonal first, then flips.
@@ -375,18 +339,96 @@ TileTurn TurnOf(std::uint32_t cell) {
 }  // namespace
 
 void SdlRenderer::DestroyChunk(Chunk& chunk) {
-    // Its scaled copies go with it: a new texture at its address must not find them.
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (it->first.texture != chunk.texture) {
-            ++it;
-            continue;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        it = scaled_.erase(it);
-    }
-    SDL_DestroyTexture(chunk.texture);
-    chunk.texture = nullptr;
+    for (Chunk::Sized& sized : chunk.sizes)
+        for (ScaledCopies::Copy& piece : sized.pieces) SDL_DestroyTexture(piece.texture);
+    chunk.sizes.clear();
     texturesDropped_ = true;
+}
+
+namespace {
+bool LayerHasTiles(const TiledMap& m, const TiledLayer& layer, int col0, int row0, int cols, int rows) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            if (layer.cells[static_cast<size_t>(row0 + r) * static_cast<size_t>(m.width) + static_cast<size_t>(col0 + c)] & kTiledGidMask)
+                return true;
+    return false;
+}
+}  // namespace
+
+void SdlRenderer::DrawChunkLayer(const TiledMap& m, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend) {
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const std::uint32_t cell = layer.cells[static_cast<size_t>(row0 + r) * static_cast<size_t>(m.width) + static_cast<size_t>(col0 + c)];
+            const TiledTileset* ts = m.TilesetOf(cell & kTiledGidMask);
+            if (!ts || ts->columns <= 0) continue;
+            const Texture* image = TilesetTextureOf(ts->image);
+            if (!image) continue;
+            const int local = static_cast<int>((cell & kTiledGidMask) - ts->firstGid);
+            const SDL_Rect src{ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing),
+                               ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing), ts->tileWidth, ts->tileHeight};
+            // A tile larger than the grid stands on its cell's bottom-left corner, as in Tiled
+            // (what reaches past this chunk is cut off).
+            const SDL_Rect at{c * m.tileWidth, (r + 1) * m.tileHeight - ts->tileHeight, ts->tileWidth, ts->tileHeight};
+            const TileTurn turn = TurnOf(cell);
+            // The lowest layer's pixels and alpha as they are; the layers above blended over it.
+            SDL_SetTextureBlendMode(image->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            if (turn.angle != 0 || turn.flip) // a plain copy is many times faster on the software renderer
+                SDL_RenderCopyEx(renderer_, image->texture, &src, &at, turn.angle, nullptr, static_cast<SDL_RendererFlip>(turn.flip));
+            else
+                SDL_RenderCopy(renderer_, image->texture, &src, &at);
+        }
+}
+
+std::vector<ScaledCopies::Copy> SdlRenderer::BuildChunk(const Tilemap& map, int col0, int row0, int cols, int rows, int toW, int toH) {
+    const TiledMap& m = *map.data();
+    const int w = cols * m.tileWidth, h = rows * m.tileHeight;
+    std::vector<ScaledCopies::Copy> pieces;
+    // The chunk of one layer, or of several flattened, at the map's own pixels.
+    const auto source = [&] {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (t) ++stats_.texturesCreated;
+        return t;
+    };
+    // Scaled to its drawn size on the software renderer, which then only copies it; the
+    // source itself for a renderer that scales as it draws.
+    const auto keep = [&](SDL_Texture* t, bool opaque) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!software_) {
+            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            ScaledCopies::Copy piece;
+            piece.texture = t;
+            piece.part = {0, 0, w, h};
+            piece.part.opaque = opaque;
+            pieces.push_back(piece);
+            return;
+        }
+        ScaledCopies::Copy piece = scaled_->Make(t, {0, 0, w, h}, toW, toH, false /* pixel art */, 0, opaque);
+        SDL_DestroyTexture(t);
+        if (piece.texture) pieces.push_back(piece);
+    };
+    std::vector<const TiledLayer*> layers;
+    for (const TiledLayer& layer : m.layers)
+        if (layer.kind == TiledLayer::Kind::Tiles && layer.visible && LayerHasTiles(m, layer, col0, row0, cols, rows))
+            layers.push_back(&layer);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        SDL_Texture* t = source();
+        if (!t) continue;
+        SDL_SetRenderTarget(renderer_, t);
+        SDL_RenderClear(renderer_);
+        DrawChunkLayer(m, *layers[i], col0, row0, cols, rows, false);
+        // Over an opaque layer the ones above are blended into the same pixels, once: the
+        // chunk is then one copy without blending. Scaling each layer by the same nearest
+        // mapping and blending them on the target gives exactly these pixels.
+        const bool opaque = MeasureVisible(renderer_, w, h).opaque;
+        if (opaque) {
+            for (size_t j = i + 1; j < layers.size(); ++j) DrawChunkLayer(m, *layers[j], col0, row0, cols, rows, true);
+            i = layers.size();
+        }
+        keep(t, opaque);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    return pieces;
 }
 
 void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view) {
@@ -412,59 +454,42 @@ void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view
     const auto edgeY = [&](int row) {
         return std::lround(screen_.ScreenToPixel(WorldToScreenPoint(world, {0, top - static_cast<float>(row) * cellH})).y);
     };
-    for (int li = 0; li < static_cast<int>(m->layers.size()); ++li) {
-        const TiledLayer& layer = m->layers[static_cast<size_t>(li)];
-        if (layer.kind != TiledLayer::Kind::Tiles || !layer.visible) continue;
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) {
-                const int col0 = cx * kChunkCells, row0 = cy * kChunkCells;
-                const int cols = std::min(kChunkCells, m->width - col0), rows = std::min(kChunkCells, m->height - row0);
-                Chunk& chunk = chunks_[{m, li, col0, row0}];
-                if (chunk.texture && chunk.map.lock() != map.sharedData()) {  // another map now lives at this address
-                    DestroyChunk(chunk);
-                    chunk = {};
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx) {
+            const int col0 = cx * kChunkCells, row0 = cy * kChunkCells;
+            const int cols = std::min(kChunkCells, m->width - col0), rows = std::min(kChunkCells, m->height - row0);
+            const long x0 = edgeX(col0), x1 = edgeX(col0 + cols), y0 = edgeY(row0), y1 = edgeY(row0 + rows);
+            if (x1 <= x0 || y1 <= y0) continue;
+            const int toW = static_cast<int>(x1 - x0), toH = static_cast<int>(y1 - y0);
+            Chunk& chunk = chunks_[{m, col0, row0}];
+            if (!chunk.sizes.empty() && chunk.map.lock() != map.sharedData()) DestroyChunk(chunk);  // another map now lives at this address
+            chunk.map = map.sharedData();
+            chunk.lastUsed = stats_.frames;
+            // A renderer that scales as it draws needs the chunk at one size only.
+            const int sizeW = software_ ? toW : 0, sizeH = software_ ? toH : 0;
+            auto sized = std::find_if(chunk.sizes.begin(), chunk.sizes.end(),
+                                      [&](const Chunk::Sized& s) { return s.w == sizeW && s.h == sizeH; });
+            if (sized == chunk.sizes.end()) {
+                // Edges rounded to whole pixels make a chunk one pixel wider or higher as the
+                // view moves, unless a cell is a whole number of pixels: a few sizes are kept.
+                if (chunk.sizes.size() >= kChunkSizesKept) {
+                    const auto oldest = std::min_element(chunk.sizes.begin(), chunk.sizes.end(),
+                                                         [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
+                    for (ScaledCopies::Copy& piece : oldest->pieces) SDL_DestroyTexture(piece.texture);
+                    chunk.sizes.erase(oldest);
+                    texturesDropped_ = true;
                 }
-                if (!chunk.texture) {
-                    chunk.map = map.sharedData();
-                    chunk.w = cols * m->tileWidth, chunk.h = rows * m->tileHeight;
-                    chunk.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, chunk.w, chunk.h);
-                    if (!chunk.texture) continue;
-                    ++stats_.texturesCreated;
-                    SDL_SetRenderTarget(renderer_, chunk.texture);
-                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-                    SDL_RenderClear(renderer_);
-                    for (int r = 0; r < rows; ++r)
-                        for (int c = 0; c < cols; ++c) {
-                            const std::uint32_t cell = layer.cells[static_cast<size_t>(row0 + r) * static_cast<size_t>(m->width) +
-                                                                   static_cast<size_t>(col0 + c)];
-                            const TiledTileset* ts = m->TilesetOf(cell & kTiledGidMask);
-                            if (!ts || ts->columns <= 0) continue;
-                            const Texture* image = TilesetTextureOf(ts->image);
-                            if (!image) continue;
-                            const int local = static_cast<int>((cell & kTiledGidMask) - ts->firstGid);
-                            const SDL_Rect src{ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing),
-                                               ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing), ts->tileWidth,
-                                               ts->tileHeight};
-                            // A tile larger than the grid stands on its cell's bottom-left corner, as in Tiled
-                            // (what reaches past this chunk is cut off).
-                            const SDL_Rect at{c * m->tileWidth, (r + 1) * m->tileHeight - ts->tileHeight, ts->tileWidth, ts->tileHeight};
-                            const TileTurn turn = TurnOf(cell);
-                            SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_NONE);  // the tiles' pixels and alpha as they are
-                            SDL_RenderCopyEx(renderer_, image->texture, &src, &at, turn.angle, nullptr,
-                                             static_cast<SDL_RendererFlip>(turn.flip));
-                        }
-                    SDL_SetRenderTarget(renderer_, nullptr);
-                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                    SDL_SetTextureBlendMode(chunk.texture, SDL_BLENDMODE_BLEND);
-                }
-                chunk.lastUsed = stats_.frames;
-                const long x0 = edgeX(col0), x1 = edgeX(col0 + cols), y0 = edgeY(row0), y1 = edgeY(row0 + rows);
-                if (x1 <= x0 || y1 <= y0) continue;
-                ++stats_.tileChunksDrawn;
-                const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
-                Copy(chunk.texture, {0, 0, chunk.w, chunk.h}, dst, {1, 1, 1, 1}, false /* pixel art */);
+                chunk.sizes.push_back({sizeW, sizeH, BuildChunk(map, col0, row0, cols, rows, toW, toH), 0});
+                sized = chunk.sizes.end() - 1;
             }
-    }
+            sized->lastUsed = stats_.frames;
+            const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(toW), static_cast<float>(toH)};
+            for (const ScaledCopies::Copy& piece : sized->pieces) {
+                ++stats_.tileChunksDrawn;
+                if (software_) CopyScaled(piece, {static_cast<int>(x0), static_cast<int>(y0), toW, toH}, {1, 1, 1, 1});
+                else list_->Copy(piece.texture, {0, 0, piece.part.w, piece.part.h}, dst, {1, 1, 1, 1}, false);
+            }
+        }
 }
 
 // --- interface ---
@@ -568,49 +593,27 @@ void SdlRenderer::DrawText(const Text& text, const UINode& node, const EventSyst
     const SDL_FRect dst = PixelRect(node.box.ScreenRect(), screen_);
     const float unit = screen_.scale() * std::fabs(node.box.scale.y);
     const int size = std::max(1, static_cast<int>(std::lround(text.fontSize * unit)));
-    const bool bold = text.fontStyle == FontStyle::Bold;
-
-    auto& entry = texts_[&text];
-    if (!entry) entry = std::make_unique<TextCacheEntry>();
-    std::string key = text.text;
-    key += '\x1f';
-    key += std::to_string(size) + ',' + std::to_string(std::lround(dst.w)) + ',' + std::to_string(std::lround(dst.h)) + ',' +
-           std::to_string(static_cast<int>(text.alignment)) + ',' + std::to_string(static_cast<int>(text.horizontalOverflow)) +
-           ',' + std::to_string(static_cast<int>(text.verticalOverflow)) + ',' + std::to_string(text.lineSpacing) + ',' +
-           (text.supportRichText ? 'r' : 'p') + (bold ? 'b' : 'n');
-    if (entry->key != key) {
-        const FontMetrics m = fonts_.Metrics(size, bold);
-        entry->params = {dst.w, dst.h, m.lineSkip * text.lineSpacing, static_cast<float>(m.height), text.alignment,
-                         text.horizontalOverflow == HorizontalWrapMode::Wrap, text.verticalOverflow == VerticalWrapMode::Truncate};
-        std::vector<TextRun> runs = text.supportRichText ? ParseRichText(text.text) : std::vector<TextRun>{{text.text, false, {}}};
-        if (bold)
-            for (TextRun& r : runs) r.bold = true;
-        entry->layout = LayoutText(runs, entry->params, [&](char32_t cp, bool b) {
-            return static_cast<float>(glyphs_->Advance(cp, size, b));
-        });
-        entry->pixelSize = size;
-        entry->key = std::move(key);
-        ++stats_.textLayouts;
-    }
-    entry->used = true;
-
+    const CachedTextLayout& laid = texts_->Get(text, dst.w, dst.h, size);
     // Typewriter text: laid out whole, drawn up to its visible characters.
-    const size_t drawn = DrawnGlyphCount(entry->layout, text.visibleCharacters);
+    const size_t drawn = DrawnGlyphCount(laid.layout, text.visibleCharacters);
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     for (size_t i = 0; i < drawn; ++i) {
-        const LaidGlyph& g = entry->layout.glyphs[i];
+        const LaidGlyph& g = laid.layout.glyphs[i];
         if (!g.visible) continue;
-        const Glyph& glyph = glyphs_->Get(g.codepoint, size, g.bold);
-        if (!glyph.page) continue;
         const Color c = g.color ? Color{g.color->r, g.color->g, g.color->b, g.color->a * alpha}
                                 : Color{text.color.r, text.color.g, text.color.b, alpha};
+        // The software renderer copies a glyph already in its colour; only alpha is left to the copy.
+        const GlyphTint tint{byte(c.r), byte(c.g), byte(c.b)};
+        const Glyph& glyph = software_ ? glyphs_->GetTinted(g.codepoint, size, g.bold, tint) : glyphs_->Get(g.codepoint, size, g.bold);
+        if (!glyph.page) continue;
         const SDL_Rect src{glyph.x, glyph.y, glyph.w, glyph.h};
         const SDL_FRect to{std::round(dst.x + g.x), std::round(dst.y + g.y), static_cast<float>(glyph.w), static_cast<float>(glyph.h)};
-        list_->Copy(glyph.page, src, to, c, false);
+        list_->Copy(glyph.page, src, to, glyph.tint == tint ? Color{1, 1, 1, c.a} : c, false);
     }
     // The caret blinks on real time: on for 0.53 s, off for 0.53 s.
     if (caret && std::fmod(realTime, 1.06) < 0.53) {
-        const Vector2 at = entry->layout.CaretAt(field->DisplayCaret(), entry->params);
-        const SDL_FRect bar{std::round(dst.x + at.x), std::round(dst.y + at.y), std::max(2.0f, unit * 3), entry->params.lineHeight};
+        const Vector2 at = laid.layout.CaretAt(field->DisplayCaret(), laid.params);
+        const SDL_FRect bar{std::round(dst.x + at.x), std::round(dst.y + at.y), std::max(2.0f, unit * 3), laid.params.lineHeight};
         Fill(bar, Times(text.color, node.alpha));
     }
 }
@@ -650,15 +653,8 @@ constexpr long kKeepUnusedFrames = 120;
 
 void SdlRenderer::DropUnused() {
     const auto stale = [&](long lastUsed) { return stats_.frames - lastUsed > kKeepUnusedFrames; };
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (!stale(it->second.lastUsed)) {
-            ++it;
-            continue;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        texturesDropped_ = true;
-        it = scaled_.erase(it);
-    }
+    if (scaled_->DropUnused(stats_.frames, kKeepUnusedFrames)) texturesDropped_ = true;
+    if (solids_->DropUnused(stats_.frames, kKeepUnusedFrames)) texturesDropped_ = true;
     for (auto it = tiled_.begin(); it != tiled_.end();) {
         if (!stale(it->second.lastUsed)) {
             ++it;
@@ -741,7 +737,9 @@ void SdlRenderer::Render(World& world) {
         // The target still shows the last list: only where this one differs is drawn again,
         // unless a texture it drew was let go (a new one may have its address) or the size changed.
         const bool retained = software_ && drawnOnce_ && !texturesDropped_ && w == drawnW_ && h == drawnH_;
-        const long pixels = retained ? list_->RunChanges(renderer_, *last_) : (list_->Run(renderer_), static_cast<long>(w) * h);
+        if (texturesDropped_) backdrop_->Clear();  // it may show a texture let go, whose address a new one may have
+        const long pixels =
+            retained ? list_->RunChanges(renderer_, *last_, backdrop_.get()) : (list_->Run(renderer_), static_cast<long>(w) * h);
         stats_.pixelsDrawn += pixels;
         if (software_) std::swap(list_, last_);
         lastHash_ = hash;
@@ -754,14 +752,7 @@ void SdlRenderer::Render(World& world) {
     screenshots_.clear();
     if (output_ == Output::Window) SDL_RenderPresent(renderer_);
     DropUnused();
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second->used) {
-            it->second->used = false;
-            ++it;
-        } else {
-            it = texts_.erase(it);
-        }
-    }
+    texts_->EndFrame();
     ++stats_.frames;
 }
 

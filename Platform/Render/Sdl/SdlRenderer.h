@@ -20,11 +20,16 @@
 //
 // Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
 // renderer, a stretched image is scaled once into a texture of its drawn size and then only
-// copied, since scaling every frame costs far more than copying; only its visible part is
-// copied, without blending when that part is opaque, and its largest opaque rectangle apart
-// from the blended edges when it is not. A frame that would draw exactly what
+// copied (ScaledCopies.h); only its visible part is copied, without blending when that part
+// is opaque, and its largest opaque rectangle apart from the blended edges when it is not;
+// one of a single translucent colour (a panel's middle) is drawn as a fill. Translucent
+// fills are copies of a texture of their colour under an alpha modulation (SolidTextures.h),
+// and text is drawn from glyphs tinted once per colour (GlyphCache.h), since SDL blends both
+// of those far faster than a blended fill or a tinted copy. A frame that would draw exactly what
 // the last one drew is not drawn again: the software renderer's target still holds it; one
-// that differs is drawn again only where it differs.
+// that differs is drawn again only where it differs, or, when that is most of the picture and
+// lies over a part that stayed the same (a fade over a still page), from a kept picture of
+// that part.
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "Platform/Math.h"
+#include "Platform/Render/Sdl/VisiblePart.h"
 #include "Platform/Render/SpriteList.h"
 #include "Platform/UI/TextLayout.h"
 #include "Platform/World.h"
@@ -44,6 +50,7 @@ struct SDL_FRect;
 
 namespace tf {
 
+class Backdrop;
 class DrawList;
 class EventSystem;
 class FontLibrary;
@@ -51,7 +58,11 @@ class GlyphCache;
 class Image;
 class SpriteRenderer;
 class ImageStore;
+class ScaledCopies;
+class SolidTextures;
+class TextLayouts;
 class Tilemap;
+struct TiledLayer;
 struct TiledMap;
 class Text;
 class UIScreen;
@@ -67,6 +78,8 @@ struct RenderStats {
     long textLayouts = 0;
     long spritesDrawn = 0;  ///< world sprites inside the view, summed over the frames drawn
     long tileChunksDrawn = 0;  ///< tilemap chunks inside the view, summed likewise
+    long glyphsTinted = 0;     ///< glyphs tinted to a colour (software renderer; a steady frame tints none)
+    long backdropsTaken = 0;   ///< pictures kept of a still part under a change (software renderer)
 };
 
 class SdlRenderer : public FrameSystem {
@@ -91,7 +104,6 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
     };
-    struct TextCacheEntry;
 
     const Texture* TextureOf(const std::string& path);
     /// The texture of a sprite renderer's sprite, remembered per renderer (no lookup by path).
@@ -123,24 +135,12 @@ private:
     FontLibrary& fonts_;
     std::unique_ptr<GlyphCache> glyphs_;
     std::map<std::string, Texture, std::less<>> textures_;
-    std::map<const Text*, std::unique_ptr<TextCacheEntry>> texts_;
+    std::unique_ptr<TextLayouts> texts_;
     std::vector<std::string> screenshots_, written_, errors_;
-    struct ScaledKey {
-        SDL_Texture* texture;
-        int x, y, w, h, toW, toH;
-        bool linear;
-        int flip;
-        auto operator<=>(const ScaledKey&) const = default;
-    };
-    struct Scaled {
-        SDL_Texture* texture = nullptr;
-        int x = 0, y = 0, w = 0, h = 0;  ///< the part with any visible pixel
-        int ix = 0, iy = 0, iw = 0, ih = 0;  ///< a large opaque rectangle in it (none: 0 wide), when it blends
-        long lastUsed = 0;  ///< the frame (stats_.frames) that last drew it
-    };
     struct TiledKey {
         SDL_Texture* texture;
         int tileW, tileH, flip, w, h;  ///< pixels of one tile and of the whole texture
+        unsigned tint;                 ///< 0xRRGGBB multiplied into the tiles (white: none)
         auto operator<=>(const TiledKey&) const = default;
     };
     struct Tiled {
@@ -150,29 +150,45 @@ private:
     };
     struct ChunkKey {
         const TiledMap* map;
-        int layer, column, row;  ///< layer index; the chunk's first cell
+        int column, row;  ///< the chunk's first cell
         auto operator<=>(const ChunkKey&) const = default;
     };
     struct Chunk {
-        SDL_Texture* texture = nullptr;
         std::weak_ptr<const TiledMap> map;  ///< a map freed and another read at its address is not this one
-        int w = 0, h = 0;
+        struct Sized {
+            int w = 0, h = 0;  ///< target pixels the pieces were scaled to (0 when the renderer scales as it draws)
+            std::vector<MadePicture> pieces;  ///< owned; drawn bottom to top
+            long lastUsed = 0;
+        };
+        std::vector<Sized> sizes;
         long lastUsed = 0;
     };
     struct SpriteTexture {
         std::string path;
         const Texture* texture = nullptr;
         long lastUsed = 0;
+        unsigned tiledTint = 0xffffff;  ///< the colour a Tiled sprite's tiles were made in
+        bool tintSeen = false, tintChanges = false;  ///< a changing colour is left to each copy
     };
     RenderStats stats_;
     bool software_ = false;
-    std::map<ScaledKey, Scaled> scaled_;
+    std::unique_ptr<ScaledCopies> scaled_;
+    std::unique_ptr<SolidTextures> solids_;
     std::map<TiledKey, Tiled> tiled_;
     std::map<ChunkKey, Chunk> chunks_;
     std::map<std::string, Texture, std::less<>> tilesets_;  ///< by full file path
     std::vector<const Tilemap*> tilemaps_;  ///< this frame's maps in drawing order, reused
-    /// Lets go of a chunk's texture and the scaled copies made of it.
+    /// Lets go of every texture of a chunk.
     void DestroyChunk(Chunk& chunk);
+    /// A chunk's pieces for a target `toW` x `toH` pixels: one per tile layer with tiles in
+    /// it, bottom to top, or, from the lowest opaque one, that layer with those above it
+    /// flattened into one opaque piece.
+    std::vector<MadePicture> BuildChunk(const Tilemap& map, int col0, int row0, int cols, int rows, int toW, int toH);
+    /// Draws the cells of `layer` in a chunk to the current target at the map's pixels,
+    /// blended over what is there or replacing it.
+    void DrawChunkLayer(const TiledMap& map, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend);
+    /// Draws the visible part of a scaled copy with its top-left corner at `to` (pixels).
+    void CopyScaled(const MadePicture& copy, const SDL_Rect& to, Color tint);
     std::unordered_map<const SpriteRenderer*, SpriteTexture> spriteTextures_;
     SpriteList::SizeOf sizeOf_;            ///< sprite sizes for the sprite list's culling
     std::vector<VisibleSprite> visible_;   ///< this frame's sprites, reused
@@ -180,6 +196,7 @@ private:
     int clip_[4] = {0, 0, 0, 0};
     std::unique_ptr<DrawList> list_;  ///< this frame's drawing
     std::unique_ptr<DrawList> last_;  ///< the last frame drawn (software renderer: its target still shows it)
+    std::unique_ptr<Backdrop> backdrop_;  ///< the still part under a change, to redraw from (software renderer)
     std::uint64_t lastHash_ = 0;  ///< of the last frame drawn
     bool drawnOnce_ = false;
     bool texturesDropped_ = false;  ///< since the last frame drawn

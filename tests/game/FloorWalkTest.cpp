@@ -100,6 +100,33 @@ protected:
             return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) > dist * dist;
         });
     }
+    /// From the corridor in front of a room's door into it, past its guard once it has walked
+    /// more than `dist` from `round`, to the character at `at`, and back out to the corridor.
+    void RescueInsideARound(const std::string& chara, const std::string& guard, tf::Vector2 corridor, tf::Vector2 inside,
+                            tf::Vector2 round, float dist, tf::Vector2 at) {
+        WalkTo(corridor.x, corridor.y);
+        WalkTo(inside.x, inside.y);
+        LetGuardPass(guard, round.x, round.y, dist);
+        Rescue(chara, at.x, at.y);
+        LetGuardPass(guard, round.x, round.y, dist);
+        WalkTo(inside.x, inside.y);
+        WalkTo(corridor.x, corridor.y);
+    }
+    /// Out of the start room, west along the corridor's north side, into the west room round
+    /// the east end of its row of shelves to 瓦棠, and back out to the corridor.
+    void FetchVaM() {
+        WalkTo(28, 32);
+        WalkTo(28, 26.6f);
+        WalkTo(11, 26.6f);
+        WalkTo(11, 32);
+        WalkTo(16.5f, 34);
+        WalkTo(16.5f, 41);
+        Rescue("va_m", 9, 43);
+        WalkTo(16.5f, 41);
+        WalkTo(16.5f, 34);
+        WalkTo(11, 32);
+        WalkTo(11, 26.6f);
+    }
     /// Holds the stick in `direction` for three seconds: long enough to cross any room.
     void Push(tf::Vector2 direction, int frames = 180) {
         if (HasFatalFailure()) return;
@@ -126,25 +153,13 @@ TEST_F(FloorWalkTest, VaMIsFoundTheElevatorGoesBothWaysAndTheExitGivesTheEndingO
     const tf::Vector3 start = At();
     EXPECT_EQ(start, (tf::Vector3{27, 32, 0}));
 
-    // Out of the start room's door, west along the corridor's north side, into the west room
-    // and round the east end of its row of shelves.
-    WalkTo(28, 32);
-    WalkTo(28, 26.6f);
-    WalkTo(11, 26.6f);
-    WalkTo(11, 32);
-    WalkTo(16.5f, 34);
-    WalkTo(16.5f, 41);
-    Rescue("va_m", 9, 43);
+    FetchVaM();
     EXPECT_TRUE(EventsInOrder({"room WestRoom show", "talk va_m_meet", "ready va_m"}));
     const long bonus = IndexOfPrefix("bonus ");
     EXPECT_GT(bonus, IndexOfEvent("ready va_m"));
     EXPECT_LT(bonus, IndexOfEvent("team va_m"));
 
-    // Back out, east along the corridor past the talk area at the lift, up and down twice.
-    WalkTo(16.5f, 41);
-    WalkTo(16.5f, 34);
-    WalkTo(11, 32);
-    WalkTo(11, 26.6f);
+    // East along the corridor past the talk area at the lift, up and down twice.
     WalkTo(60, 26.6f);
     WalkTo(69, 26.6f, Seen("talk area_lift1"));
     EXPECT_GE(IndexOfEvent("talk area_lift1"), 0);
@@ -172,24 +187,8 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
     ASSERT_NO_FATAL_FAILURE(StartRun());
     // The first floor: the west room (round its shelves), the east room (inside its guard's
     // round), the south-west room (inside another), then the lift.
-    WalkTo(28, 32);
-    WalkTo(28, 26.6f);
-    WalkTo(11, 26.6f);
-    WalkTo(11, 32);
-    WalkTo(16.5f, 34);
-    WalkTo(16.5f, 41);
-    Rescue("va_m", 9, 43);
-    WalkTo(16.5f, 41);
-    WalkTo(16.5f, 34);
-    WalkTo(11, 32);
-    WalkTo(11, 26.6f);
-    WalkTo(46, 26.6f);
-    WalkTo(46, 32);
-    LetGuardPass("EastGuard", 46, 40, 7);
-    Rescue("ro_s", 46, 43.2f);
-    LetGuardPass("EastGuard", 46, 40, 7);
-    WalkTo(46, 32);
-    WalkTo(46, 26.6f);
+    FetchVaM();
+    RescueInsideARound("ro_s", "EastGuard", {46, 26.6f}, {46, 32}, {46, 40}, 7, {46, 43.2f});
     WalkTo(16, 26.6f);
     LetGuardPass("CorridorGuard", 16, 24.5f, 7);
     WalkTo(16, 22.6f);
@@ -203,6 +202,7 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
 
     // The second floor: the north-east room (round its guard), the north-west room (inside
     // its guard's round), the south-west room and behind its shelf, the secret room, down.
+    // va_b waits beyond her room's guard: across its round, and back across it.
     WalkTo(58, 26.6f);
     WalkTo(58, 31);
     LetGuardPass("EastGuard", 58, 38, 9);
@@ -212,13 +212,7 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
     WalkTo(58, 44);
     WalkTo(58, 31);
     WalkTo(58, 26.6f);
-    WalkTo(14, 26.6f);
-    WalkTo(14, 31);
-    LetGuardPass("NorthGuard", 14, 34, 7);
-    Rescue("ro_gb", 14, 39.3f);
-    LetGuardPass("NorthGuard", 14, 34, 7);
-    WalkTo(14, 31);
-    WalkTo(14, 26.6f);
+    RescueInsideARound("ro_gb", "NorthGuard", {14, 26.6f}, {14, 31}, {14, 34}, 7, {14, 39.3f});
     LetGuardPass("CorridorGuard", 18, 25, 7);
     WalkTo(22, 22.6f);
     LetGuardPass("SouthGuard", 22, 16, 7);

@@ -74,7 +74,7 @@ std::vector<uint8_t> Appended(std::vector<uint8_t> bytes, uint8_t extra) {
     return bytes;
 }
 
-const std::vector<Member> kEntryMembers = {Member::Str("playerID"), Member::Int32("charaNum"),
+const std::vector<Member> kMalformedEntryMembers = {Member::Str("playerID"), Member::Int32("charaNum"),
                                            Member::Int32("costTime"), Member::Str("worldTime"),
                                            Member::Bool("hasBook")};
 
@@ -86,11 +86,11 @@ std::vector<uint8_t> SharedEntryRanking(int32_t count, std::size_t nameLength) {
     b.ListClass(3, kEntryList).Ref(4).I32(count).I32(count);
     b.ObjectArray(4, count);
     for (int32_t i = 0; i < count; ++i) b.Ref(10);
-    b.Class(10, "PlayerData", kEntryMembers).Str(11, std::string(nameLength, 'n')).I32(0).I32(0).Ref(11).Bool(false);
+    b.Class(10, "PlayerData", kMalformedEntryMembers).Str(11, std::string(nameLength, 'n')).I32(0).I32(0).Ref(11).Bool(false);
     return b.End().Bytes();
 }
 
-const std::vector<MalformedCase>& Cases() {
+const std::vector<MalformedCase>& MalformedCases() {
     static const std::vector<MalformedCase> cases = {
         // --- the stream as a whole ---
         {"Empty", Kind::Any, [] { return std::vector<uint8_t>{}; }, "stream ends"},
@@ -257,7 +257,7 @@ TEST_P(DecodeMalformed, IsRefusedWithItsReason) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, DecodeMalformed, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Streams, DecodeMalformed, testing::ValuesIn(MalformedCases()),
                          [](const auto& info) { return info.param.name; });
 
 // The same shared entry a few times is fine: only runaway expansion is refused.

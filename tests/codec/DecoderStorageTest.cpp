@@ -23,10 +23,10 @@ namespace {
 
 using namespace codec_test;
 
-const std::vector<Member> kSaveDataMembers = {Member::System("endings", kIntList),
+const std::vector<Member> kStorageSaveDataMembers = {Member::System("endings", kIntList),
                                               Member::System("charas", kStringList), Member::Int32("time"),
                                               Member::Bool("hasBook")};
-const std::vector<Member> kEntryMembers = {Member::Str("playerID"), Member::Int32("charaNum"),
+const std::vector<Member> kStorageEntryMembers = {Member::Str("playerID"), Member::Int32("charaNum"),
                                            Member::Int32("costTime"), Member::Str("worldTime"),
                                            Member::Bool("hasBook")};
 // The same members in another order.
@@ -38,7 +38,7 @@ constexpr int32_t kMinId = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMaxId = std::numeric_limits<int32_t>::max();
 
 template <class T>
-void ExpectList(const TrackedList<T>& list, const std::vector<T>& elements, int capacity, int32_t version) {
+void ExpectStoredList(const TrackedList<T>& list, const std::vector<T>& elements, int capacity, int32_t version) {
     EXPECT_EQ(std::vector<T>(list.begin(), list.end()), elements);
     EXPECT_EQ(list.Capacity(), capacity);
     EXPECT_EQ(list.Version(), version);
@@ -121,7 +121,7 @@ TEST_P(DecodeIds, EveryIdFindsItsObject) {
     const auto count = static_cast<int32_t>(ids.size());
     StreamBuilder b;
     b.Header().Library();
-    b.Class(1, "SaveData", kSaveDataMembers).Ref(3).Ref(4).I32(5).Bool(true);
+    b.Class(1, "SaveData", kStorageSaveDataMembers).Ref(3).Ref(4).I32(5).Bool(true);
     b.ListClass(3, kIntList).Ref(5).I32(0).I32(0);
     b.ListClass(4, kStringList).Ref(6).I32(count).I32(count);
     b.IntArray(5, {});
@@ -133,7 +133,7 @@ TEST_P(DecodeIds, EveryIdFindsItsObject) {
     b.End();
     const auto decoded = nrbf::DecodeSaveData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<std::string>(decoded.value().charas, expected, count, count);
+    ExpectStoredList<std::string>(decoded.value().charas, expected, count, count);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +157,7 @@ TEST(DecodeIds, LibrariesOfAnyId) {
         b.End();
         const auto decoded = nrbf::DecodeIntListData(b.Bytes());
         ASSERT_TRUE(decoded.ok()) << library << ": " << decoded.error();
-        ExpectList<int32_t>(decoded.value().list, {library}, 1, 1);
+        ExpectStoredList<int32_t>(decoded.value().list, {library}, 1, 1);
     }
 }
 
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodeInPlace, ASaveDataWrittenAsOneNestedRecord) {
     StreamBuilder b;
     b.Header().Library();
-    b.Class(1, "SaveData", kSaveDataMembers);
+    b.Class(1, "SaveData", kStorageSaveDataMembers);
     b.ListClass(3, kIntList).IntArray(5, {4, 2, 0}).I32(2).I32(7);
     b.ListClass(4, kStringList).StringArray(6, 4).Str(7, "ro_m").Ref(9).Str(8, "va_s").Null().I32(3).I32(11);
     b.I32(245).Bool(true);
@@ -283,8 +283,8 @@ TEST(DecodeInPlace, ASaveDataWrittenAsOneNestedRecord) {
     b.End();
     const auto decoded = nrbf::DecodeSaveData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<int32_t>(decoded.value().endings, {4, 2}, 3, 7);
-    ExpectList<std::string>(decoded.value().charas, {"ro_m", "ro_gb", "va_s"}, 4, 11);
+    ExpectStoredList<int32_t>(decoded.value().endings, {4, 2}, 3, 7);
+    ExpectStoredList<std::string>(decoded.value().charas, {"ro_m", "ro_gb", "va_s"}, 4, 11);
     EXPECT_EQ(decoded.value().time, 245);
     EXPECT_TRUE(decoded.value().hasBook);
 }
@@ -295,7 +295,7 @@ TEST(DecodeInPlace, ARankingWrittenAsOneNestedRecord) {
     b.Class(1, "RankingListData", {Member::System("list", kEntryList)});
     b.ListClass(3, kEntryList);
     b.ObjectArray(4, 4);
-    b.Class(10, "PlayerData", kEntryMembers).Str(11, "甲").I32(1).I32(100).Str(12, "10:00").Bool(true);
+    b.Class(10, "PlayerData", kStorageEntryMembers).Str(11, "甲").I32(1).I32(100).Str(12, "10:00").Bool(true);
     b.Class(20, "PlayerData", kEntryMembersReordered).Bool(false).I32(200).Str(21, "11:00").Str(22, "乙").I32(2);
     b.ClassWithId(30, 10).Str(31, "丙").I32(3).I32(300).Ref(12).Bool(false);
     b.ClassWithId(40, 20).Bool(true).I32(400).Null().Ref(22).I32(4);
@@ -303,7 +303,7 @@ TEST(DecodeInPlace, ARankingWrittenAsOneNestedRecord) {
     b.End();
     const auto decoded = nrbf::DecodeRankingListData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<PlayerData>(decoded.value().list,
+    ExpectStoredList<PlayerData>(decoded.value().list,
                            {Entry("甲", 1, 100, "10:00", true), Entry("乙", 2, 200, "11:00", false),
                             Entry("丙", 3, 300, "10:00", false), Entry("乙", 4, 400, "", true)},
                            4, 9);
@@ -329,7 +329,7 @@ TEST_P(DecodeEntryLayouts, EachEntryIsCheckedByItsOwnLayout) {
     b.Class(1, "RankingListData", {Member::System("list", kEntryList)}).Ref(3);
     b.ListClass(3, kEntryList).Ref(4).I32(3).I32(3);
     b.ObjectArray(4, 3);
-    b.Class(10, "PlayerData", kEntryMembers).Str(11, "a").I32(1).I32(10).Str(12, "t").Bool(true);
+    b.Class(10, "PlayerData", kStorageEntryMembers).Str(11, "a").I32(1).I32(10).Str(12, "t").Bool(true);
     GetParam().second(b);
     b.ClassWithId(30, 10).Str(31, "c").I32(3).I32(30).Ref(12).Bool(false);
     b.End();
@@ -337,7 +337,7 @@ TEST_P(DecodeEntryLayouts, EachEntryIsCheckedByItsOwnLayout) {
     const std::string& reason = GetParam().reason;
     if (reason.empty()) {
         ASSERT_TRUE(decoded.ok()) << decoded.error();
-        ExpectList<PlayerData>(decoded.value().list,
+        ExpectStoredList<PlayerData>(decoded.value().list,
                                {Entry("a", 1, 10, "t", true), Entry("b", 2, 20, "u", false), Entry("c", 3, 30, "t", false)},
                                3, 3);
     } else {
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ""},
         EntryLayoutCase{"SameOrderNewRecord",
                         [](StreamBuilder& b) {
-                            b.Class(20, "PlayerData", kEntryMembers).Str(21, "b").I32(2).I32(20).Str(22, "u").Bool(false);
+                            b.Class(20, "PlayerData", kStorageEntryMembers).Str(21, "b").I32(2).I32(20).Str(22, "u").Bool(false);
                         },
                         ""},
         EntryLayoutCase{"AMemberMissing",
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "worldTime), expected"},
         EntryLayoutCase{"AnotherClassOfTheSameMembers",
                         [](StreamBuilder& b) {
-                            b.Class(20, "PlayerDatum", kEntryMembers).Str(21, "b").I32(2).I32(20).Str(22, "u").Bool(false);
+                            b.Class(20, "PlayerDatum", kStorageEntryMembers).Str(21, "b").I32(2).I32(20).Str(22, "u").Bool(false);
                         },
                         "RankingListData.list._items[1] refers to a \"PlayerDatum\", not a \"PlayerData\""},
         EntryLayoutCase{"CostTimeOfAnotherType",

@@ -17,15 +17,15 @@ namespace {
 
 using namespace codec_test;
 
-const std::vector<Member> kSaveDataMembers = {Member::System("endings", kIntList),
+const std::vector<Member> kVariantSaveDataMembers = {Member::System("endings", kIntList),
                                               Member::System("charas", kStringList), Member::Int32("time"),
                                               Member::Bool("hasBook")};
-const std::vector<Member> kEntryMembers = {Member::Str("playerID"), Member::Int32("charaNum"),
+const std::vector<Member> kVariantEntryMembers = {Member::Str("playerID"), Member::Int32("charaNum"),
                                            Member::Int32("costTime"), Member::Str("worldTime"),
                                            Member::Bool("hasBook")};
 
 template <class T>
-void ExpectList(const TrackedList<T>& list, const std::vector<T>& elements, int capacity, int32_t version) {
+void ExpectVariantList(const TrackedList<T>& list, const std::vector<T>& elements, int capacity, int32_t version) {
     EXPECT_EQ(std::vector<T>(list.begin(), list.end()), elements);
     EXPECT_EQ(list.Capacity(), capacity);
     EXPECT_EQ(list.Version(), version);
@@ -49,8 +49,8 @@ TEST(DecodeVariant, MembersInAnotherOrder) {
     b.End();
     const auto decoded = DecodeSave(b);
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<int32_t>(decoded.value().endings, {42}, 2, 9);
-    ExpectList<std::string>(decoded.value().charas, {"ro_m", "va_s"}, 2, 3);
+    ExpectVariantList<int32_t>(decoded.value().endings, {42}, 2, 9);
+    ExpectVariantList<std::string>(decoded.value().charas, {"ro_m", "va_s"}, 2, 3);
     EXPECT_EQ(decoded.value().time, 321);
     EXPECT_TRUE(decoded.value().hasBook);
 }
@@ -64,7 +64,7 @@ TEST(DecodeVariant, IdsInAnyOrderWithTheRootLast) {
     b.End();
     const auto decoded = nrbf::DecodeIntListData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<int32_t>(decoded.value().list, {7, 8, 9}, 4, 3);
+    ExpectVariantList<int32_t>(decoded.value().list, {7, 8, 9}, 4, 3);
 }
 
 struct NullFormCase {
@@ -79,7 +79,7 @@ class DecodeNullForms : public testing::TestWithParam<NullFormCase> {};
 TEST_P(DecodeNullForms, AllFormsStandForEmptySlots) {
     StreamBuilder b;
     b.Header().Library();
-    b.Class(1, "SaveData", kSaveDataMembers).Ref(3).Ref(4).I32(9999).Bool(false);
+    b.Class(1, "SaveData", kVariantSaveDataMembers).Ref(3).Ref(4).I32(9999).Bool(false);
     b.ListClass(3, kIntList).Ref(5).I32(0).I32(0);
     b.ListClass(4, kStringList).Ref(6).I32(1).I32(1);
     b.IntArray(5, {});
@@ -88,7 +88,7 @@ TEST_P(DecodeNullForms, AllFormsStandForEmptySlots) {
     b.End();
     const auto decoded = DecodeSave(b);
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<std::string>(decoded.value().charas, {"ro_m"}, 4, 1);
+    ExpectVariantList<std::string>(decoded.value().charas, {"ro_m"}, 4, 1);
     // Whatever form was read, the encoder writes the usual one.
     EXPECT_EQ(nrbf::Encode(decoded.value()).size(), 805u);
 }
@@ -113,7 +113,7 @@ class DecodeStringArrayForms : public testing::TestWithParam<StringArrayCase> {}
 TEST_P(DecodeStringArrayForms, CharasMayComeInAnyArrayRecord) {
     StreamBuilder b;
     b.Header().Library();
-    b.Class(1, "SaveData", kSaveDataMembers).Ref(3).Ref(4).I32(10).Bool(true);
+    b.Class(1, "SaveData", kVariantSaveDataMembers).Ref(3).Ref(4).I32(10).Bool(true);
     b.ListClass(3, kIntList).Ref(5).I32(0).I32(0);
     b.ListClass(4, kStringList).Ref(6).I32(2).I32(5);
     b.IntArray(5, {});
@@ -122,7 +122,7 @@ TEST_P(DecodeStringArrayForms, CharasMayComeInAnyArrayRecord) {
     b.End();
     const auto decoded = DecodeSave(b);
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<std::string>(decoded.value().charas, {"va_b", "ro_b"}, 3, 5);
+    ExpectVariantList<std::string>(decoded.value().charas, {"va_b", "ro_b"}, 3, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +143,7 @@ TEST(DecodeVariant, IntArrayAsBinaryArray) {
     b.End();
     const auto decoded = nrbf::DecodeIntListData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<int32_t>(decoded.value().list, {5, 6}, 4, 2);
+    ExpectVariantList<int32_t>(decoded.value().list, {5, 6}, 4, 2);
 }
 
 TEST(DecodeVariant, EntriesWrittenInPlaceWithSharedAndBackwardStrings) {
@@ -164,7 +164,7 @@ TEST(DecodeVariant, EntriesWrittenInPlaceWithSharedAndBackwardStrings) {
     b.End();
     const auto decoded = nrbf::DecodeRankingListData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<PlayerData>(decoded.value().list,
+    ExpectVariantList<PlayerData>(decoded.value().list,
                            {Entry("甲", 2, 300, "10:00\u300001/01", true), Entry("甲", 1, 400, "10:00\u300001/01", false)},
                            4, 2);
 }
@@ -174,13 +174,13 @@ TEST(DecodeVariant, LibraryDeclaredJustBeforeItsFirstUseInsideAnArray) {
     b.Header().Library(2);
     b.Class(1, "RankingListData", {Member::System("list", kEntryList)}).Ref(3);
     b.ListClass(3, kEntryList).Ref(4).I32(1).I32(1);
-    b.ObjectArray(4, 1).Library(9, "Other, Version=1.0.0.0").Class(5, "PlayerData", kEntryMembers, 9);
+    b.ObjectArray(4, 1).Library(9, "Other, Version=1.0.0.0").Class(5, "PlayerData", kVariantEntryMembers, 9);
     b.Str(6, "p").I32(0).I32(1).Null().Bool(false);
     b.End();
     const auto decoded = nrbf::DecodeRankingListData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
     // A null worldTime reads as the empty string.
-    ExpectList<PlayerData>(decoded.value().list, {Entry("p", 0, 1, "", false)}, 1, 1);
+    ExpectVariantList<PlayerData>(decoded.value().list, {Entry("p", 0, 1, "", false)}, 1, 1);
 }
 
 TEST(DecodeVariant, BoxedValueInAnObjectMember) {
@@ -219,7 +219,7 @@ TEST(DecodeVariant, UnreferencedObjectsAreIgnored) {
     b.End();
     const auto decoded = nrbf::DecodeIntListData(b.Bytes());
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<int32_t>(decoded.value().list, {}, 4, 8);
+    ExpectVariantList<int32_t>(decoded.value().list, {}, 4, 8);
 }
 
 // A run of nulls can stand for a huge backing array in a few bytes; the list
@@ -228,7 +228,7 @@ TEST(DecodeVariant, UnreferencedObjectsAreIgnored) {
 TEST(DecodeVariant, HugeEmptyCapacityStaysCheap) {
     StreamBuilder b;
     b.Header().Library();
-    b.Class(1, "SaveData", kSaveDataMembers).Ref(3).Ref(4).I32(1).Bool(false);
+    b.Class(1, "SaveData", kVariantSaveDataMembers).Ref(3).Ref(4).I32(1).Bool(false);
     b.ListClass(3, kIntList).Ref(5).I32(0).I32(0);
     b.ListClass(4, kStringList).Ref(6).I32(1).I32(1);
     b.IntArray(5, {});
@@ -236,7 +236,7 @@ TEST(DecodeVariant, HugeEmptyCapacityStaysCheap) {
     b.End();
     const auto decoded = DecodeSave(b);
     ASSERT_TRUE(decoded.ok()) << decoded.error();
-    ExpectList<std::string>(decoded.value().charas, {"ro_m"}, 2147483647, 1);
+    ExpectVariantList<std::string>(decoded.value().charas, {"ro_m"}, 2147483647, 1);
     const auto again = nrbf::DecodeSaveData(nrbf::Encode(decoded.value()));
     ASSERT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(again.value(), decoded.value());

@@ -17,7 +17,7 @@ struct Utf8Case {
     bool valid;
 };
 
-const std::vector<Utf8Case>& Cases() {
+const std::vector<Utf8Case>& Utf8Cases() {
     static const std::vector<Utf8Case> cases = {
         {"Ascii", "a", true},
         {"TwoBytes", "\xc3\xa9", true},
@@ -38,7 +38,7 @@ const std::vector<Utf8Case>& Cases() {
 }
 
 TEST(Utf8, EveryCaseAtEveryPositionOfEveryLength) {
-    for (const Utf8Case& c : Cases()) {
+    for (const Utf8Case& c : Utf8Cases()) {
         for (std::size_t length = 0; length <= 40; ++length) {
             for (std::size_t at = 0; at <= length; ++at) {
                 std::string text(length, 'x');

@@ -11,7 +11,7 @@ namespace game_test {
 namespace {
 
 /// Counts the fixed steps; added after the countdown, so it steps after it.
-class StepCounter : public tf::Component {
+class CountdownStepCounter : public tf::Component {
 public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
@@ -46,7 +46,7 @@ protected:
         ASSERT_NE(label, nullptr);
         ASSERT_NE(tm->obj_warnning, nullptr);
         ASSERT_NE(tm->AS, nullptr);
-        counter = &world().FindScene("CountdownScene")->CreateRoot("Steps").AddComponent<StepCounter>();
+        counter = &world().FindScene("CountdownScene")->CreateRoot("Steps").AddComponent<CountdownStepCounter>();
         Frames(1);  // a new component steps from its first frame on
         tm->Restart();
         GameManager::SetGameState(GameState::play);
@@ -70,7 +70,7 @@ protected:
     TimeManager* tm = nullptr;
     tf::Text* number = nullptr;
     tf::CanvasGroup* label = nullptr;
-    StepCounter* counter = nullptr;
+    CountdownStepCounter* counter = nullptr;
     const tf::Color normal{0.9f, 0.9f, 0.8f, 1};
     const tf::Color red{1, 0, 0, 1};
 };

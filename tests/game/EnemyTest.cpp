@@ -19,7 +19,7 @@ namespace game_test {
 namespace {
 
 // Counts the world's fixed steps (one physics step each).
-struct StepCounter : tf::FrameSystem {
+struct EnemyStepCounter : tf::FrameSystem {
     long count = 0;
     void PhysicsStep(tf::World&, float) override { ++count; }
 };
@@ -45,7 +45,7 @@ protected:
     tf::Vector2 Velocity(const std::string& name) { return Object(name).GetComponent<tf::Rigidbody2D>()->velocity; }
 
     tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
-    StepCounter steps;
+    EnemyStepCounter steps;
 };
 
 float Distance(tf::Vector3 a, tf::Vector3 b) { return std::sqrt((a - b).SqrMagnitude()); }

@@ -22,7 +22,7 @@ namespace {
 constexpr double kFoldFrame = 0.02;
 
 /// Counts the fixed steps; added after the decorations, so it steps after them.
-class StepCounter : public tf::Component {
+class PopupStepCounter : public tf::Component {
 public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
@@ -41,7 +41,7 @@ protected:
         ASSERT_NE(notice, nullptr);
         ASSERT_NE(notice->RT_self, nullptr);
         ASSERT_NE(notice->btn, nullptr);
-        counter = &world().FindScene("PopupScene")->CreateRoot("Steps").AddComponent<StepCounter>();
+        counter = &world().FindScene("PopupScene")->CreateRoot("Steps").AddComponent<PopupStepCounter>();
         Frames(1);  // a new component steps from its first frame on
         GameManager::SetGameState(GameState::play);
         TimeManager::SetTimeOn(true, 1);
@@ -73,7 +73,7 @@ protected:
 
     UIwindow* window = nullptr;
     AttentionGlobal* notice = nullptr;
-    StepCounter* counter = nullptr;
+    PopupStepCounter* counter = nullptr;
 };
 
 // --- the fold ---

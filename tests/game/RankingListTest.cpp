@@ -12,7 +12,7 @@
 namespace game_test {
 namespace {
 
-TrackedList<PlayerData> Ranking(int count) {
+TrackedList<PlayerData> RankingOf(int count) {
     TrackedList<PlayerData> l;
     for (int i = 0; i < count; ++i) {
         PlayerData d;
@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
-    SaveManager::playerDataList = Ranking(15);
+    SaveManager::playerDataList = RankingOf(15);
     UIManager::nowPlayerRankIndex = 13;
     OpenRankingPage();
     const auto rows = Rows();
@@ -127,7 +127,7 @@ TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
 }
 
 TEST_F(RankingListTest, OpenedFromTheMainPageItShowsTheTopAndNoMarker) {
-    SaveManager::playerDataList = Ranking(15);
+    SaveManager::playerDataList = RankingOf(15);
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 15u);
@@ -136,10 +136,10 @@ TEST_F(RankingListTest, OpenedFromTheMainPageItShowsTheTopAndNoMarker) {
 }
 
 TEST_F(RankingListTest, EachOpeningRebuildsTheRowsFromTheRanking) {
-    SaveManager::playerDataList = Ranking(9);
+    SaveManager::playerDataList = RankingOf(9);
     OpenRankingPage();
     ASSERT_EQ(Rows().size(), 9u);
-    SaveManager::playerDataList = Ranking(3);
+    SaveManager::playerDataList = RankingOf(3);
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
@@ -150,7 +150,7 @@ TEST_F(RankingListTest, EachOpeningRebuildsTheRowsFromTheRanking) {
 }
 
 TEST_F(RankingListTest, EscapeOrAPadsBGoesBackToTheMainPage) {
-    SaveManager::playerDataList = Ranking(2);
+    SaveManager::playerDataList = RankingOf(2);
     OpenRankingPage();
     TraceCapture trace;
     Press(tf::Key::Escape);

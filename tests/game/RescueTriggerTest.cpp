@@ -20,7 +20,7 @@ namespace game_test {
 namespace {
 
 // Counts the world's fixed steps (one physics step each).
-struct StepCounter : tf::FrameSystem {
+struct RescueStepCounter : tf::FrameSystem {
     long count = 0;
     void PhysicsStep(tf::World&, float) override { ++count; }
 };
@@ -107,7 +107,7 @@ protected:
 
     TempFolder resources;
     tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
-    StepCounter steps;
+    RescueStepCounter steps;
     JoinListener joins;
     tf::GameObject* player = nullptr;
 };

@@ -21,8 +21,8 @@ namespace {
 using ::testing::internal::CaptureStderr;
 using ::testing::internal::GetCapturedStderr;
 
-std::vector<int> Values(const TrackedList<int32_t>& l) { return {l.begin(), l.end()}; }
-TrackedList<int32_t> ListOf(std::initializer_list<int32_t> values) {
+std::vector<int> StoredValues(const TrackedList<int32_t>& l) { return {l.begin(), l.end()}; }
+TrackedList<int32_t> StoredListOf(std::initializer_list<int32_t> values) {
     TrackedList<int32_t> l;
     for (int v : values) l.Add(v);
     return l;
@@ -78,7 +78,7 @@ TEST_F(SaveStoreTest, FirstLaunchGivesTheDefaultsSilentlyAndWritesNoFile) {
     EXPECT_EQ(SaveManager::saveData.time, 9999);
     EXPECT_FALSE(SaveManager::saveData.hasBook);
     EXPECT_EQ(SaveManager::saveData.endings.Count(), 0);
-    EXPECT_EQ(Values(SaveManager::settingsData.list), kDefaultSettings);
+    EXPECT_EQ(StoredValues(SaveManager::settingsData.list), kDefaultSettings);
     EXPECT_EQ(camera().orthoSize, 6);
     EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{});
 }
@@ -117,7 +117,7 @@ TEST_P(EndingCounterTest, IsStoredOnlyBelowTheThresholdAndARelaunchStartsFromThe
 
     Launch();
     EXPECT_EQ(SaveManager::times_end, threshold - 1);
-    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{1, 2, 0})) << "first-reached order, no repeats";
+    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{1, 2, 0})) << "first-reached order, no repeats";
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, EndingCounterTest, ::testing::Values(7, 3, 1),
@@ -132,7 +132,7 @@ TEST_F(SaveStoreTest, WithTheDefaultThresholdTheSeventhEndingLeavesTheFileAtSix)
     EXPECT_EQ(StoredCounter(), 6);
     Launch();
     EXPECT_EQ(SaveManager::times_end, 6);
-    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(SaveStoreTest, ANewEndingWritesTheCounterThenTheList) {
@@ -140,7 +140,7 @@ TEST_F(SaveStoreTest, ANewEndingWritesTheCounterThenTheList) {
     CaptureStderr();
     store().SaveEnding(3);
     EXPECT_EQ(GetCapturedStderr(), SavedLine("savedTimesEnd") + SavedLine("savedEndings"));
-    EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(ListOf({3}))));
+    EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(StoredListOf({3}))));
     EXPECT_EQ(ReadBytes(File("savedTimesEnd")), nrbf::EncodeInt32(1));
 }
 
@@ -153,7 +153,7 @@ TEST_F(SaveStoreTest, AnEndingAlreadyReachedWritesAtMostTheCounter) {
     store().SaveEnding(4);
     EXPECT_EQ(GetCapturedStderr(), SavedLine("savedTimesEnd"));
     EXPECT_EQ(ReadBytes(File("savedEndings")), endingsBefore);
-    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{4}));
+    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{4}));
 
     // At the threshold the counter is not written either: nothing is.
     SaveManager::times_end = Settings::times_end;
@@ -270,7 +270,7 @@ protected:
         store().SavePersonalData(true);
         SaveManager::playerDataList.Add(PlayerData(1, 50, "abc", true));
         store().SaveRanking();
-        store().SaveSettings(IntListData(ListOf({350, 280, 1, 80, 25, 12, 7})));
+        store().SaveSettings(IntListData(StoredListOf({350, 280, 1, 80, 25, 12, 7})));
     }
     static std::vector<uint8_t> Damaged(const std::vector<uint8_t>& good, Damage d, const std::string& key) {
         switch (d) {
@@ -278,17 +278,17 @@ protected:
             case Damage::Empty: return {};
             case Damage::Truncated: return {good.begin(), good.end() - 9};
             case Damage::OtherKind:
-                return key == "savedTimesEnd" ? nrbf::Encode(IntListData(ListOf({1, 2}))) : nrbf::EncodeInt32(5);
+                return key == "savedTimesEnd" ? nrbf::Encode(IntListData(StoredListOf({1, 2}))) : nrbf::EncodeInt32(5);
         }
         return {};
     }
     /// The field of `key` holds what SaveEverything stored (true) or its default (false).
     static bool HoldsSaved(const std::string& key) {
-        if (key == "savedEndings") return Values(SaveManager::saveEndings) == std::vector<int>{3, 5};
+        if (key == "savedEndings") return StoredValues(SaveManager::saveEndings) == std::vector<int>{3, 5};
         if (key == "savedTimesEnd") return SaveManager::times_end == 2;
         if (key == "savedata") return SaveManager::saveData.time == 42 && SaveManager::GetCountCharas() == 2;
         if (key == "rankingListData") return SaveManager::playerDataList.Count() == 1;
-        return Values(SaveManager::settingsData.list) == std::vector<int>{350, 280, 1, 80, 25, 12, 7} &&
+        return StoredValues(SaveManager::settingsData.list) == std::vector<int>{350, 280, 1, 80, 25, 12, 7} &&
                Settings::time_all == 80;
     }
     static bool HoldsDefault(const std::string& key) {
@@ -296,7 +296,7 @@ protected:
         if (key == "savedTimesEnd") return SaveManager::times_end == 0;
         if (key == "savedata") return SaveManager::saveData == SaveManager::DefaultSaveData();
         if (key == "rankingListData") return SaveManager::playerDataList.Count() == 0;
-        return Values(SaveManager::settingsData.list) == kDefaultSettings && Settings::time_all == 99;
+        return StoredValues(SaveManager::settingsData.list) == kDefaultSettings && Settings::time_all == 99;
     }
 };
 
@@ -362,7 +362,7 @@ TEST_F(SaveStoreTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     SaveManager::playerDataList.Add(PlayerData(2, 30, "xyz", false));
     store().SaveRanking();
     EXPECT_EQ(FileNames(dataDir), (std::vector<std::string>{"rankingListData.txt", "savedEndings.txt", "savedTimesEnd.txt"}));
-    EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(ListOf({1, 2}))));
+    EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(StoredListOf({1, 2}))));
     EXPECT_EQ(ReadBytes(File("savedTimesEnd")), nrbf::EncodeInt32(2));
     EXPECT_EQ(ReadBytes(File("rankingListData")), nrbf::Encode(RankingListData(SaveManager::playerDataList)));
 }
@@ -383,7 +383,7 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheChangeIn
     EXPECT_NE(log.find("error: savedTimesEnd"), std::string::npos) << log;
     EXPECT_NE(log.find("error: savedEndings"), std::string::npos) << log;
     EXPECT_EQ(SaveManager::times_end, 1);
-    EXPECT_EQ(Values(SaveManager::saveEndings), (std::vector<int>{1}));
+    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{1}));
 }
 
 /// Lowers the largest file this process may write, so that a write stops part-way as on a

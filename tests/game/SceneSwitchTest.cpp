@@ -104,7 +104,7 @@ TEST_F(SceneSwitchTest, NewRunFromTheMenuRestartsAfterFloor1LoadsAndPlaysAfterTh
 enum class Start { Menu, Floor1Play, Floor2Play };
 enum class Action { Restart, PortalToFloor2, EndWon, EndLost, Exit };
 
-struct SwitchCase {
+struct SceneSwitchCase {
     const char* name;
     Start start;
     Action action;
@@ -116,12 +116,12 @@ struct SwitchCase {
     UIPage pageAfter;      ///< checked only when the menu is the target
 };
 
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SceneSwitchCase& c, std::ostream* os) { *os << c.name; }
 
-class SwitchTableTest : public SceneSwitchTest, public ::testing::WithParamInterface<SwitchCase> {};
+class SwitchTableTest : public SceneSwitchTest, public ::testing::WithParamInterface<SceneSwitchCase> {};
 
 TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
-    const SwitchCase& c = GetParam();
+    const SceneSwitchCase& c = GetParam();
     TraceCapture trace;
     if (c.start == Start::Floor1Play) ToFloor1InPlay();
     if (c.start == Start::Floor2Play) ToFloor2InPlay();
@@ -165,13 +165,13 @@ TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
 INSTANTIATE_TEST_SUITE_P(
     Situations, SwitchTableTest,
     ::testing::Values(
-        SwitchCase{"NewRunFromMenu", Start::Menu, Action::Restart, {"Persistent.Restart", "Floor1.Restart"}, "Floor1",
+        SceneSwitchCase{"NewRunFromMenu", Start::Menu, Action::Restart, {"Persistent.Restart", "Floor1.Restart"}, "Floor1",
                    true, true, GameState::play, UIPage::mainMenu},
-        SwitchCase{"NewRunFromFloor2", Start::Floor2Play, Action::Restart, {"Persistent.Restart", "Floor1.Restart"},
+        SceneSwitchCase{"NewRunFromFloor2", Start::Floor2Play, Action::Restart, {"Persistent.Restart", "Floor1.Restart"},
                    "Floor1", true, false, GameState::play, UIPage::mainMenu},
-        SwitchCase{"NewRunFromFloor1", Start::Floor1Play, Action::Restart, {"Persistent.Restart", "Floor1.Restart"},
+        SceneSwitchCase{"NewRunFromFloor1", Start::Floor1Play, Action::Restart, {"Persistent.Restart", "Floor1.Restart"},
                    "Floor1", false, false, GameState::play, UIPage::mainMenu},
-        SwitchCase{"PortalBetweenFloors",
+        SceneSwitchCase{"PortalBetweenFloors",
                    Start::Floor1Play,
                    Action::PortalToFloor2,
                    {"Persistent.BeforeChangeMap", "Floor1.BeforeChangeMap", "Persistent.AfterChangeMap",
@@ -181,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    GameState::play,
                    UIPage::mainMenu},
-        SwitchCase{"RunWon", Start::Floor2Play, Action::EndWon, {"Persistent.ExitGame", "Floor2.ExitGame"}, "MainMenu",
+        SceneSwitchCase{"RunWon", Start::Floor2Play, Action::EndWon, {"Persistent.ExitGame", "Floor2.ExitGame"}, "MainMenu",
                    true, false, GameState::score, UIPage::endingShow},
-        SwitchCase{"RunLost", Start::Floor1Play, Action::EndLost, {"Persistent.ExitGame", "Floor1.ExitGame"},
+        SceneSwitchCase{"RunLost", Start::Floor1Play, Action::EndLost, {"Persistent.ExitGame", "Floor1.ExitGame"},
                    "MainMenu", true, false, GameState::ending, UIPage::endingShow},
-        SwitchCase{"RunLeft", Start::Floor1Play, Action::Exit, {"Persistent.ExitGame", "Floor1.ExitGame"}, "MainMenu",
+        SceneSwitchCase{"RunLeft", Start::Floor1Play, Action::Exit, {"Persistent.ExitGame", "Floor1.ExitGame"}, "MainMenu",
                    true, false, GameState::mainMenu, UIPage::mainMenu}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -30,7 +30,7 @@ PlayerData Entry(std::string name, int charaNum, int costTime, bool book = false
 
 /// A ranking of `count` entries "p0", "p1", ..., each strictly below the one before it:
 /// all seven rescued, 10 s for the first, one second more for each next one.
-TrackedList<PlayerData> Ranking(int count) {
+TrackedList<PlayerData> ScoreRanking(int count) {
     TrackedList<PlayerData> l;
     for (int i = 0; i < count; ++i) l.Add(Entry("p" + std::to_string(i), 7, 10 + i));
     return l;
@@ -210,7 +210,7 @@ TEST_F(ScoreShowTest, ThePortraitsShowTheRunsTeamAndGoWithThePage) {
 // --- arcade version: the place ---
 
 TEST_F(ScoreShowTest, TheArcadeFaceShowsTheRunAndItsPlace) {
-    OpenArcade(Ranking(4), 15, 3, 45, true);
+    OpenArcade(ScoreRanking(4), 15, 3, 45, true);
     EXPECT_TRUE(page->publicVersion->activeSelf());
     EXPECT_FALSE(page->personalVersion->activeSelf());
     EXPECT_EQ(page->thisScore->text, "本次成绩：救出<color=green><b> 3</b></color>人，耗时<color=green><b>45</b></color>秒，获得书");
@@ -238,7 +238,7 @@ TEST_F(ScoreShowTest, PlacementFollowsTheOrderAndATieGoesAfter) {
         {"a negative limit places nothing", 3, -2, 7, 1, ScoreShow::kNotPlaced},
     };
     for (const auto& c : cases) {
-        OpenArcade(Ranking(c.count), c.limit, c.rescued, c.seconds);
+        OpenArcade(ScoreRanking(c.count), c.limit, c.rescued, c.seconds);
         EXPECT_EQ(page->thisRank, c.rank) << c.what;
         EXPECT_EQ(NameEntryOffered(), c.rank != ScoreShow::kNotPlaced) << c.what;
     }
@@ -247,7 +247,7 @@ TEST_F(ScoreShowTest, PlacementFollowsTheOrderAndATieGoesAfter) {
 TEST_F(ScoreShowTest, ARunWithNoPlaceLeavesForTheMainPageAndSavesNothing) {
     // Above 99 a "no place yet" of 99 would be a valid index: the run would be offered the
     // name and inserted at 99 of a list of 120.
-    OpenArcade(Ranking(120), 120, 0, 99);
+    OpenArcade(ScoreRanking(120), 120, 0, 99);
     TypeName("Late");
     TraceCapture trace;
     Confirm();
@@ -260,7 +260,7 @@ TEST_F(ScoreShowTest, ARunWithNoPlaceLeavesForTheMainPageAndSavesNothing) {
 }
 
 TEST_F(ScoreShowTest, ALimitOfZeroLeavesForTheMainPageAndTheGameGoesOn) {
-    OpenArcade(Ranking(2), 0, 3, 30);
+    OpenArcade(ScoreRanking(2), 0, 3, 30);
     TypeName("Ab12");
     Confirm();
     EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "p1"}));
@@ -294,7 +294,7 @@ TEST(ScoreNameRule, IdeographsLettersAndDigitsOnlyAtLeastOneWellFormed) {
 }
 
 TEST_F(ScoreShowTest, AnEntryIsInsertedInOrderSavedAndTheRankingPageOpensOnIt) {
-    OpenArcade(Ranking(4), 15, 7, 11);  // between p1 (11 s, tie: after) and p2 (12 s)
+    OpenArcade(ScoreRanking(4), 15, 7, 11);  // between p1 (11 s, tie: after) and p2 (12 s)
     TypeName("洛岚2");
     TraceCapture trace;
     page->Btn_CheckPlayerIDAndSave();
@@ -310,17 +310,17 @@ TEST_F(ScoreShowTest, AnEntryIsInsertedInOrderSavedAndTheRankingPageOpensOnIt) {
 }
 
 TEST_F(ScoreShowTest, InsertingIntoAFullListDropsTheFormerLast) {
-    OpenArcade(Ranking(15), 15, 7, 9);
+    OpenArcade(ScoreRanking(15), 15, 7, 9);
     TypeName("Ab12");
     Confirm();
     ASSERT_EQ(SaveManager::playerDataList.Count(), 15);
     EXPECT_EQ(SaveManager::playerDataList[0].playerID, "Ab12");
     EXPECT_EQ(SaveManager::playerDataList[14].playerID, "p13");
-    EXPECT_FALSE(SaveManager::playerDataList.Contains(Ranking(15)[14]));
+    EXPECT_FALSE(SaveManager::playerDataList.Contains(ScoreRanking(15)[14]));
 }
 
 TEST_F(ScoreShowTest, UnderALoweredLimitAnEntryRemovesOnlyTheOneAtTheLimit) {
-    OpenArcade(Ranking(15), 10, 7, 9);
+    OpenArcade(ScoreRanking(15), 10, 7, 9);
     TypeName("Ab12");
     Confirm();
     const auto names = Names(SaveManager::playerDataList);
@@ -331,7 +331,7 @@ TEST_F(ScoreShowTest, UnderALoweredLimitAnEntryRemovesOnlyTheOneAtTheLimit) {
 }
 
 TEST_F(ScoreShowTest, AnInvalidOrTakenNameIsRefusedWithItsWarningAndCanBeCorrected) {
-    TrackedList<PlayerData> ranking = Ranking(3);
+    TrackedList<PlayerData> ranking = ScoreRanking(3);
     ranking.Set(1, Entry("Rui", 7, 11));
     OpenArcade(ranking, 15, 2, 50);
     const int rank = page->thisRank;
@@ -362,7 +362,7 @@ TEST_F(ScoreShowTest, AnInvalidOrTakenNameIsRefusedWithItsWarningAndCanBeCorrect
 }
 
 TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
-    OpenArcade(Ranking(1), 15, 2, 50);
+    OpenArcade(ScoreRanking(1), 15, 2, 50);
     TypeName("A b");
     page->Btn_CheckPlayerIDAndSave();
     ASSERT_TRUE(AttentionShown());
@@ -376,7 +376,7 @@ TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
 }
 
 TEST_F(ScoreShowTest, TheNameFieldKeepsTwelveCharacters) {
-    OpenArcade(Ranking(1), 15, 2, 50);
+    OpenArcade(ScoreRanking(1), 15, 2, 50);
     auto* field = page->InputFieldBox->GetComponent<tf::InputField>();
     events.SetFocus(field);
     input.Push(tf::InputEvent::Typed(tf::InputEvent::Type::Text, "洛岚洛岚洛岚洛岚Abcdef"));

@@ -11,8 +11,8 @@
 namespace game_test {
 namespace {
 
-std::vector<int> Values(const TrackedList<int32_t>& l) { return {l.begin(), l.end()}; }
-TrackedList<int32_t> ListOf(std::initializer_list<int32_t> values) {
+std::vector<int> SettingValues(const TrackedList<int32_t>& l) { return {l.begin(), l.end()}; }
+TrackedList<int32_t> SettingsListOf(std::initializer_list<int32_t> values) {
     TrackedList<int32_t> l;
     for (int v : values) l.Add(v);
     return l;
@@ -21,7 +21,7 @@ TrackedList<int32_t> ListOf(std::initializer_list<int32_t> values) {
 TEST(SettingsListTest, TheDefaultListIsBuiltValueByValue) {
     ResetGameClassState();
     const TrackedList<int32_t> list = Settings::BuildSettingsList();
-    EXPECT_EQ(Values(list), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
+    EXPECT_EQ(SettingValues(list), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
     EXPECT_EQ(list.Capacity(), 8);
     EXPECT_EQ(list.Version(), 7);
 }
@@ -30,7 +30,7 @@ TEST(SettingsListTest, TheListIsBuiltFromTheCurrentValues) {
     ResetGameClassState();
     Settings::time_all = 120;
     Settings::cameraOrthoSize = 9;
-    EXPECT_EQ(Values(Settings::BuildSettingsList()), (std::vector<int>{400, 300, 2, 120, 20, 15, 9}));
+    EXPECT_EQ(SettingValues(Settings::BuildSettingsList()), (std::vector<int>{400, 300, 2, 120, 20, 15, 9}));
     ResetGameClassState();
 }
 
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ApplyListTest,
 
 TEST_F(ApplySettingsTest, WithNoSavedListStartUpChangesOnlyTheLens) {
     store->LoadSettings();
-    EXPECT_EQ(Values(SaveManager::settingsData.list), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
+    EXPECT_EQ(SettingValues(SaveManager::settingsData.list), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
     EXPECT_EQ(Settings::speed_person, 400);
     EXPECT_EQ(Settings::speed_enemy, 300);
     EXPECT_EQ(Settings::time_PointWait_enemy, 2);
@@ -104,7 +104,7 @@ TEST_F(ApplySettingsTest, WithNoSavedListStartUpChangesOnlyTheLens) {
 
 TEST_F(ApplySettingsTest, AnEditedListIsSavedAndAppliedOnTheNextStart) {
     store->LoadSettings();
-    store->SaveSettings(IntListData(ListOf({350, 280, 1, 80, 25, 12, 7})));
+    store->SaveSettings(IntListData(SettingsListOf({350, 280, 1, 80, 25, 12, 7})));
     store->SetSettings();
     EXPECT_EQ(Settings::time_all, 80);
     EXPECT_EQ(camera->orthoSize, 7);
@@ -115,7 +115,7 @@ TEST_F(ApplySettingsTest, AnEditedListIsSavedAndAppliedOnTheNextStart) {
     auto& lens = s.CreateRoot("VCamera").AddComponent<VCamera>();
     EXPECT_EQ(Settings::time_all, 99) << "a new start begins at the defaults";
     again.LoadSettings();
-    EXPECT_EQ(Values(SaveManager::settingsData.list), (std::vector<int>{350, 280, 1, 80, 25, 12, 7}));
+    EXPECT_EQ(SettingValues(SaveManager::settingsData.list), (std::vector<int>{350, 280, 1, 80, 25, 12, 7}));
     EXPECT_EQ(Settings::speed_person, 350);
     EXPECT_EQ(Settings::time_all, 80);
     EXPECT_EQ(lens.orthoSize, 7);

@@ -26,7 +26,7 @@ using ::testing::internal::GetCapturedStderr;
 constexpr double kStepFrame = 0.05;
 
 /// Counts the fixed steps.
-class StepCounter : public tf::Component {
+class TalkStepCounter : public tf::Component {
 public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
@@ -64,7 +64,7 @@ protected:
         ASSERT_NE(tb->txt_content, nullptr);
         ASSERT_NE(tb->txt_blackText, nullptr);
         rescue = world().FindByPath("/Rescue")->GetComponent<PartnerEnterTrigger>();
-        counter = &world().FindScene("TalkScene")->CreateRoot("Steps").AddComponent<StepCounter>();
+        counter = &world().FindScene("TalkScene")->CreateRoot("Steps").AddComponent<TalkStepCounter>();
         Frames(1);  // a new component steps from its first frame on
         TimeManager::SetTimeOn(true, 1);
     }
@@ -107,7 +107,7 @@ protected:
 
     TalkBox* tb = nullptr;
     PartnerEnterTrigger* rescue = nullptr;
-    StepCounter* counter = nullptr;
+    TalkStepCounter* counter = nullptr;
 };
 
 // --- the talk-once rule ---

@@ -106,18 +106,18 @@ TEST_F(PlayerTest, OnlyCompleteCouplesUnlockAndEachChatterIsOfferedOnce) {
 
 // --- switching the protagonist ---
 
-struct SwitchCase {
+struct LeaderSwitchCase {
     const char* name;
     std::vector<std::string> team;
     std::string to;
     std::string follower;  // empty: hidden
 };
-void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LeaderSwitchCase& c, std::ostream* os) { *os << c.name; }
 
-class ChangeCharaTest : public PlayerTest, public ::testing::WithParamInterface<SwitchCase> {};
+class ChangeCharaTest : public PlayerTest, public ::testing::WithParamInterface<LeaderSwitchCase> {};
 
 TEST_P(ChangeCharaTest, InPlayTheCouplePartnerInTheTeamFollowsOtherwiseTheFollowerHides) {
-    const SwitchCase& c = GetParam();
+    const LeaderSwitchCase& c = GetParam();
     TraceCapture trace;
     Play();
     Team(c.team);
@@ -144,11 +144,11 @@ TEST_P(ChangeCharaTest, InPlayTheCouplePartnerInTheTeamFollowsOtherwiseTheFollow
 
 INSTANTIATE_TEST_SUITE_P(
     Couples, ChangeCharaTest,
-    ::testing::Values(SwitchCase{"VaGbWithRoGb", {"ro_gb", "va_gb"}, "va_gb", "ro_gb"},
-                      SwitchCase{"VaGbWithoutRoGb", {"va_gb"}, "va_gb", ""},
-                      SwitchCase{"VaSWithoutRoS", {"va_s", "va_m"}, "va_s", ""},
-                      SwitchCase{"BackToRoM", {"va_m", "ro_b"}, "ro_m", "va_m"},
-                      SwitchCase{"RoBWithVaB", {"ro_b", "va_b"}, "ro_b", "va_b"}));
+    ::testing::Values(LeaderSwitchCase{"VaGbWithRoGb", {"ro_gb", "va_gb"}, "va_gb", "ro_gb"},
+                      LeaderSwitchCase{"VaGbWithoutRoGb", {"va_gb"}, "va_gb", ""},
+                      LeaderSwitchCase{"VaSWithoutRoS", {"va_s", "va_m"}, "va_s", ""},
+                      LeaderSwitchCase{"BackToRoM", {"va_m", "ro_b"}, "ro_m", "va_m"},
+                      LeaderSwitchCase{"RoBWithVaB", {"ro_b", "va_b"}, "ro_b", "va_b"}));
 
 TEST_F(PlayerTest, OutsidePlayASwitchOnlyChangesTheProtagonist) {
     GameManager::gameState = GameState::newGame;

@@ -55,7 +55,7 @@ std::string Fifo(const TempFolder& t) {
     EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
     return p;
 }
-std::string Link(const TempFolder& t, const std::string& to) {
+std::string SymlinkTo(const TempFolder& t, const std::string& to) {
     const std::string p = t / "link";
     std::filesystem::create_symlink(to, p);
     return p;
@@ -66,15 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"RegularFile", [](const TempFolder& t) { t.Write("f", "sixteen bytes ok"); return t / "f"; }, ""},
         FileCase{"LinkToARegularFile",
-                 [](const TempFolder& t) { t.Write("f", "sixteen bytes ok"); return Link(t, t / "f"); }, ""},
+                 [](const TempFolder& t) { t.Write("f", "sixteen bytes ok"); return SymlinkTo(t, t / "f"); }, ""},
         FileCase{"OneByteOverTheLimit", [](const TempFolder& t) { t.Write("f", "seventeen bytes!!"); return t / "f"; },
                  "is 17 bytes, more than a tiny file may hold (16 bytes)"},
         FileCase{"Folder", [](const TempFolder& t) { std::filesystem::create_directory(t / "d"); return t / "d"; },
                  "is a folder, not a file"},
         FileCase{"Fifo", Fifo, "is a FIFO (named pipe), not a regular file"},
         FileCase{"DevZero", [](const TempFolder&) { return std::string("/dev/zero"); }, "is a device"},
-        FileCase{"LinkToDevUrandom", [](const TempFolder& t) { return Link(t, "/dev/urandom"); }, "is a device"},
-        FileCase{"LoopingLink", [](const TempFolder& t) { return Link(t, t / "link"); },
+        FileCase{"LinkToDevUrandom", [](const TempFolder& t) { return SymlinkTo(t, "/dev/urandom"); }, "is a device"},
+        FileCase{"LoopingLink", [](const TempFolder& t) { return SymlinkTo(t, t / "link"); },
                  "cannot be opened: Too many levels of symbolic links"},
         FileCase{"Missing", [](const TempFolder& t) { return t / "nothing"; },
                  "cannot be opened: No such file or directory"}),

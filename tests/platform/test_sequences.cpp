@@ -162,7 +162,7 @@ TEST_F(SequenceTest, WaitWhileAlreadyFalseDoesNotWait) {
 
 // --- fixed-step waits ---
 
-struct StepCounter : FrameSystem {
+struct FixedStepCounter : FrameSystem {
     int steps = 0;
     std::function<void(World&)> onStep;
     void PhysicsStep(World& w, float) override {
@@ -172,7 +172,7 @@ struct StepCounter : FrameSystem {
     }
 };
 
-Sequence LogFixedResumes(const StepCounter* physics, int times) {
+Sequence LogFixedResumes(const FixedStepCounter* physics, int times) {
     for (int i = 0; i < times; ++i) {
         co_await NextFixedStep{};
         Note("resumed after physics " + std::to_string(physics->steps));
@@ -190,7 +190,7 @@ void PrintTo(const FixedRow& row, std::ostream* os) { *os << row.name; }
 
 class FixedStepWaitTest : public SequenceTest, public ::testing::WithParamInterface<FixedRow> {
 protected:
-    StepCounter physics;
+    FixedStepCounter physics;
     GameObject& other = scene.CreateRoot("Other");
 };
 
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SequenceTest, NextFixedStepNeverResumesAtTimeScaleZero) {
-    StepCounter physics;
+    FixedStepCounter physics;
     world.AddSystem(physics);
     world.SetTimeScale(0);
     owner.StartSequence(LogFixedResumes(&physics, 1));
@@ -269,7 +269,7 @@ TEST_F(SequenceTest, GameTimeAdvancesOneStepLengthInsideEachFixedStep) {
 // With one fixed step per frame a step ends where its frame does, so a wait begun inside it
 // (a trigger starting a blink) ends on the frame a wait begun in that frame's Update ends.
 TEST_F(SequenceTest, GameSecondsBegunInAFixedStepEndWithTheOneBegunInTheFrame) {
-    StepCounter physics;
+    FixedStepCounter physics;
     world.AddSystem(physics);
     GameObject& other = scene.CreateRoot("Other");
     std::optional<long> fromFixed, fromTrigger, fromUpdate;

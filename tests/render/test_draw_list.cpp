@@ -1,6 +1,7 @@
 // Redrawing only what changed between two draw lists (software renderer, no display): the
 // target ends up exactly as a whole run of the new list leaves it, only the changed pixels
-// are drawn again, and a whole run is made when clipping could not be exact.
+// are drawn again, and a whole run is made when clipping could not be exact. A whole run
+// leaves out what later opaque commands replace, and draws the same pixels as every command.
 #include <SDL.h>
 
 #include <cstdint>
@@ -15,11 +16,11 @@
 namespace render_test {
 namespace {
 
-constexpr int kW = 96, kH = 64;
+constexpr int kListW = 96, kListH = 64;
 
 // A software renderer on a surface of its own, read back pixel by pixel.
 struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kListW, kListH, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ~Target() {
         SDL_DestroyRenderer(renderer);
@@ -29,8 +30,8 @@ struct Target {
     void Poke(int x, int y, Uint32 v) { static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] = v; }
     std::vector<Uint32> Pixels() const {
         std::vector<Uint32> p;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) p.push_back(At(x, y));
+        for (int y = 0; y < kListH; ++y)
+            for (int x = 0; x < kListW; ++x) p.push_back(At(x, y));
         return p;
     }
 };
@@ -53,7 +54,7 @@ protected:
     static tf::SdlLibraries* sdl;
 
     // Draws `before` whole on both targets, then `after` whole on one and by its changes on
-    // the other; the second has (kW-1, kH-1) marked first, to show whether it was drawn again.
+    // the other; the second has (kListW-1, kListH-1) marked first, to show whether it was drawn again.
     // `same`: both pictures are equal (but for that corner).
     // Returns the pixels RunChanges reported.
     long Compare(const std::function<void(tf::DrawList&, SDL_Renderer*, SDL_Texture*)>& before,
@@ -66,9 +67,9 @@ protected:
         lb1.Run(whole.renderer);
         la1.Run(whole.renderer);
         lb2.Run(changes.renderer);
-        changes.Poke(kW - 1, kH - 1, kMark);
+        changes.Poke(kListW - 1, kListH - 1, kMark);
         const long drawn = la2.RunChanges(changes.renderer, lb2);
-        cornerRedrawn = changes.At(kW - 1, kH - 1) != kMark;
+        cornerRedrawn = changes.At(kListW - 1, kListH - 1) != kMark;
         // The mark may show through a translucent whole run, so the corner is left out.
         std::vector<Uint32> a = whole.Pixels(), b = changes.Pixels();
         a.back() = b.back() = 0;
@@ -78,8 +79,8 @@ protected:
         return drawn;
     }
     static void Background(tf::DrawList& l) {
-        l.Fill({0, 0, kW, kH}, {0, 0, 0, 1});
-        l.Fill({0, 0, kW, kH}, {0.2f, 0.15f, 0.3f, 1});
+        l.Fill({0, 0, kListW, kListH}, {0, 0, 0, 1});
+        l.Fill({0, 0, kListW, kListH}, {0.2f, 0.15f, 0.3f, 1});
     }
 
     static constexpr Uint32 kMark = 0xff12ab34;
@@ -159,11 +160,11 @@ TEST_F(DrawListChanges, AnEqualListDrawsNothing) {
 TEST_F(DrawListChanges, WithoutAnOpaqueFillOfTheWholeTargetAllIsDrawn) {
     const auto page = [](float alpha) {
         return [alpha](tf::DrawList& l, SDL_Renderer*, SDL_Texture* t) {
-            l.Fill({0, 0, kW, kH}, {0.2f, 0.15f, 0.3f, 0.5f});  // translucent: the old picture shows through
+            l.Fill({0, 0, kListW, kListH}, {0.2f, 0.15f, 0.3f, 0.5f});  // translucent: the old picture shows through
             l.Copy(t, {0, 0, 20, 12}, {10, 10, 20, 12}, {1, 1, 1, alpha}, false);
         };
     };
-    EXPECT_EQ(Compare(page(1), page(0.5f)), kW * kH);
+    EXPECT_EQ(Compare(page(1), page(0.5f)), kListW * kListH);
     EXPECT_TRUE(same);
     EXPECT_TRUE(cornerRedrawn);
 }
@@ -176,7 +177,7 @@ TEST_F(DrawListChanges, AScaledOrTurnedCopyUnderTheChangeMakesAWholeRun) {
             l.Fill({20, 10, 10, 10}, {1, 1, 1, alpha});
         };
     };
-    EXPECT_EQ(Compare(scaled(0.3f), scaled(0.6f)), kW * kH);
+    EXPECT_EQ(Compare(scaled(0.3f), scaled(0.6f)), kListW * kListH);
     EXPECT_TRUE(same);
     EXPECT_TRUE(cornerRedrawn);
     const auto turned = [](float alpha) {
@@ -186,7 +187,7 @@ TEST_F(DrawListChanges, AScaledOrTurnedCopyUnderTheChangeMakesAWholeRun) {
             l.Fill({25, 20, 10, 10}, {1, 1, 1, alpha});
         };
     };
-    EXPECT_EQ(Compare(turned(0.3f), turned(0.6f)), kW * kH);
+    EXPECT_EQ(Compare(turned(0.3f), turned(0.6f)), kListW * kListH);
     EXPECT_TRUE(same);
     EXPECT_TRUE(cornerRedrawn);
 }
@@ -194,14 +195,112 @@ TEST_F(DrawListChanges, AScaledOrTurnedCopyUnderTheChangeMakesAWholeRun) {
 TEST_F(DrawListChanges, ChangesAcrossTheWholePictureMakeAWholeRun) {
     const auto page = [](float shade) {
         return [shade](tf::DrawList& l, SDL_Renderer*, SDL_Texture* t) {
-            l.Fill({0, 0, kW, kH}, {shade, 0.1f, 0.1f, 1});
+            l.Fill({0, 0, kListW, kListH}, {shade, 0.1f, 0.1f, 1});
             l.Copy(t, {0, 0, 20, 12}, {10, 10, 20, 12}, {1, 1, 1, 1}, false);
         };
     };
-    EXPECT_EQ(Compare(page(0.2f), page(0.3f)), kW * kH);
+    EXPECT_EQ(Compare(page(0.2f), page(0.3f)), kListW * kListH);
     EXPECT_TRUE(same);
     EXPECT_TRUE(cornerRedrawn);
 }
+
+// --- what later commands hide ---
+
+// An opaque texture of one colour whose own blend mode is NONE: its copies replace the target's pixels.
+SDL_Texture* Opaque(SDL_Renderer* r, int w, int h, Uint32 rgb) {
+    std::vector<Uint32> px(static_cast<size_t>(w) * static_cast<size_t>(h), 0xff000000u | rgb);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return t;
+}
+
+// The background of every case: the black covering fill and a plain colour over it.
+void HideBackground(tf::DrawList& l) {
+    l.Fill({0, 0, kListW, kListH}, {0, 0, 0, 1});
+    l.Fill({0, 0, kListW, kListH}, {0.2f, 0.15f, 0.3f, 1});
+}
+
+struct HideRow {
+    const char* name;
+    std::function<void(tf::DrawList&, SDL_Texture* opaque, SDL_Texture* blended)> draw;
+    long hidden;  ///< commands Run leaves out
+};
+void PrintTo(const HideRow& row, std::ostream* os) { *os << row.name; }
+class DrawListHiding : public DrawListChanges, public ::testing::WithParamInterface<HideRow> {};
+
+// Run draws the same pixels as running every command in order, and leaves out exactly the
+// commands whose pixels later ones replace.
+TEST_P(DrawListHiding, DrawsWhatEveryCommandDrawsAndLeavesOutOnlyWhatIsReplaced) {
+    const HideRow& row = GetParam();
+    SDL_Texture* o1 = Opaque(whole.renderer, 64, 64, 0x40a060);
+    SDL_Texture* g1 = Gradient(whole.renderer, 20, 12, 0x3080f0);
+    SDL_Texture* o2 = Opaque(changes.renderer, 64, 64, 0x40a060);
+    SDL_Texture* g2 = Gradient(changes.renderer, 20, 12, 0x3080f0);
+    tf::DrawList all;
+    row.draw(all, o1, g1);
+    all.Run(whole.renderer);
+    tf::DrawList every;
+    row.draw(every, o2, g2);
+    every.RunEvery(changes.renderer);
+    EXPECT_EQ(whole.Pixels(), changes.Pixels());
+    EXPECT_EQ(all.hiddenCount(), row.hidden);
+    for (SDL_Texture* t : {o1, g1, o2, g2}) SDL_DestroyTexture(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawListHiding,
+    ::testing::Values(
+        HideRow{"AnOpaqueCopyOverTheWholeTargetHidesTheFillsUnderIt",
+                [](tf::DrawList& l, SDL_Texture* o, SDL_Texture* g) {
+                    HideBackground(l);
+                    l.Copy(o, {0, 0, 48, 64}, {0, 0, 48, 64}, {1, 1, 1, 1}, false);
+                    l.Copy(o, {0, 0, 48, 64}, {48, 0, 48, 64}, {0.5f, 1, 1, 1}, false);
+                    l.Copy(g, {0, 0, 20, 12}, {30, 20, 20, 12}, {1, 1, 1, 1}, false);
+                },
+                1},  // the second fill (the first is under the covering fill anyway)
+        HideRow{"AMostlyCoveredFillIsDrawnOnlyWhereItShows",
+                [](tf::DrawList& l, SDL_Texture* o, SDL_Texture*) {
+                    HideBackground(l);
+                    l.Fill({4, 4, 80, 50}, {0.9f, 0.3f, 0.1f, 1});
+                    l.Copy(o, {0, 0, 60, 50}, {10, 4, 60, 50}, {1, 1, 1, 1}, false);
+                },
+                0},
+        HideRow{"ABlendedCopyAndATranslucentFillHideNothing",
+                [](tf::DrawList& l, SDL_Texture*, SDL_Texture* g) {
+                    HideBackground(l);
+                    l.Copy(g, {0, 0, 20, 12}, {0, 0, kListW, kListH}, {1, 1, 1, 1}, false);
+                    l.Fill({0, 0, kListW, kListH}, {1, 1, 1, 0.5f});
+                },
+                0},
+        HideRow{"AnOpaqueCopyForcedToBlendOrScaledHidesNothing",
+                [](tf::DrawList& l, SDL_Texture* o, SDL_Texture*) {
+                    HideBackground(l);
+                    l.Copy(o, {0, 0, 64, 64}, {0, 0, kListW, kListH}, {1, 1, 1, 0.5f}, false, tf::DrawList::Blend::Force);
+                    l.Copy(o, {0, 0, 32, 32}, {0, 0, kListW, kListH}, {1, 1, 1, 1}, false);  // scaled: its edges are SDL's
+                },
+                0},
+        HideRow{"AClippedCopyHidesOnlyInsideItsClip",
+                [](tf::DrawList& l, SDL_Texture* o, SDL_Texture*) {
+                    HideBackground(l);
+                    l.Fill({8, 8, 40, 40}, {0.9f, 0.3f, 0.1f, 1});
+                    const SDL_Rect clip{0, 0, 30, 64};
+                    l.Clip(&clip);
+                    l.Copy(o, {0, 0, 64, 64}, {0, 0, 64, 64}, {1, 1, 1, 1}, false);
+                    l.Clip(nullptr);
+                },
+                0},
+        HideRow{"AFillUnderAClipFullyCoveredIsLeftOut",
+                [](tf::DrawList& l, SDL_Texture*, SDL_Texture*) {
+                    HideBackground(l);
+                    const SDL_Rect clip{5, 5, 80, 56};
+                    l.Clip(&clip);
+                    l.Fill({0, 0, kListW, kListH}, {0.9f, 0.3f, 0.1f, 1});
+                    l.Clip(nullptr);
+                    l.Fill({0, 0, 90, kListH}, {0.1f, 0.7f, 0.2f, 1});  // all but a strip: not a covering fill
+                },
+                1}),
+    [](const ::testing::TestParamInfo<HideRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace render_test

@@ -1,6 +1,7 @@
 // Images are checked by their header before they are decoded: a few hundred bytes claiming
 // 30000x30000 pixels are refused with a clear error, never handed to the decoder (which would
-// allocate 3.6 GB); a small PNG still decodes.
+// allocate 3.6 GB); a small PNG still decodes, only when its pixels are taken (a size is read
+// from the header alone); a PNG whose pixels are broken is no image once that shows.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -44,19 +45,42 @@ TEST(ImageStoreTest, AnImageClaimingMoreThanATextureHoldsIsRefusedBeforeDecoding
 
     ASSERT_TRUE(store.SizeOf("Sprites/small"));
     EXPECT_EQ(store.SizeOf("Sprites/small")->width, 3);
+    EXPECT_EQ(store.SizeOf("Sprites/small")->height, 2);
+    EXPECT_EQ(store.decodedCount(), 0) << "a size decodes nothing";
+    SDL_Surface* small = store.TakePixels("Sprites/small");
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->w, 3);
+    EXPECT_EQ(small->h, 2);
+    SDL_FreeSurface(small);
     EXPECT_EQ(store.decodedCount(), 1);
 
     CaptureStderr();
     EXPECT_FALSE(store.SizeOf("Sprites/huge"));
     EXPECT_FALSE(store.SizeOf("Sprites/text"));
     const std::string log = GetCapturedStderr();
+    EXPECT_EQ(store.TakePixels("Sprites/huge"), nullptr);
+    EXPECT_EQ(store.TakePixels("Sprites/text"), nullptr);
     EXPECT_EQ(store.decodedCount(), 1) << "neither reached the decoder";
     EXPECT_NE(log.find("cannot use the image " + (temp / "Sprites/huge.png") +
                        ": it is 30000x30000 pixels, more than 8192 a side"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find(temp / "Sprites/text.png" + ": it is not a PNG image"), std::string::npos) << log;
-    EXPECT_EQ(store.TakePixels("Sprites/huge"), nullptr);
+}
+
+TEST(ImageStoreTest, APngWithBrokenPixelsHasASizeUntilItsPixelsAreTaken) {
+    tf::test::TempFolder temp;
+    std::string png = Png(4, 4);
+    for (size_t i = 40; i < png.size() - 12; ++i) png[i] = static_cast<char>(png[i] ^ 0x5a);  // the header stays, the data does not
+    temp.Write("Sprites/broken.png", png);
+    const tf::Resources resources(temp.path().string());
+    tf::ImageStore store(resources);
+    ASSERT_TRUE(store.SizeOf("Sprites/broken"));
+    CaptureStderr();
+    EXPECT_EQ(store.TakePixels("Sprites/broken"), nullptr);
+    const std::string log = GetCapturedStderr();
+    EXPECT_NE(log.find("cannot use the image " + (temp / "Sprites/broken.png") + ": it cannot be decoded"), std::string::npos) << log;
+    EXPECT_FALSE(store.SizeOf("Sprites/broken")) << "no image from then on";
 }
 
 }  // namespace

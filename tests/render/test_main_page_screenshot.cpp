@@ -19,9 +19,9 @@
 namespace render_test {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kPageWidth = 1280, kPageHeight = 720;
 
-struct Rgb {
+struct PagePixel {
     int r, g, b;
 };
 
@@ -35,14 +35,14 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         ResetGameClassState();
-        screen.SetPixelSize(kWidth, kHeight);
+        screen.SetPixelSize(kPageWidth, kPageHeight);
         tf::WorldConfig config;
         config.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
         config.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
         config.dataDir = (dir / "data").string();
         resources = std::make_unique<tf::Resources>(config.resourcesDir);
         images = std::make_unique<tf::ImageStore>(*resources);
-        target = std::make_unique<tf::OffscreenTarget>(kWidth, kHeight);
+        target = std::make_unique<tf::OffscreenTarget>(kPageWidth, kPageHeight);
         fonts = std::make_unique<tf::FontLibrary>();
         renderer = std::make_unique<tf::SdlRenderer>(target->renderer(), tf::SdlRenderer::Output::Offscreen, screen, *images, *fonts);
         world = std::make_unique<tf::World>(config);
@@ -76,8 +76,8 @@ protected:
         shot = rgba;
     }
     /// The pixel at canvas point (x, y) from the top-left (1920x1080 reference pixels).
-    Rgb At(float x, float y) const {
-        const int px = static_cast<int>(x * kWidth / 1920), py = static_cast<int>(y * kHeight / 1080);
+    PagePixel At(float x, float y) const {
+        const int px = static_cast<int>(x * kPageWidth / 1920), py = static_cast<int>(y * kPageHeight / 1080);
         const auto* p = static_cast<const Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
         return {p[0], p[1], p[2]};
     }
@@ -86,7 +86,7 @@ protected:
         int n = 0;
         for (float j = y; j < y + h; j += 1.5f)
             for (float i = x; i < x + w; i += 1.5f) {
-                const Rgb c = At(i, j);
+                const PagePixel c = At(i, j);
                 n += c.r > 220 && c.g > 210 && c.b > 200;
             }
         return n;
@@ -110,20 +110,20 @@ TEST_F(MainPageShot, ShowsTheTitlePicturesAndButtonsWhereTheLayoutPutsThem) {
     Frames(59);
     ASSERT_NO_FATAL_FAILURE(Shoot());
     std::set<int> colours;
-    for (int y = 0; y < kHeight; y += 7)
-        for (int x = 0; x < kWidth; x += 7) {
+    for (int y = 0; y < kPageHeight; y += 7)
+        for (int x = 0; x < kPageWidth; x += 7) {
             const auto* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
             colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
         }
     EXPECT_GT(colours.size(), 200u) << "not a blank picture";
 
-    const auto near = [](Rgb c, Rgb want, int tolerance) {
+    const auto near = [](PagePixel c, PagePixel want, int tolerance) {
         return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
     };
     EXPECT_TRUE(near(At(30, 540), {0x2a, 0x24, 0x40}, 3)) << "the page's background";
     // Buttons: 400x124 at 115 above the bottom, 500 apart; rose where no letter is.
     for (float x : {460.0f, 960.0f, 1460.0f}) {
-        const Rgb side = At(x - 170, 1080 - 115);
+        const PagePixel side = At(x - 170, 1080 - 115);
         EXPECT_GT(side.r, 170) << x;
         EXPECT_LT(side.g, 120) << x;
         EXPECT_GT(WhiteIn(x - 150, 1080 - 150, 300, 70), 40) << "the label's letters at " << x;
@@ -133,7 +133,7 @@ TEST_F(MainPageShot, ShowsTheTitlePicturesAndButtonsWhereTheLayoutPutsThem) {
     EXPECT_GT(WhiteIn(500, 335, 900, 60), 40);
     EXPECT_GT(WhiteIn(960, 60, 400, 240), 200);
     // Pictures: ro_m in colour first, then silhouettes (a fresh data folder: no best run).
-    const Rgb roM = At(207, 640);  // the pictures are centred 95 below the middle
+    const PagePixel roM = At(207, 640);  // the pictures are centred 95 below the middle
     EXPECT_FALSE(near(roM, {0x12, 0x0e, 0x1a}, 12)) << "ro_m is in colour";
     for (int i = 1; i < 8; ++i) {
         const float x = 960 + (i - 3.5f) * 215;

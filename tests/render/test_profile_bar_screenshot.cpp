@@ -27,7 +27,7 @@
 namespace render_test {
 namespace {
 
-struct Rgb {
+struct BarPixel {
     int r, g, b;
 };
 
@@ -115,7 +115,7 @@ protected:
         shot = rgba;
     }
     /// The pixel at canvas point (x, y) from the top-left (1920x1080 reference pixels).
-    Rgb At(float x, float y) const {
+    BarPixel At(float x, float y) const {
         const ShotSize s = GetParam();
         const int px = static_cast<int>(x * static_cast<float>(s.width) / 1920), py = static_cast<int>(y * static_cast<float>(s.height) / 1080);
         const auto* p = static_cast<const Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
@@ -127,7 +127,7 @@ protected:
         int sum = 0;
         for (float j = -6; j <= 6; j += 3)
             for (float i = -6; i <= 6; i += 3) {
-                const Rgb c = At(x + i, y + j);
+                const BarPixel c = At(x + i, y + j);
                 sum += std::max({c.r, c.g, c.b});
             }
         return sum / 25;
@@ -176,7 +176,7 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     for (int i : {0, 1, 3}) EXPECT_GT(Brightness(HeadX(i), faceY), 150) << "member in place " << i << " in colour";
     for (int i : {2, 4, 5, 6, 7}) EXPECT_LT(Brightness(HeadX(i), faceY), 60) << "silhouette in place " << i;
     // The frame's rose ring, off its gold studs (every 45 degrees), round va_m and not round va_s.
-    const auto rose = [](Rgb c) { return c.r > 170 && c.g < 120 && c.b < 150; };
+    const auto rose = [](BarPixel c) { return c.r > 170 && c.g < 120 && c.b < 150; };
     const auto ringAt = [&](int place) {
         for (float r = 46; r <= 56; r += 1)
             if (rose(At(HeadX(place) + r * 0.3827f, kHeadY - r * 0.9239f))) return true;
@@ -184,8 +184,8 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     };
     EXPECT_TRUE(ringAt(1)) << "the frame on the played head";
     EXPECT_FALSE(ringAt(3)) << "no frame on another member";
-    const auto gold = [](Rgb c) { return c.r > 200 && c.g > 150 && c.b < 110; };
-    const auto red = [](Rgb c) { return c.r > 170 && c.g < 100 && c.b < 120; };
+    const auto gold = [](BarPixel c) { return c.r > 200 && c.g > 150 && c.b < 110; };
+    const auto red = [](BarPixel c) { return c.r > 170 && c.g < 100 && c.b < 120; };
     EXPECT_GT(Count(1852, kHeadY, 60, red), 40) << "the book icon in full colour";
     EXPECT_TRUE(bar->btn_cheat->activeInHierarchy());
     EXPECT_GT(Count(1864, 200, 60, gold), 20) << "the wand's star on the cheat button below the bar";

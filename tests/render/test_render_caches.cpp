@@ -23,7 +23,7 @@
 namespace render_test {
 namespace {
 
-constexpr int kW = 640, kH = 360;
+constexpr int kCacheW = 640, kCacheH = 360;
 
 std::vector<Uint32> ReadBack(SDL_Renderer* r, int w, int h) {
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -45,7 +45,7 @@ struct PageState {
 // translucent panel (its middle one colour), a text, and a black cover on a canvas above.
 class Page {
 public:
-    explicit Page(tf::ImageStore& images) : ui_(kW, kH), target_(kW, kH) {
+    explicit Page(tf::ImageStore& images) : ui_(kCacheW, kCacheH), target_(kCacheW, kCacheH) {
         renderer_ = std::make_unique<tf::SdlRenderer>(target_.renderer(), tf::SdlRenderer::Output::Window, ui_.screen(), images, fonts_);
         ui_.world().ProvideService<tf::SpriteSource>(&images);
         ui_.world().AddSystem(*renderer_);
@@ -71,7 +71,7 @@ public:
         cover_->SetEnabled(s.cover > 0);
         ui_.Frames(1);
     }
-    std::vector<Uint32> Picture() { return ReadBack(target_.renderer(), kW, kH); }
+    std::vector<Uint32> Picture() { return ReadBack(target_.renderer(), kCacheW, kCacheH); }
     tf::RenderStats stats() const { return renderer_->stats(); }
 
 private:

@@ -27,10 +27,10 @@ namespace {
 
 // At 1280x720 the default view (centre (0, 0), half-height 6) shows x in [-10.67, 10.67] and
 // y in [-6, 6], 60 pixels per world unit.
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kSpriteViewWidth = 1280, kSpriteViewHeight = 720;
 
 /// A camera view that tests move by hand.
-struct FixedView : tf::ViewProvider {
+struct SpriteFixedView : tf::ViewProvider {
     tf::WorldView view;
     tf::WorldView CurrentView() const override { return view; }
 };
@@ -47,7 +47,7 @@ struct ShiftedDrawing : tf::DrawPositions {
 
 class SpriteListTest : public ::testing::Test {
 protected:
-    SpriteListTest() : ui(kWidth, kHeight) {}
+    SpriteListTest() : ui(kSpriteViewWidth, kSpriteViewHeight) {}
 
     tf::Scene& scene() { return *ui.world().FindScene("Test"); }
     tf::World& world() { return ui.world(); }
@@ -187,8 +187,8 @@ protected:
     /// The target's pixels after one frame, 0xAARRGGBB.
     std::vector<Uint32> Frame() {
         ui.Frames(1);
-        std::vector<Uint32> pixels(static_cast<size_t>(kWidth) * kHeight);
-        SDL_RenderReadPixels(target.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4);
+        std::vector<Uint32> pixels(static_cast<size_t>(kSpriteViewWidth) * kSpriteViewHeight);
+        SDL_RenderReadPixels(target.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kSpriteViewWidth * 4);
         return pixels;
     }
 
@@ -196,10 +196,10 @@ protected:
     tf::test::TempFolder folder;
     std::unique_ptr<tf::Resources> resources;
     std::unique_ptr<tf::ImageStore> images;
-    tf::OffscreenTarget target{kWidth, kHeight};
+    tf::OffscreenTarget target{kSpriteViewWidth, kSpriteViewHeight};
     tf::FontLibrary fonts;
     std::unique_ptr<tf::SdlRenderer> renderer;
-    FixedView view;
+    SpriteFixedView view;
 };
 
 struct TiledRow {
@@ -233,9 +233,9 @@ TEST_P(TiledSpriteTest, IsItsTilesLaidOneByOne) {
     const std::vector<Uint32> oneByOne = Frame();
 
     long inside = 0, differ = 0, spilled = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const size_t at = static_cast<size_t>(y) * kWidth + static_cast<size_t>(x);
+    for (int y = 0; y < kSpriteViewHeight; ++y)
+        for (int x = 0; x < kSpriteViewWidth; ++x) {
+            const size_t at = static_cast<size_t>(y) * kSpriteViewWidth + static_cast<size_t>(x);
             const bool in = x >= kLeft && x < kLeft + kW && y >= kBottom - kH && y < kBottom;
             if (in) ++inside, differ += once[at] != oneByOne[at];
             else spilled += once[at] != 0xFF000000u;
@@ -245,11 +245,11 @@ TEST_P(TiledSpriteTest, IsItsTilesLaidOneByOne) {
     EXPECT_EQ(spilled, 0);
     // Tiles start at the lower-left corner: its pixel is the tile's lower-left one (the
     // lower-right one, mirrored), and every pixel of the tile shows somewhere.
-    const Uint32 corner = once[static_cast<size_t>(kBottom - 1) * kWidth + kLeft];
+    const Uint32 corner = once[static_cast<size_t>(kBottom - 1) * kSpriteViewWidth + kLeft];
     EXPECT_EQ(corner, GetParam().flipX ? 0xFFBEBE50u : 0xFF28BEAAu) << std::hex << corner;
     std::set<Uint32> colours;
     for (int y = kBottom - kH; y < kBottom; ++y)
-        for (int x = kLeft; x < kLeft + kW; ++x) colours.insert(once[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]);
+        for (int x = kLeft; x < kLeft + kW; ++x) colours.insert(once[static_cast<size_t>(y) * kSpriteViewWidth + static_cast<size_t>(x)]);
     EXPECT_EQ(colours.size(), 16u);
 }
 

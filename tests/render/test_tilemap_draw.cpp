@@ -1,6 +1,8 @@
 // Tilemaps drawn by the software renderer: a map's tile layers, drawn from chunks built once,
-// give exactly the pixels of its tiles drawn one by one as sprites (flips included); a map
-// out of the camera's view draws nothing; and a map sits among the sprites by sorting layer.
+// give exactly the pixels of its tiles drawn one by one as sprites (flips included), also
+// when they are flattened over an opaque ground; a map out of the camera's view draws
+// nothing; and a map sits among the sprites by sorting layer. Beside them, the caches of
+// sprites: a Tiled sprite's tinted tiles, and images let go when unused.
 #include <SDL.h>
 
 #include <filesystem>
@@ -25,12 +27,12 @@ namespace {
 // At 1280x720 the default view (centre (0, 0), half-height 6) shows x in [-10.67, 10.67] and
 // y in [-6, 6], 60 pixels per world unit. At 15 map pixels per unit a 32-pixel cell is 128
 // target pixels: the 6 x 5 map from (-6, -5) covers pixels x [280, 1048), y [20, 660).
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kMapViewWidth = 1280, kMapViewHeight = 720;
 constexpr int kLeft = 280, kTop = 20, kRight = 1048, kBottom = 660;
 constexpr float kPixelsPerUnit = 15;
 const tf::Vector2 kOrigin{-6, -5};
 
-struct FixedView : tf::ViewProvider {
+struct MapFixedView : tf::ViewProvider {
     tf::WorldView view;
     tf::WorldView CurrentView() const override { return view; }
 };
@@ -40,7 +42,7 @@ protected:
     static void SetUpTestSuite() { sdl = new tf::SdlLibraries(); }
     static void TearDownTestSuite() { delete sdl; }
 
-    TilemapDrawTest() : ui(kWidth, kHeight) {
+    TilemapDrawTest() : ui(kMapViewWidth, kMapViewHeight) {
         // The small test map and its tiles, also reachable as sprites "Maps/floor_wood" and "Maps/wall_top".
         const std::filesystem::path from = std::filesystem::path(TWOFLOORS_ASSETS_DIR) / ".." / "tests" / "platform" / "resources" / "Maps";
         std::filesystem::create_directories(folder.path() / "Maps");
@@ -82,21 +84,21 @@ protected:
     /// The target's pixels after one frame, 0xAARRGGBB.
     std::vector<Uint32> Frame() {
         ui.Frames(1);
-        std::vector<Uint32> pixels(static_cast<size_t>(kWidth) * kHeight);
-        SDL_RenderReadPixels(target.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kWidth * 4);
+        std::vector<Uint32> pixels(static_cast<size_t>(kMapViewWidth) * kMapViewHeight);
+        SDL_RenderReadPixels(target.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kMapViewWidth * 4);
         return pixels;
     }
-    static Uint32 At(const std::vector<Uint32>& p, int x, int y) { return p[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)]; }
+    static Uint32 At(const std::vector<Uint32>& p, int x, int y) { return p[static_cast<size_t>(y) * kMapViewWidth + static_cast<size_t>(x)]; }
 
     static inline tf::SdlLibraries* sdl = nullptr;
     tf::test::TempFolder folder;
     UiWorld ui;
     std::unique_ptr<tf::Resources> resources;
     std::unique_ptr<tf::ImageStore> images;
-    tf::OffscreenTarget target{kWidth, kHeight};
+    tf::OffscreenTarget target{kMapViewWidth, kMapViewHeight};
     tf::FontLibrary fonts;
     std::unique_ptr<tf::SdlRenderer> renderer;
-    FixedView view;
+    MapFixedView view;
     std::shared_ptr<const tf::TiledMap> data;
 };
 
@@ -137,8 +139,8 @@ TEST_F(TilemapDrawTest, ChunksAreTheTilesLaidOneByOne) {
     const std::vector<Uint32> oneByOne = Frame();
 
     long differ = 0, spilled = 0, black = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < kMapViewHeight; ++y)
+        for (int x = 0; x < kMapViewWidth; ++x) {
             const bool in = x >= kLeft && x < kRight && y >= kTop && y < kBottom;
             if (in) differ += At(chunked, x, y) != At(oneByOne, x, y), black += At(chunked, x, y) == 0xFF000000u;
             else spilled += At(chunked, x, y) != 0xFF000000u;
@@ -146,6 +148,34 @@ TEST_F(TilemapDrawTest, ChunksAreTheTilesLaidOneByOne) {
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(spilled, 0);
     EXPECT_EQ(black, 128L * 128);  // only the empty cell at the bottom right
+}
+
+// With the ground's empty cell filled the ground is opaque, and the walls are flattened onto
+// it: one picture per chunk, and still exactly the tiles laid one by one.
+TEST_F(TilemapDrawTest, LayersOverAnOpaqueGroundAreOnePictureOfTheSamePixels) {
+    tf::TiledMap full = *data;
+    full.layers[0].cells.back() = 1;
+    tf::Tilemap& map = Map(kOrigin);
+    map.SetData(std::make_shared<const tf::TiledMap>(full));
+    const std::vector<Uint32> flattened = Frame();
+    EXPECT_EQ(renderer->stats().tileChunksDrawn, 1);
+
+    map.SetEnabled(false);
+    const float cell = static_cast<float>(full.tileWidth) / kPixelsPerUnit;
+    for (int li = 0; li < 2; ++li)
+        for (int r = 0; r < full.height; ++r)
+            for (int c = 0; c < full.width; ++c) {
+                const std::uint32_t id = full.layers[static_cast<size_t>(li)].cells[static_cast<size_t>(r * full.width + c)];
+                if ((id & tf::kTiledGidMask) == 0) continue;
+                tf::SpriteRenderer& s = Sprite((id & tf::kTiledGidMask) == 1 ? "Maps/floor_wood" : "Maps/wall_top",
+                                               {kOrigin.x + static_cast<float>(c) * cell, kOrigin.y + static_cast<float>(full.height - r - 1) * cell});
+                s.flipX = (id & tf::kTiledFlipH) != 0;
+                s.sortingOrder = li;
+            }
+    const std::vector<Uint32> oneByOne = Frame();
+    long differ = 0;
+    for (size_t i = 0; i < flattened.size(); ++i) differ += flattened[i] != oneByOne[i];
+    EXPECT_EQ(differ, 0);
 }
 
 // A hidden layer is not drawn: the ground alone shows its top-right cell, stored mirrored, as
@@ -186,6 +216,61 @@ TEST_F(TilemapDrawTest, AMapOutOfViewDrawsNothing) {
     Frame();
     EXPECT_EQ(renderer->stats().tileChunksDrawn, 4);
     EXPECT_EQ(renderer->stats().texturesCreated, built);
+}
+
+// --- the caches of sprites drawn beside a map ---
+
+// A Tiled sprite's tint is multiplied into its block of tiles; one whose colour keeps changing
+// gets one block of white tiles and tinted copies, not a texture per colour, and shows what a
+// fresh renderer shows for its last colour.
+TEST_F(TilemapDrawTest, ATiledSpriteWhoseColourChangesMakesNoTexturePerColour) {
+    tf::SpriteRenderer& rug = Sprite("Maps/floor_wood", {-5, -4});
+    rug.drawMode = tf::SpriteDrawMode::Tiled;
+    rug.size = {9.5f, 7.3f};  // tiles cut at the top and the right
+    rug.color = {0.86f, 0.9f, 1, 1};
+    Frame();
+    rug.color = {1, 0.5f, 0.5f, 1};
+    Frame();
+    const long made = renderer->stats().texturesCreated;
+    std::vector<Uint32> last;
+    for (int i = 0; i < 5; ++i) {
+        rug.color = {1, 0.5f + 0.1f * static_cast<float>(i), 0.3f, i % 2 ? 1.0f : 0.7f};
+        last = Frame();
+    }
+    EXPECT_EQ(renderer->stats().texturesCreated, made);
+
+    tf::OffscreenTarget freshTarget{kMapViewWidth, kMapViewHeight};
+    tf::SdlRenderer fresh(freshTarget.renderer(), tf::SdlRenderer::Output::Window, ui.screen(), *images, fonts);
+    world().RemoveSystem(*renderer);
+    world().AddSystem(fresh);
+    ui.Frames(1);
+    std::vector<Uint32> freshPixels(static_cast<size_t>(kMapViewWidth) * kMapViewHeight);
+    SDL_RenderReadPixels(freshTarget.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, freshPixels.data(), kMapViewWidth * 4);
+    world().RemoveSystem(fresh);
+    world().AddSystem(*renderer);
+    long differ = 0;
+    for (size_t i = 0; i < last.size(); ++i) differ += last[i] != freshPixels[i];
+    EXPECT_EQ(differ, 0);
+}
+
+// An image's texture not drawn for a while is let go, with the copies made of it, and made
+// again, the same, when the sprite shows again.
+TEST_F(TilemapDrawTest, AnImageUnusedForAWhileIsLetGoAndMadeAgainAlike) {
+    tf::SpriteRenderer& tile = Sprite("Maps/wall_top", {-2, -1});
+    tf::SpriteRenderer& other = Sprite("Maps/floor_wood", {2, 1});
+    const std::vector<Uint32> before = Frame();
+    const long made = renderer->stats().texturesCreated;
+    tile.SetEnabled(false);
+    ui.Frames(60);
+    tile.SetEnabled(true);
+    EXPECT_EQ(Frame(), before);
+    EXPECT_EQ(renderer->stats().texturesCreated, made) << "kept while recently drawn";
+    tile.SetEnabled(false);
+    ui.Frames(200);
+    tile.SetEnabled(true);
+    EXPECT_EQ(Frame(), before);
+    EXPECT_GT(renderer->stats().texturesCreated, made) << "its texture and scaled copy made again";
+    (void)other;
 }
 
 struct LayerRow {

@@ -161,7 +161,8 @@ bool Whole(float v) { return v == std::floor(v) && std::fabs(v) < 1e8f; }
 long AreaOf(const auto& b) { return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0); }
 // Commands at least this large are looked at; hiding smaller ones saves less than looking.
 constexpr long kHideArea = 4096;
-constexpr size_t kMaxPieces = 8;  ///< a command left in more pieces than this is drawn whole
+constexpr size_t kMaxPieces = 8;     ///< a command left in more pieces than this is drawn whole
+constexpr size_t kMaxLooked = 64;    ///< pieces followed while subtracting (the view's chunks cut one up)
 }  // namespace
 
 bool DrawList::Replaces(const Item& item, Box& replaced) {
@@ -210,7 +211,7 @@ std::vector<DrawList::Shown> DrawList::WhatShows(const std::vector<Item>& items,
                     if (a.x1 < p.x1) next.push_back({a.x1, y0, p.x1, y1});
                 }
                 left.swap(next);
-                if (left.empty() || left.size() > kMaxPieces) break;
+                if (left.empty() || left.size() > kMaxLooked) break;
             }
             if (left.empty()) {
                 shown[i].hidden = true;
@@ -270,6 +271,12 @@ void DrawList::Run(SDL_Renderer* r) const {
         }
         SDL_RenderSetClipRect(r, it.clipped ? &it.clip : nullptr);
     }
+    SDL_RenderSetClipRect(r, nullptr);
+}
+
+void DrawList::RunEvery(SDL_Renderer* r) const {
+    SDL_RenderSetClipRect(r, nullptr);
+    for (const Command& c : commands_) RunCommand(r, c);
     SDL_RenderSetClipRect(r, nullptr);
 }
 

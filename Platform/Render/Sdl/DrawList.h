@@ -38,6 +38,8 @@ public:
     /// out, one they mostly hide is drawn clipped to the rest, when clipping leaves its
     /// pixels as they are (a fill, a copy at its own size).
     void Run(SDL_Renderer* renderer) const;
+    /// Every command as recorded, none left out: the picture Run draws.
+    void RunEvery(SDL_Renderer* renderer) const;
     /// Commands that Run left out as hidden, since the start.
     long hiddenCount() const { return hiddenRun_; }
     /// Brings a target that shows `last` (drawn whole, or by RunChanges) to this list's

@@ -10,36 +10,25 @@
 
 namespace tf {
 
-ImageStore::~ImageStore() {
-    for (auto& [path, e] : entries_)
-        if (e.pixels) SDL_FreeSurface(e.pixels);
-}
+ImageStore::~ImageStore() = default;
 
 ImageStore::Entry& ImageStore::Load(std::string_view path) {
     auto it = entries_.find(path);
     if (it != entries_.end()) return it->second;
     Entry e;
-    const std::string file = resources_.FindFile(path);
-    if (!file.empty()) {
+    e.file = resources_.FindFile(path);
+    if (!e.file.empty()) {
         // The bytes are read (regular file, size limit) and the header checked here, so that
-        // the decoder never allocates what a hostile header claims.
+        // the decoder never allocates what a hostile header claims. The pixels wait until a
+        // renderer takes them: a size alone (a headless run's pictures) decodes nothing.
         std::string why;
-        const std::optional<std::string> bytes = ReadDataFile(file, kImageFile, &why);
+        const std::optional<std::string> bytes = ReadDataFile(e.file, kImageFile, &why);
         if (bytes && (why = ImageHeaderProblem(*bytes)).empty()) {
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-            if (SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr) {
-                e.pixels = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-                SDL_FreeSurface(raw);
-            }
-            if (!e.pixels) why = std::string("cannot be decoded: ") + IMG_GetError();
+            const std::optional<ImageHeaderSize> size = ReadPngSize(*bytes);
+            e.exists = size.has_value();
+            if (size) e.size = {static_cast<int>(size->width), static_cast<int>(size->height)};
         }
-        if (e.pixels) {
-            e.exists = true;
-            e.size = {e.pixels->w, e.pixels->h};
-            ++decoded_;
-        } else {
-            Log::Error("cannot use the image " + file + ": it " + why);
-        }
+        if (!e.exists) Log::Error("cannot use the image " + e.file + ": it " + why);
     }
     return entries_.emplace(std::string(path), e).first->second;
 }
@@ -52,17 +41,23 @@ std::optional<SpriteSize> ImageStore::SizeOf(std::string_view path) {
 SDL_Surface* ImageStore::TakePixels(std::string_view path) {
     Entry& e = Load(path);
     if (!e.exists) return nullptr;
-    if (!e.pixels) {  // taken before (a second renderer): decode again
-        const std::string key(path);
-        entries_.erase(key);
-        Entry& again = Load(key);
-        SDL_Surface* s = again.pixels;
-        again.pixels = nullptr;
-        return s;
+    std::string why;
+    SDL_Surface* pixels = nullptr;
+    if (const std::optional<std::string> bytes = ReadDataFile(e.file, kImageFile, &why); bytes && (why = ImageHeaderProblem(*bytes)).empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        if (SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr) {
+            pixels = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+        if (!pixels) why = std::string("cannot be decoded: ") + IMG_GetError();
     }
-    SDL_Surface* s = e.pixels;
-    e.pixels = nullptr;
-    return s;
+    if (!pixels) {
+        Log::Error("cannot use the image " + e.file + ": it " + why);
+        e.exists = false;  // not tried again
+        return nullptr;
+    }
+    ++decoded_;
+    return pixels;
 }
 
 }  // namespace tf

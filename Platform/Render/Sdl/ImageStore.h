@@ -1,8 +1,9 @@
 #pragma once
 // Sprite images from PNG resources, decoded with SDL_image and converted to RGBA (the art is
 // palette PNGs). A file that is not a regular PNG within the limits (ImageHeader.h) is logged
-// and treated as no image. Implements SpriteSource for sizes; the renderer takes the pixels to make
-// its textures, after which only the size stays here.
+// and treated as no image. Implements SpriteSource for sizes, read from the header alone; the
+// pixels are decoded only when a renderer takes them to make its textures (one whose pixels
+// cannot be decoded is logged then, and is no image from then on).
 #include <map>
 #include <memory>
 #include <string>
@@ -26,14 +27,14 @@ public:
 
     std::optional<SpriteSize> SizeOf(std::string_view path) override;
     /// The decoded RGBA32 pixels of `path`, handed over to the caller (who frees them with
-    /// SDL_FreeSurface); null when there is no such image.
+    /// SDL_FreeSurface), decoded anew on each call; null when there is no such image.
     SDL_Surface* TakePixels(std::string_view path);
     /// Images decoded since the start (a steady frame decodes none).
     long decodedCount() const { return decoded_; }
 
 private:
     struct Entry {
-        SDL_Surface* pixels = nullptr;  ///< owned until taken
+        std::string file;  ///< the full path found, or empty
         SpriteSize size;
         bool exists = false;
     };

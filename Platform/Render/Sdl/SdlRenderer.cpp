@@ -85,8 +85,12 @@ RenderStats SdlRenderer::stats() const {
 // --- textures ---
 
 const SdlRenderer::Texture* SdlRenderer::TextureOf(const std::string& path) {
-    if (const auto it = textures_.find(path); it != textures_.end()) return it->second.texture ? &it->second : nullptr;
+    if (const auto it = textures_.find(path); it != textures_.end()) {
+        it->second.lastUsed = stats_.frames;
+        return it->second.texture ? &it->second : nullptr;
+    }
     Texture t;
+    t.lastUsed = stats_.frames;
     if (SDL_Surface* rgba = images_.TakePixels(path)) {
         // ARGB8888: the software renderer's own layout, whose blending blitters are fastest.
         SDL_Surface* pixels = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -113,6 +117,7 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTextureOf(const SpriteRenderer& r
         known.path = r.sprite;
         known.texture = TextureOf(r.sprite);
     }
+    if (known.texture) known.texture->lastUsed = stats_.frames;
     return known.texture;
 }
 
@@ -224,6 +229,10 @@ void SdlRenderer::DrawWorld(World& world) {
     mapsUpTo(std::numeric_limits<int>::max());
 }
 
+namespace {
+constexpr int kTiledBlockPixels = 512;  ///< about the side of a Tiled sprite's block of tiles, target pixels
+}  // namespace
+
 void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture& t, float k) {
     const SpriteRenderer& r = *s.renderer;
     // Whole pixels per tile, so that the repeats meet without seams.
@@ -238,11 +247,12 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
     const int vx0 = std::max(x0, 0), vx1 = std::min(x0 + width, targetW);
     const int vy0 = std::max(y1 - height, 0), vy1 = std::min(y1, targetH);
     if (vx1 <= vx0 || vy1 <= vy0) return;
-    // Tiles run from the rectangle's lower-left corner. The texture holds whole tiles, its
-    // lowest row at its bottom, one tile more than the rectangle or the target shows, so
-    // the visible part is one copy from wherever it falls in the pattern.
-    const int bw = ((std::min(width, targetW) + tw - 1) / tw + 1) * tw;
-    const int bh = ((std::min(height, targetH) + th - 1) / th + 1) * th;
+    // Tiles run from the rectangle's lower-left corner. The texture holds a block of whole
+    // tiles, up to about kTiledBlockPixels a side, laid over the rectangle from that corner
+    // as often as it takes: a room-sized sprite needs a few copies of a block, not a
+    // texture of its size on the target.
+    const int bw = (std::min(width, kTiledBlockPixels) + tw - 1) / tw * tw;
+    const int bh = (std::min(height, kTiledBlockPixels) + th - 1) / th * th;
     const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
     // The tint's colour is multiplied into the tiles once (SDL copies a colour-modulated
     // picture pixel by pixel, several times slower than a plain copy), the same product a
@@ -293,11 +303,17 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
         SDL_SetTextureBlendMode(block.texture, block.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     block.lastUsed = stats_.frames;
-    const int vw = vx1 - vx0, vh = vy1 - vy0;
-    const SDL_Rect from{(vx0 - x0) % tw, bh - (y1 - vy1) % th - vh, vw, vh};
-    const SDL_FRect to{static_cast<float>(vx0), static_cast<float>(vy0), static_cast<float>(vw), static_cast<float>(vh)};
-    // A translucent tint needs blending even where the tiles are opaque.
-    list_->Copy(block.texture, from, to, tint, false, tint.a < 1 && block.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep);
+    // Blocks count right from the corner and up from it; each copy is its visible part.
+    const DrawList::Blend blend = tint.a < 1 && block.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep;  // a translucent tint blends
+    for (int j = (y1 - vy1) / bh; j <= (y1 - 1 - vy0) / bh; ++j)
+        for (int i = (vx0 - x0) / bw; i <= (vx1 - 1 - x0) / bw; ++i) {
+            const int bx = x0 + i * bw, by = y1 - (j + 1) * bh;  // the block's top-left corner
+            const int cx0 = std::max(bx, vx0), cx1 = std::min(bx + bw, vx1), cy0 = std::max(by, vy0), cy1 = std::min(by + bh, vy1);
+            if (cx1 <= cx0 || cy1 <= cy0) continue;
+            const SDL_Rect from{cx0 - bx, cy0 - by, cx1 - cx0, cy1 - cy0};
+            const SDL_FRect to{static_cast<float>(cx0), static_cast<float>(cy0), static_cast<float>(from.w), static_cast<float>(from.h)};
+            list_->Copy(block.texture, from, to, tint, false, blend);
+        }
 }
 
 const SdlRenderer::Texture* SdlRenderer::TilesetTextureOf(const std::string& file) {
@@ -319,7 +335,9 @@ const SdlRenderer::Texture* SdlRenderer::TilesetTextureOf(const std::string& fil
 }
 
 namespace {
-constexpr int kChunkCells = 16;  ///< a chunk is this many cells wide and high, or what is left at the edges
+// Eight cells a side: a chunk built as it comes into view costs a fraction of a
+// millisecond, and those kept around the view hold little more than it shows.
+constexpr int kChunkCells = 8;  ///< a chunk is this many cells wide and high, or what is left at the edges
 constexpr size_t kChunkSizesKept = 4;  ///< drawn sizes kept of one chunk: one pixel more or less each way
 
 // How SDL_RenderCopyEx turns and flips a tile to show Tiled's flags: SDL flips first, then
@@ -672,10 +690,36 @@ void SdlRenderer::DropUnused() {
         DestroyChunk(it->second);
         it = chunks_.erase(it);
     }
+    if (stats_.frames % 30 == 0) DropUnusedImages();
     // A gone renderer just leaves its entry (a path and an address); swept now and then, as
     // going through every sprite each frame is what the sprite list saves.
     if (stats_.frames % kKeepUnusedFrames == 0)
         std::erase_if(spriteTextures_, [&](const auto& entry) { return stale(entry.second.lastUsed); });
+}
+
+void SdlRenderer::DropUnusedImages() {
+    // A menu's full-screen picture is drawn from its scaled copy; its own texture, as large
+    // as the file, would stay for the whole run. One let go is made again from the image
+    // store when it is drawn again.
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture& t = it->second;
+        if (!t.texture || stats_.frames - t.lastUsed <= kKeepUnusedFrames) {  // a missing image stays known as missing
+            ++it;
+            continue;
+        }
+        // What was made of it goes with it: a new texture at its address must not find them.
+        scaled_->DropMadeFrom(t.texture);
+        std::erase_if(tiled_, [&](auto& entry) {
+            if (entry.first.texture != t.texture) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        });
+        for (auto& [renderer, known] : spriteTextures_)
+            if (known.texture == &t) known = {};
+        SDL_DestroyTexture(t.texture);
+        texturesDropped_ = true;
+        it = textures_.erase(it);
+    }
 }
 
 namespace {

@@ -11,11 +11,14 @@
 // focused input field's caret, group alpha and RectMask2D clipping; screenshots to PNG.
 // Does not support: rotation inside the interface, radial fills, materials, text outlines.
 //
-// A Tiled sprite is drawn by one copy of its visible part from a texture of its tiles built
-// once (as large as the rectangle or the screen, one tile more); its tiles snap to whole pixels.
-// A Tilemap's visible tile layers are drawn from chunks of 16 x 16 cells, each built once into
-// a texture at the map's own pixels and then copied like a sprite; only chunks meeting the
-// camera's view are drawn. A map's layers go before the sprites of its sorting layer.
+// A Tiled sprite is drawn by copies of a block of its tiles built once (about 512 pixels a
+// side, its tint's colour multiplied in unless that colour changes), laid from its lower-left
+// corner over its visible part; its tiles snap to whole pixels.
+// A Tilemap's visible tile layers are drawn from chunks of 8 x 8 cells, each built once at
+// the map's own pixels and, on the software renderer, kept only as a copy scaled to the
+// target; a chunk's layers from its lowest opaque one up are flattened into one opaque
+// picture. Only chunks meeting the camera's view are drawn. A map's layers go before the
+// sprites of its sorting layer.
 // Scaled copies, tile textures and chunks not drawn for two seconds of frames are let go.
 //
 // Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
@@ -29,7 +32,7 @@
 // the last one drew is not drawn again: the software renderer's target still holds it; one
 // that differs is drawn again only where it differs, or, when that is most of the picture and
 // lies over a part that stayed the same (a fade over a still page), from a kept picture of
-// that part.
+// that part. What later commands cover with opaque pixels is not drawn (DrawList.h).
 #include <map>
 #include <memory>
 #include <string>
@@ -77,7 +80,7 @@ struct RenderStats {
     long glyphsRasterised = 0;
     long textLayouts = 0;
     long spritesDrawn = 0;  ///< world sprites inside the view, summed over the frames drawn
-    long tileChunksDrawn = 0;  ///< tilemap chunks inside the view, summed likewise
+    long tileChunksDrawn = 0;  ///< tilemap chunk pictures inside the view (one per layer, or one for flattened layers), summed likewise
     long glyphsTinted = 0;     ///< glyphs tinted to a colour (software renderer; a steady frame tints none)
     long backdropsTaken = 0;   ///< pictures kept of a still part under a change (software renderer)
 };
@@ -103,6 +106,7 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        mutable long lastUsed = 0;  ///< the frame that last drew it (or a copy made of it)
     };
 
     const Texture* TextureOf(const std::string& path);
@@ -123,8 +127,11 @@ private:
     /// Draws `src` of `texture` into `dst` (pixels) tinted by `tint`, flipped by `flip`
     /// (SDL_RendererFlip bits).
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, bool linear, int flip = 0);
-    /// Lets go of scaled copies, tile textures and remembered sprites unused for a while.
+    /// Lets go of scaled copies, tile textures, chunks, image textures and remembered
+    /// sprites unused for a while.
     void DropUnused();
+    /// Lets go of the images' textures not drawn for a while, with everything made of them.
+    void DropUnusedImages();
     void Fill(const SDL_FRect& dst, Color c);
     void Save(const std::string& file);
 

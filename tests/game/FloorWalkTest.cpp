@@ -188,7 +188,16 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
     // The first floor: the west room (round its shelves), the east room (inside its guard's
     // round), the south-west room (inside another), then the lift.
     FetchVaM();
-    RescueInsideARound("ro_s", "EastGuard", {46, 26.6f}, {46, 32}, {46, 40}, 7, {46, 43.2f});
+    // ro_s waits in the middle of a narrow round: in across it, the last steps along it, so
+    // the follower too stands well inside.
+    WalkTo(46, 26.6f);
+    WalkTo(46, 32);
+    LetGuardPass("EastGuard", 46, 40, 7);
+    WalkTo(43.5f, 42.5f);
+    Rescue("ro_s", 45.2f, 43.6f);
+    LetGuardPass("EastGuard", 46, 40, 7);
+    WalkTo(46, 32);
+    WalkTo(46, 26.6f);
     WalkTo(16, 26.6f);
     LetGuardPass("CorridorGuard", 16, 24.5f, 7);
     WalkTo(16, 22.6f);

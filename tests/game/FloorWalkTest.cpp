@@ -101,14 +101,17 @@ protected:
         });
     }
     /// From the corridor in front of a room's door into it, past its guard once it has walked
-    /// more than `dist` from `round`, to the character at `at`, and back out to the corridor.
+    /// more than `dist` from `round`, by way of `via` to the character at `at`, and back the
+    /// same way to the corridor.
     void RescueInsideARound(const std::string& chara, const std::string& guard, tf::Vector2 corridor, tf::Vector2 inside,
-                            tf::Vector2 round, float dist, tf::Vector2 at) {
+                            tf::Vector2 round, float dist, tf::Vector2 via, tf::Vector2 at) {
         WalkTo(corridor.x, corridor.y);
         WalkTo(inside.x, inside.y);
         LetGuardPass(guard, round.x, round.y, dist);
+        WalkTo(via.x, via.y);
         Rescue(chara, at.x, at.y);
         LetGuardPass(guard, round.x, round.y, dist);
+        WalkTo(via.x, via.y);
         WalkTo(inside.x, inside.y);
         WalkTo(corridor.x, corridor.y);
     }
@@ -188,16 +191,9 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
     // The first floor: the west room (round its shelves), the east room (inside its guard's
     // round), the south-west room (inside another), then the lift.
     FetchVaM();
-    // ro_s waits in the middle of a narrow round: in across it, the last steps along it, so
-    // the follower too stands well inside.
-    WalkTo(46, 26.6f);
-    WalkTo(46, 32);
-    LetGuardPass("EastGuard", 46, 40, 7);
-    WalkTo(43.5f, 42.5f);
-    Rescue("ro_s", 45.2f, 43.6f);
-    LetGuardPass("EastGuard", 46, 40, 7);
-    WalkTo(46, 32);
-    WalkTo(46, 26.6f);
+    // ro_s waits in the middle of a narrow round: the last steps run along it, so that the
+    // follower too stands well inside.
+    RescueInsideARound("ro_s", "EastGuard", {46, 26.6f}, {46, 32}, {46, 40}, 7, {43.5f, 42.5f}, {45.2f, 43.6f});
     WalkTo(16, 26.6f);
     LetGuardPass("CorridorGuard", 16, 24.5f, 7);
     WalkTo(16, 22.6f);
@@ -212,16 +208,8 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
     // The second floor: the north-east room (round its guard), the north-west room (inside
     // its guard's round), the south-west room and behind its shelf, the secret room, down.
     // va_b waits beyond her room's guard: across its round, and back across it.
-    WalkTo(58, 26.6f);
-    WalkTo(58, 31);
-    LetGuardPass("EastGuard", 58, 38, 9);
-    WalkTo(58, 44);
-    Rescue("va_b", 65.1f, 45.1f);
-    LetGuardPass("EastGuard", 58, 38, 9);
-    WalkTo(58, 44);
-    WalkTo(58, 31);
-    WalkTo(58, 26.6f);
-    RescueInsideARound("ro_gb", "NorthGuard", {14, 26.6f}, {14, 31}, {14, 34}, 7, {14, 39.3f});
+    RescueInsideARound("va_b", "EastGuard", {58, 26.6f}, {58, 31}, {58, 38}, 9, {58, 44}, {65.1f, 45.1f});
+    RescueInsideARound("ro_gb", "NorthGuard", {14, 26.6f}, {14, 31}, {14, 34}, 7, {14, 31}, {14, 39.3f});
     LetGuardPass("CorridorGuard", 18, 25, 7);
     WalkTo(22, 22.6f);
     LetGuardPass("SouthGuard", 22, 16, 7);

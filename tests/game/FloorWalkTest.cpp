@@ -16,14 +16,8 @@
 namespace game_test {
 namespace {
 
-class FloorWalkTest : public GameTest {
+class FloorWalkTest : public RealFloorsTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        physics.Install(world());
-        StartUp();
-    }
     /// A new run from the menu with its narration skipped, up to the first floor in play.
     void StartRun() {
         PressStart();
@@ -146,8 +140,6 @@ protected:
             if (events[i].rfind(prefix, 0) == 0) return static_cast<long>(i);
         return -1;
     }
-
-    tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
 };
 
 TEST_F(FloorWalkTest, VaMIsFoundTheElevatorGoesBothWaysAndTheExitGivesTheEndingOfTheTwo) {

@@ -22,6 +22,7 @@
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/ComponentFields.h"
 #include "Platform/Engine.h"
+#include "Platform/Physics/PhysicsSystem2D.h"
 #include "Platform/UI/EventSystem.h"
 #include "support/TempFolder.h"
 #include "support/TraceCapture.h"
@@ -275,6 +276,19 @@ protected:
 
 private:
     std::unique_ptr<tf::World> world_;
+};
+
+/// The game's own scenes with physics, started up to the main page: a player's whole game.
+class RealFloorsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MakeWorld(RealScenesConfig(data.path()));
+        physics.Install(world());
+        StartUp();
+    }
+
+    tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
 };
 
 }  // namespace game_test

@@ -8,17 +8,9 @@
 namespace game_test {
 namespace {
 
-class WholeRunTest : public GameTest {
+class WholeRunTest : public RealFloorsTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        physics.Install(world());
-        StartUp();
-    }
     bool BackInTheMenu() const { return SceneControllerManager::GetNowSceneName() == "MainMenu" && !SwitchRunning(); }
-
-    tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
 };
 
 TEST_F(WholeRunTest, LeftAloneTheNarrationPlaysThenTheCountdownRunsOutWithEndingTwo) {

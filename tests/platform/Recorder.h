@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "Platform/Engine.h"
+#include "support/FrameLength.h"
 
 namespace tf::test {
-
-inline constexpr double kFrame = 1.0 / 60.0;
 
 /// Everything the recorders saw, in order; cleared by each test's world.
 inline std::vector<std::string>& HookLog() {

@@ -1,0 +1,197 @@
+// The team profile bar drawn offscreen in a run on the real scenes, at 1280x720 and 1920x1080:
+// three members in colour and the others as silhouettes, the frame on the played head, the book
+// icon and the cheat button. TWOFLOORS_KEEP_SHOTS=DIR keeps the pictures there, to look at.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/ProfileGUI.h"
+#include "Assets/Scripts/ProfileManager.h"
+#include "Assets/Scripts/SaveManager.h"
+#include "Assets/Scripts/SceneControllerManager.h"
+#include "Platform/Render/Sdl/Fonts.h"
+#include "Platform/Render/Sdl/ImageStore.h"
+#include "Platform/Render/Sdl/SdlLibraries.h"
+#include "Platform/Render/Sdl/SdlRenderer.h"
+#include "Platform/Render/Sdl/Window.h"
+#include "support/UiWorld.h"
+
+namespace game_test {
+namespace {
+
+struct BarPixel {
+    int r, g, b;
+};
+
+struct ShotSize {
+    int width, height;
+};
+void PrintTo(const ShotSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class ProfileBarShot : public ::testing::TestWithParam<ShotSize> {
+protected:
+    static void SetUpTestSuite() { sdl = new tf::SdlLibraries(); }
+    static void TearDownTestSuite() { delete sdl; }
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tf-bar-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        ResetGameClassState();
+        const ShotSize size = GetParam();
+        screen.SetPixelSize(size.width, size.height);
+        tf::WorldConfig config;
+        config.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
+        config.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
+        config.dataDir = (dir / "data").string();
+        resources = std::make_unique<tf::Resources>(config.resourcesDir);
+        images = std::make_unique<tf::ImageStore>(*resources);
+        target = std::make_unique<tf::OffscreenTarget>(size.width, size.height);
+        fonts = std::make_unique<tf::FontLibrary>();
+        renderer = std::make_unique<tf::SdlRenderer>(target->renderer(), tf::SdlRenderer::Output::Offscreen, screen, *images, *fonts);
+        world = std::make_unique<tf::World>(config);
+        RegisterGameComponents(world->registry());
+        world->ProvideService(&input);
+        world->ProvideService(&screen);
+        world->ProvideService(&events);
+        world->ProvideService<tf::SpriteSource>(images.get());
+        world->AddSystem(events);
+        world->AddSystem(*renderer);
+        world->LoadScene("Persistent");
+    }
+    void TearDown() override {
+        world.reset();
+        ResetGameClassState();
+        if (shot) SDL_FreeSurface(shot);
+        std::filesystem::remove_all(dir);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->RunFrame(tf::test::kFrame);
+    }
+    /// 开始游戏 (the menu is up), then Space now and then to skip the narration, until nothing
+    /// covers the bar.
+    void StartRun() {
+        tf::GameObject* start = world->FindByPath("/UIManager/mainMenu/btn_start");
+        ASSERT_NE(start, nullptr);
+        start->GetComponent<Button>()->OnPointerDown({});
+        start->GetComponent<Button>()->OnPointerUp({});
+        const tf::GameObject* panel = world->FindByPath("/PlayUI/black");
+        ASSERT_NE(panel, nullptr);
+        const auto underWay = [panel] {
+            const auto* s = SceneControllerManager::Instance;
+            return GameManager::gameState == GameState::play && !FadeCanvas::isFading && s &&
+                   !s->IsSequenceRunning("_FadeAndSwitchScenes") && !panel->activeInHierarchy();
+        };
+        for (int i = 0; i < 3600 && !underWay(); ++i) {
+            if (i % 20 == 0) input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, tf::Key::Space));
+            if (i % 20 == 1) input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, tf::Key::Space));
+            Frames(1);
+        }
+        ASSERT_TRUE(underWay()) << "the run never got under way";
+    }
+    void Shoot() {
+        const std::string file = (dir / "bar.png").string();
+        renderer->RequestScreenshot(file);
+        Frames(1);
+        ASSERT_EQ(renderer->written(), std::vector<std::string>{file});
+        if (const char* keep = getenv("TWOFLOORS_KEEP_SHOTS")) {
+            const ShotSize s = GetParam();
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / ("profile_bar_" + std::to_string(s.width) + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        shot = IMG_Load(file.c_str());
+        ASSERT_NE(shot, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(shot);
+        shot = rgba;
+    }
+    /// The pixel at canvas point (x, y) from the top-left (1920x1080 reference pixels).
+    BarPixel At(float x, float y) const {
+        const ShotSize s = GetParam();
+        const int px = static_cast<int>(x * static_cast<float>(s.width) / 1920), py = static_cast<int>(y * static_cast<float>(s.height) / 1080);
+        const auto* p = static_cast<const Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
+        return {p[0], p[1], p[2]};
+    }
+    /// Brightest channel summed over a small square around a canvas point: a coloured face is
+    /// bright, a silhouette is not.
+    int Brightness(float x, float y) const {
+        int sum = 0;
+        for (float j = -6; j <= 6; j += 3)
+            for (float i = -6; i <= 6; i += 3) {
+                const BarPixel c = At(x + i, y + j);
+                sum += std::max({c.r, c.g, c.b});
+            }
+        return sum / 25;
+    }
+    /// Pixels passing `test` in a square of `size` canvas units centred on (x, y).
+    template <class Test>
+    int Count(float x, float y, float size, Test test) const {
+        int n = 0;
+        for (float j = y - size / 2; j < y + size / 2; j += 1.5f)
+            for (float i = x - size / 2; i < x + size / 2; i += 1.5f) n += test(At(i, j));
+        return n;
+    }
+    /// Middle of the head in place `i` of the bar, from the top-left.
+    static float HeadX(int i) { return 960.0f + 112.0f * static_cast<float>(i); }
+    static constexpr float kHeadY = 72;
+
+    static inline tf::SdlLibraries* sdl = nullptr;
+    std::filesystem::path dir;
+    tf::Input input;
+    tf::UIScreen screen;
+    tf::EventSystem events{input};
+    std::unique_ptr<tf::Resources> resources;
+    std::unique_ptr<tf::ImageStore> images;
+    std::unique_ptr<tf::OffscreenTarget> target;
+    std::unique_ptr<tf::FontLibrary> fonts;
+    std::unique_ptr<tf::SdlRenderer> renderer;
+    std::unique_ptr<tf::World> world;
+    SDL_Surface* shot = nullptr;
+};
+
+TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBothIcons) {
+    Frames(60);                  // the menu, the save files read
+    SaveManager::times_end = 7;  // enough finished runs for the cheat button at the run's start
+    ASSERT_NO_FATAL_FAILURE(StartRun());
+    ProfileManager* bar = ProfileManager::Instance;
+    ASSERT_NE(bar, nullptr);
+    for (const char* id : {"va_m", "va_s"}) Player::list_charaIDinTeam.Add(id);
+    bar->UpdateAllUI();
+    bar->profileGUIs.at(1)->Choose();  // play va_m
+    Player::GetItem(ItemID::book);
+    EventHandler::Call_Event_ItemGet();
+    Frames(2);
+    ASSERT_NO_FATAL_FAILURE(Shoot());
+
+    const int faceY = kHeadY + 8;  // the faces sit a little below the middle of the pictures
+    for (int i : {0, 1, 3}) EXPECT_GT(Brightness(HeadX(i), faceY), 150) << "member in place " << i << " in colour";
+    for (int i : {2, 4, 5, 6, 7}) EXPECT_LT(Brightness(HeadX(i), faceY), 60) << "silhouette in place " << i;
+    // The frame's rose ring, off its gold studs (every 45 degrees), round va_m and not round va_s.
+    const auto rose = [](BarPixel c) { return c.r > 170 && c.g < 120 && c.b < 150; };
+    const auto ringAt = [&](int place) {
+        for (float r = 46; r <= 56; r += 1)
+            if (rose(At(HeadX(place) + r * 0.3827f, kHeadY - r * 0.9239f))) return true;
+        return false;
+    };
+    EXPECT_TRUE(ringAt(1)) << "the frame on the played head";
+    EXPECT_FALSE(ringAt(3)) << "no frame on another member";
+    const auto gold = [](BarPixel c) { return c.r > 200 && c.g > 150 && c.b < 110; };
+    const auto red = [](BarPixel c) { return c.r > 170 && c.g < 100 && c.b < 120; };
+    EXPECT_GT(Count(1852, kHeadY, 60, red), 40) << "the book icon in full colour";
+    EXPECT_TRUE(bar->btn_cheat->activeInHierarchy());
+    EXPECT_GT(Count(1864, 200, 60, gold), 20) << "the wand's star on the cheat button below the bar";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ProfileBarShot, ::testing::Values(ShotSize{1280, 720}, ShotSize{1920, 1080}));
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,276 @@
+// The software renderer's caches stay right when what they were made from changes: glyphs
+// tinted once per colour follow a text's colour, a picture kept of the still part under a fade
+// is taken again when anything in that part changes, and a scaled copy knows when it is one
+// colour throughout. A page drawn frame after frame must show what a fresh renderer shows
+// when it draws the last state once.
+#include <SDL.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "Platform/Render/Sdl/Fonts.h"
+#include "Platform/Render/Sdl/GlyphCache.h"
+#include "Platform/Render/Sdl/ImageStore.h"
+#include "Platform/Render/Sdl/ScaledCopies.h"
+#include "Platform/Render/Sdl/SdlLibraries.h"
+#include "Platform/Render/Sdl/SdlRenderer.h"
+#include "Platform/Render/Sdl/Window.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Text.h"
+#include "support/UiWorld.h"
+
+namespace tf::test {
+namespace {
+
+constexpr int kCacheW = 640, kCacheH = 360;
+
+std::vector<Uint32> ReadBack(SDL_Renderer* r, int w, int h) {
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4), 0) << SDL_GetError();
+    return pixels;
+}
+
+// What a page may change between frames.
+struct PageState {
+    tf::Color background{0.16f, 0.14f, 0.25f, 1};
+    tf::Color panel{1, 1, 1, 1};
+    float panelX = 0;
+    tf::Color text{0.9f, 0.2f, 0.3f, 1};
+    std::string words = "Aa 双层";
+    float cover = 0;  ///< the fade's black cover, 0 (none) .. 1
+};
+
+// A page like the main menu, drawn every frame as in a window: a plain background, a
+// translucent panel (its middle one colour), a text, and a black cover on a canvas above.
+class Page {
+public:
+    explicit Page(tf::ImageStore& images) : ui_(kCacheW, kCacheH), target_(kCacheW, kCacheH) {
+        renderer_ = std::make_unique<tf::SdlRenderer>(target_.renderer(), tf::SdlRenderer::Output::Window, ui_.screen(), images, fonts_);
+        ui_.world().ProvideService<tf::SpriteSource>(&images);
+        ui_.world().AddSystem(*renderer_);
+        tf::GameObject& page = ui_.Canvas("page", 0);
+        background_ = &ui_.Rect(page, "bg", {0, 0}, {1920, 1080}).AddComponent<tf::Image>();
+        panelObject_ = &ui_.Rect(page, "panel", {0, 0}, {1500, 600});
+        panel_ = &panelObject_->AddComponent<tf::Image>();
+        panel_->sprite = "Sprites/UI/panel_dark";
+        panel_->type = tf::ImageType::Sliced;
+        panel_->border = {24, 24, 24, 24};
+        text_ = &ui_.Rect(page, "text", {0, 0}, {1200, 300}).AddComponent<tf::Text>();
+        text_->fontSize = 120;
+        tf::GameObject& top = ui_.Canvas("fade", 10);
+        cover_ = &ui_.Rect(top, "cover", {0, 0}, {1920, 1080}).AddComponent<tf::Image>();
+    }
+    void Show(const PageState& s) {
+        background_->color = s.background;
+        panel_->color = s.panel;
+        panelObject_->GetComponent<tf::RectTransform>()->anchoredPosition = {s.panelX, 0};
+        text_->color = s.text;
+        text_->text = s.words;
+        cover_->color = {0, 0, 0, s.cover};
+        cover_->SetEnabled(s.cover > 0);
+        ui_.Frames(1);
+    }
+    std::vector<Uint32> Picture() { return ReadBack(target_.renderer(), kCacheW, kCacheH); }
+    tf::RenderStats stats() const { return renderer_->stats(); }
+
+private:
+    UiWorld ui_;
+    tf::OffscreenTarget target_;
+    tf::FontLibrary fonts_;
+    std::unique_ptr<tf::SdlRenderer> renderer_;
+    tf::Image* background_ = nullptr;
+    tf::GameObject* panelObject_ = nullptr;
+    tf::Image* panel_ = nullptr;
+    tf::Text* text_ = nullptr;
+    tf::Image* cover_ = nullptr;
+};
+
+class RenderCaches : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sdl = new tf::SdlLibraries(); }
+    static void TearDownTestSuite() { delete sdl; }
+    /// The picture a renderer that has drawn nothing before draws of `s`.
+    std::vector<Uint32> Fresh(const PageState& s) {
+        Page fresh(images);
+        fresh.Show(s);
+        return fresh.Picture();
+    }
+    static size_t Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    }
+    inline static tf::SdlLibraries* sdl = nullptr;
+    tf::Resources resources{TWOFLOORS_ASSETS_DIR "/Resources"};
+    tf::ImageStore images{resources};
+};
+
+// --- tinted glyphs ---
+
+TEST_F(RenderCaches, TextDrawnAfterAColourChangeShowsTheNewColourOnly) {
+    struct Case {
+        const char* name;
+        tf::Color before, after;
+    };
+    const Case cases[] = {
+        {"red to green", {0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.8f, 0.2f, 1}},
+        {"white to dark", {1, 1, 1, 1}, {0.2f, 0.2f, 0.3f, 1}},
+        {"opaque to half", {0.9f, 0.2f, 0.3f, 1}, {0.9f, 0.2f, 0.3f, 0.5f}},
+        {"half back to opaque", {0.9f, 0.2f, 0.3f, 0.5f}, {0.9f, 0.2f, 0.3f, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(images);
+        PageState s;
+        s.text = c.before;
+        page.Show(s);
+        page.Show(s);
+        const long tinted = page.stats().glyphsTinted;
+        s.text = c.after;
+        page.Show(s);
+        EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+        page.Show(s);  // steady: nothing tinted again
+        const long afterSteady = page.stats().glyphsTinted;
+        page.Show(s);
+        EXPECT_EQ(page.stats().glyphsTinted, afterSteady);
+        // Back to the first colour: its glyphs are still kept, none tinted again.
+        s.text = c.before;
+        page.Show(s);
+        EXPECT_EQ(page.stats().glyphsTinted, afterSteady);
+        EXPECT_GE(afterSteady, tinted);
+        EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+    }
+}
+
+TEST_F(RenderCaches, ATintedGlyphCopiedPlainlyDrawsWhatTheTintedCopyOfTheWhiteOneDraws) {
+    tf::OffscreenTarget a(64, 64), b(64, 64);
+    tf::FontLibrary fonts;
+    tf::GlyphCache cacheA(a.renderer(), fonts), cacheB(b.renderer(), fonts);
+    const tf::GlyphTint red{230, 40, 60};
+    const tf::Glyph& tinted = cacheA.GetTinted(U'双', 40, false, red);
+    const tf::Glyph& white = cacheB.Get(U'双', 40, false);
+    ASSERT_NE(tinted.page, nullptr);
+    EXPECT_EQ(tinted.tint, red);
+    EXPECT_EQ(&cacheA.GetTinted(U'双', 40, false, red), &tinted);  // kept
+    EXPECT_EQ(cacheA.tintedCount(), 1);
+    EXPECT_EQ(&cacheA.GetTinted(U'双', 40, false, {}), &cacheA.Get(U'双', 40, false));  // white is the glyph itself
+    const tf::Glyph& green = cacheA.GetTinted(U'双', 40, false, {20, 200, 40});
+    EXPECT_EQ(cacheA.tintedCount(), 2);
+    EXPECT_TRUE(green.page != tinted.page || green.x != tinted.x || green.y != tinted.y);
+    EXPECT_EQ(cacheA.rasterisedCount(), 1);  // tinting does not rasterise again
+
+    for (SDL_Renderer* r : {a.renderer(), b.renderer()}) {
+        SDL_SetRenderDrawColor(r, 40, 36, 64, 255);
+        SDL_RenderClear(r);
+    }
+    const SDL_Rect at{4, 4, tinted.w, tinted.h};
+    const SDL_Rect fromTinted{tinted.x, tinted.y, tinted.w, tinted.h}, fromWhite{white.x, white.y, white.w, white.h};
+    SDL_RenderCopy(a.renderer(), tinted.page, &fromTinted, &at);
+    SDL_SetTextureColorMod(white.page, red.r, red.g, red.b);
+    SDL_RenderCopy(b.renderer(), white.page, &fromWhite, &at);
+    const std::vector<Uint32> pa = ReadBack(a.renderer(), 64, 64), pb = ReadBack(b.renderer(), 64, 64);
+    int worst = 0, lit = 0;
+    for (size_t i = 0; i < pa.size(); ++i) {
+        for (int shift : {0, 8, 16}) worst = std::max(worst, std::abs(static_cast<int>((pa[i] >> shift) & 0xff) - static_cast<int>((pb[i] >> shift) & 0xff)));
+        lit += ((pa[i] >> 16) & 0xff) > 150;
+    }
+    EXPECT_LE(worst, 2);  // SDL's plain and tinted blends round differently, by two steps at most
+    EXPECT_GT(lit, 50);   // the glyph is there, in red
+}
+
+// --- the picture kept under a fade ---
+
+TEST_F(RenderCaches, AFadeOverAStillPageIsDrawnFromOnePictureOfThePage) {
+    Page page(images);
+    PageState s;
+    for (int i = 1; i <= 6; ++i) {
+        s.cover = 0.1f * static_cast<float>(i);
+        page.Show(s);
+    }
+    EXPECT_EQ(page.stats().backdropsTaken, 1);
+    EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+}
+
+TEST_F(RenderCaches, APictureKeptUnderAFadeIsTakenAgainWhenThePageUnderItChanges) {
+    struct Case {
+        const char* name;
+        void (*change)(PageState&);
+    };
+    const Case cases[] = {
+        {"background shade", [](PageState& s) { s.background.r += 0.01f; }},
+        {"panel colour", [](PageState& s) { s.panel = {0.8f, 0.9f, 1, 0.7f}; }},
+        {"panel moved", [](PageState& s) { s.panelX += 30; }},
+        {"text colour", [](PageState& s) { s.text = {0.2f, 0.9f, 0.4f, 1}; }},
+        {"text changed", [](PageState& s) { s.words = "Bb 层楼"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page(images);
+        PageState s;
+        for (int i = 1; i <= 3; ++i) {
+            s.cover = 0.2f * static_cast<float>(i);
+            page.Show(s);
+        }
+        ASSERT_EQ(page.stats().backdropsTaken, 1);
+        c.change(s);
+        for (int i = 0; i < 3; ++i) {  // the fade goes on over the changed page
+            s.cover = 0.7f - 0.1f * static_cast<float>(i);
+            page.Show(s);
+            EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u) << "frame " << i << " after the change";
+        }
+        EXPECT_EQ(page.stats().backdropsTaken, 2);
+        // The fade ends: the page alone, without the cover.
+        s.cover = 0;
+        page.Show(s);
+        EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+    }
+}
+
+// --- scaled copies ---
+
+TEST(MeasureVisible, TellsOneColourFromSeveral) {
+    tf::SdlLibraries sdl;
+    struct Fill {
+        SDL_Rect rect;
+        Uint32 argb;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Fill> fills;
+        bool visible, opaque, uniform;
+        SDL_Rect part;
+    };
+    const Case cases[] = {
+        {"transparent", {}, false, false, false, {0, 0, 0, 0}},
+        {"one translucent colour", {{{0, 0, 16, 8}, 0xeb1c1f34}}, true, false, true, {0, 0, 16, 8}},
+        {"one opaque colour", {{{0, 0, 16, 8}, 0xff1c1f34}}, true, true, true, {0, 0, 16, 8}},
+        {"translucent inside a clear border", {{{3, 2, 5, 4}, 0x80402010}}, true, false, true, {3, 2, 5, 4}},
+        {"two colours", {{{0, 0, 16, 8}, 0xeb1c1f34}, {{4, 4, 1, 1}, 0xeb1c1f35}}, true, false, false, {0, 0, 16, 8}},
+        {"same colour, another alpha", {{{0, 0, 16, 8}, 0xeb1c1f34}, {{15, 7, 1, 1}, 0xea1c1f34}}, true, false, false, {0, 0, 16, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tf::OffscreenTarget target(16, 8);
+        SDL_Renderer* r = target.renderer();
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+        SDL_RenderClear(r);
+        for (const Fill& f : c.fills) {
+            SDL_SetRenderDrawColor(r, (f.argb >> 16) & 0xff, (f.argb >> 8) & 0xff, f.argb & 0xff, f.argb >> 24);
+            SDL_RenderFillRect(r, &f.rect);
+        }
+        const tf::VisiblePart p = tf::MeasureVisible(r, 16, 8);
+        EXPECT_EQ(p.w > 0, c.visible);
+        if (!c.visible) continue;
+        EXPECT_EQ(p.opaque, c.opaque);
+        EXPECT_EQ(p.uniform, c.uniform);
+        EXPECT_EQ((std::array{p.x, p.y, p.w, p.h}), (std::array{c.part.x, c.part.y, c.part.w, c.part.h}));
+        if (c.uniform) {
+            EXPECT_EQ(p.colour, c.fills.front().argb);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tf::test

@@ -1,0 +1,275 @@
+// Tiled maps: the reader on a hand-made 6x5 map (an embedded and an external tileset, a
+// floor layer, a wall layer of solid tiles, an object layer), the refusals of what it cannot
+// use, the walls merged into few boxes that keep the gap open and leave no seam to slip
+// through, and the Tilemap scene fields.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Physics/PhysicsFixture.h"
+#include "Platform/Physics/BoxCollider2D.h"
+#include "Platform/Physics/PolygonCollider2D.h"
+#include "Platform/SceneFile.h"
+#include "Platform/Tiles/TiledMap.h"
+#include "Platform/Tiles/Tilemap.h"
+#include "support/TempFolder.h"
+
+namespace tf::test {
+namespace {
+
+const std::string kMaps = std::string(TWOFLOORS_TEST_RESOURCES_DIR) + "/Maps";
+const std::string kSmall = kMaps + "/Small.tmj";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// --- reading ---
+
+TEST(TiledMapTest, ReadsTheGridTilesetsAndLayers) {
+    const TiledMap m = ReadTiledMap(kSmall);
+    EXPECT_EQ(m.width, 6);
+    EXPECT_EQ(m.height, 5);
+    EXPECT_EQ(m.tileWidth, 32);
+    ASSERT_EQ(m.tilesets.size(), 2u);
+    EXPECT_EQ(m.tilesets[0].firstGid, 1u);
+    EXPECT_EQ(m.tilesets[0].image, kMaps + "/floor_wood.png");
+    EXPECT_EQ(m.tilesets[1].firstGid, 2u);
+    EXPECT_EQ(m.tilesets[1].image, kMaps + "/wall_top.png");  // beside the external tileset file
+
+    ASSERT_EQ(m.layers.size(), 3u);
+    const TiledLayer* ground = m.Layer("Ground");
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->kind, TiledLayer::Kind::Tiles);
+    ASSERT_EQ(ground->cells.size(), 30u);
+    EXPECT_EQ(ground->cells[5], kTiledFlipH | 1u);  // the flip flag kept, the id still the floor
+    EXPECT_EQ(m.TilesetOf(ground->cells[5] & kTiledGidMask), &m.tilesets[0]);
+    EXPECT_EQ(ground->cells[29], 0u);
+    EXPECT_EQ(m.TilesetOf(0), nullptr);
+
+    // Solid comes from the external tileset's tile property, whatever the flags.
+    EXPECT_FALSE(m.IsSolid(1));
+    EXPECT_TRUE(m.IsSolid(2));
+    EXPECT_TRUE(m.IsSolid(kTiledFlipV | 2u));
+    EXPECT_FALSE(m.IsSolid(0));
+
+    const TiledLayer* blocks = m.Layer("Blocks");
+    ASSERT_TRUE(blocks);
+    EXPECT_EQ(blocks->kind, TiledLayer::Kind::Objects);
+    ASSERT_EQ(blocks->rects.size(), 1u);  // the polygon's zero-size box is no rectangle
+    EXPECT_FLOAT_EQ(blocks->rects[0].x, 96);
+    EXPECT_FLOAT_EQ(blocks->rects[0].width, 64);
+    ASSERT_EQ(blocks->polygons.size(), 1u);
+    EXPECT_EQ(blocks->polygons[0], (std::vector<float>{160, 128, 192, 128, 192, 160}));
+    EXPECT_EQ(m.Layer("Nothing"), nullptr);
+}
+
+// --- refusals ---
+
+struct BadMap {
+    const char* what;
+    std::string from, to;  ///< replaced in the fixture's text ("" from: the whole text)
+    const char* says;
+};
+
+TEST(TiledMapTest, RefusesWhatItCannotDrawNamingTheFileAndTheFault) {
+    const std::string good = ReadText(kSmall);
+    const std::vector<BadMap> cases = {
+        {"not JSON", "", "<?xml version=\"1.0\"?><map/>", "is not a Tiled map"},
+        {"not a map", "\"type\": \"map\"", "\"type\": \"tileset\"", "is not a Tiled map"},
+        {"infinite", "\"infinite\": false", "\"infinite\": true", "infinite map"},
+        {"isometric", "\"orientation\": \"orthogonal\"", "\"orientation\": \"isometric\"", "isometric orientation"},
+        {"base64", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"encoding\": \"base64\",", "encoded as base64"},
+        {"compressed", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"compression\": \"zlib\",", "compressed"},
+        {"missing image", "\"floor_wood.png\"", "\"floor_gone.png\"", "floor_gone.png"},
+        {"missing tileset", "\"walls.tsj\"", "\"gone.tsj\"", "gone.tsj"},
+        {"tile past its tileset", "1, 1, 1, 1, 1, 0]", "1, 1, 1, 1, 1, 3]", "tile id 3 is in no tileset"},
+        {"short layer", "1, 1, 1, 1, 1, 0]", "1, 1, 1, 1, 1]", "must be a list of 30 tile ids"},
+        {"rotated tile", "2147483649", "536870913", "rotated tile"},
+        {"key written twice", "\"width\": 6,", "\"width\": 6, \"width\": 7,", "is not a Tiled map"},
+        // Members of the wrong type are the reader's refusals too, never another kind of error.
+        {"type not a string", "\"type\": \"map\"", "\"type\": 5", "is not a Tiled map"},
+        {"infinite not a bool", "\"infinite\": false", "\"infinite\": 0", "\"infinite\" must be true or false"},
+        {"visible not a bool", "\"type\": \"tilelayer\", \"visible\": true", "\"type\": \"tilelayer\", \"visible\": \"yes\"",
+         "layer \"Ground\": \"visible\" must be true or false"},
+        {"encoding not a string", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"encoding\": 1,", "\"encoding\" must be a string"},
+        {"ellipse not a bool", "\"name\": \"desk\",", "\"name\": \"desk\", \"ellipse\": \"no\",", "\"ellipse\" must be true or false"},
+        {"property name not a string", "\"name\": \"floors\",",
+         "\"name\": \"floors\", \"tiles\": [{\"id\": 0, \"properties\": [{\"name\": 5, \"value\": true}]}],",
+         "\"name\" must be a string"},
+        // A place past a float's range would be an infinite wall; far past any map's size, a polygon corner.
+        {"place beyond a float", "\"x\": 96, \"y\": 96", "\"x\": 1e300, \"y\": 96", "\"x\" must be a number from"},
+        {"polygon point far off", "{\"x\": 32, \"y\": 0}", "{\"x\": 1e30, \"y\": 0}", "\"x\" must be a number from"},
+        {"tilesets overlapping", "{\"firstgid\": 2, \"source\": \"walls.tsj\"}", "{\"firstgid\": 1, \"source\": \"walls.tsj\"}",
+         "tileset 1: its tile ids overlap"},
+        {"tileset past int pixels", "\"margin\": 0,", "\"margin\": 16777200,", "more than 16777216 pixels"},
+    };
+    for (const BadMap& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.from.empty() ? c.to : good;
+        if (!c.from.empty()) {
+            const size_t at = text.find(c.from);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, c.from.size(), c.to);
+        }
+        try {
+            ParseTiledMap(text, kSmall);
+            ADD_FAILURE() << "read";
+        } catch (const TiledMapError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind(kSmall, 0), 0u) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(TiledMapTest, AMissingFileIsAnErrorNamingIt) {
+    try {
+        ReadTiledMap(kMaps + "/Gone.tmj");
+        ADD_FAILURE() << "read";
+    } catch (const TiledMapError& e) {
+        EXPECT_NE(std::string(e.what()).find("Gone.tmj"), std::string::npos) << e.what();
+    }
+}
+
+// --- merging ---
+
+TEST(MergeSolidCellsTest, CoversEverySolidCellOnceWithFewRectangles) {
+    // The fixture's L-shaped wall with a one-cell gap in its top row.
+    const std::vector<bool> l = {1, 1, 1, 0, 1, 1,  //
+                                 1, 0, 0, 0, 0, 0,  //
+                                 1, 0, 0, 0, 0, 0,  //
+                                 1, 0, 0, 0, 0, 0,  //
+                                 1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(MergeSolidCells(l, 6, 5), (std::vector<CellRect>{{0, 0, 3, 1}, {4, 0, 2, 1}, {0, 1, 1, 4}}));
+    // A full block is one rectangle; a checkerboard cannot merge at all.
+    EXPECT_EQ(MergeSolidCells(std::vector<bool>(12, true), 4, 3), (std::vector<CellRect>{{0, 0, 4, 3}}));
+    EXPECT_EQ(MergeSolidCells({1, 0, 0, 1}, 2, 2).size(), 2u);
+    EXPECT_TRUE(MergeSolidCells(std::vector<bool>(6, false), 3, 2).empty());
+    // Whatever the shape, each solid cell is covered exactly once and no empty one is.
+    const std::vector<bool> ring = {1, 1, 1, 1,  //
+                                    1, 0, 1, 1,  //
+                                    1, 1, 1, 0};
+    std::vector<int> covered(ring.size(), 0);
+    for (const CellRect& r : MergeSolidCells(ring, 4, 3))
+        for (int y = r.row; y < r.row + r.rows; ++y)
+            for (int x = r.column; x < r.column + r.columns; ++x) ++covered[static_cast<size_t>(y * 4 + x)];
+    for (size_t i = 0; i < ring.size(); ++i) EXPECT_EQ(covered[i], ring[i] ? 1 : 0) << "cell " << i;
+}
+
+// --- walls in the world ---
+
+struct TilemapWallsTest : PhysicsFixture {
+    Tilemap* MakeMap(const std::string& layer, Vector2 at = {0, 0}) {
+        Tilemap* map = nullptr;
+        Make("Map", at, [&](GameObject& o) {
+            map = &o.AddComponent<Tilemap>();
+            map->SetData(std::make_shared<const TiledMap>(ReadTiledMap(kSmall)));
+            map->collisionLayer = layer;
+        });
+        return map;
+    }
+};
+
+TEST_F(TilemapWallsTest, SolidTilesBecomeMergedBoxesWithTheMapsBottomLeftAtTheObject) {
+    Tilemap* map = MakeMap("Walls", {10, 20});
+    EXPECT_EQ(map->colliderCount(), 3);
+    std::vector<Bounds2D> boxes;
+    for (const BoxCollider2D* b : map->gameObject().GetComponentsInChildren<BoxCollider2D>()) boxes.push_back(b->WorldBounds());
+    // Row 0 is the top: y from 4 to 5 cells above the object; the left column runs below it.
+    const std::vector<Bounds2D> expected = {{{10, 24}, {13, 25}}, {{14, 24}, {16, 25}}, {{10, 20}, {11, 24}}};
+    EXPECT_EQ(boxes, expected);
+    for (const BoxCollider2D* b : map->gameObject().GetComponentsInChildren<BoxCollider2D>()) EXPECT_EQ(physics.fixtureCount(*b), 1);
+}
+
+TEST_F(TilemapWallsTest, ObjectLayerRectanglesAndPolygonsBecomeColliders) {
+    Tilemap* map = MakeMap("Blocks");
+    EXPECT_EQ(map->colliderCount(), 2);
+    const auto* box = map->gameObject().GetComponent<BoxCollider2D>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->WorldBounds(), (Bounds2D{{3, 1}, {5, 2}}));
+    const auto* polygon = map->gameObject().GetComponent<PolygonCollider2D>();
+    ASSERT_TRUE(polygon);
+    EXPECT_EQ(polygon->WorldBounds(), (Bounds2D{{5, 0}, {6, 1}}));
+    EXPECT_EQ(polygon->points, (std::vector<Vector2>{{5, 1}, {6, 1}, {6, 0}}));
+}
+
+TEST_F(TilemapWallsTest, TheGapStaysOpenAndNoSeamLetsAFastBodyThrough) {
+    MakeMap("Walls");
+    struct Run {
+        float x, speed;
+        bool passes;
+    };
+    // x = 3.5 is the gap's middle; x = 1 and 2 are where two wall tiles meet in the top row;
+    // 1.3 runs along the left wall's inside edge too.
+    for (const Run r : {Run{3.5f, 5, true}, Run{3.5f, 30, true}, Run{1.0f, 30, false}, Run{2.0f, 30, false},
+                        Run{2.0f, 60, false}, Run{1.3f, 60, false}}) {
+        SCOPED_TRACE(testing::Message() << "x " << r.x << " speed " << r.speed);
+        GameObject& w = Walker("Walker", {r.x, 2});
+        for (int i = 0; i < 50; ++i) {
+            Push(w, {r.x == 1.3f ? -r.speed / 4 : 0, r.speed});  // held at full speed, as a player holds the stick
+            Steps(1);
+        }
+        if (r.passes) EXPECT_GT(At(w).y, 5.25f);
+        else EXPECT_LE(At(w).y, 4 - 0.25f + 0.02f);
+        EXPECT_GE(At(w).x, r.passes ? 3.25f - 0.02f : 1.25f - 0.02f);
+        world.Destroy(w);
+        Steps(1);
+    }
+}
+
+// --- the scene fields ---
+
+class TilemapFieldTest : public ::testing::Test {
+protected:
+    TilemapFieldTest() {
+        temp.Write("Maps/Broken.tmj", R"({"type": "map", "orientation": "hexagonal"})");
+        std::string crossed = ReadText(kSmall);  // a polygon whose edges cross
+        const std::string from = R"([{"x": 0, "y": 0}, {"x": 32, "y": 0}, {"x": 32, "y": 32}])";
+        const std::string bowtie = R"([{"x": 0, "y": 0}, {"x": 32, "y": 32}, {"x": 32, "y": 0}, {"x": 0, "y": 32}])";
+        crossed.replace(crossed.find(from), from.size(), bowtie);
+        temp.Write("Maps/Crossed.tmj", crossed);
+        for (const char* f : {"Small.tmj", "walls.tsj", "floor_wood.png", "wall_top.png"})
+            std::filesystem::copy_file(kMaps + "/" + f, temp.path() / "Maps" / f);
+        WorldConfig config;
+        config.resourcesDir = temp.path().string();
+        world = std::make_unique<World>(config);
+        RegisterPlatformComponents(world->registry());
+    }
+    std::string Build(const std::string& fields) {
+        const std::string text = R"({"name": "Floor", "components": [{"type": "Tilemap", "fields": )" + fields + "}]}";
+        try {
+            BuildObject(*world, ParsePrefabText(text, "floor.json"), "floor.json");
+            return {};
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+    }
+    TempFolder temp;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(TilemapFieldTest, ABadMapIsASceneErrorNamingTheFieldAndTheFile) {
+    EXPECT_EQ(Build(R"({"map": "Maps/Small.tmj", "collisionLayer": "Walls", "physicsLayer": "Default"})"), "");
+    const std::string missing = Build(R"({"map": "Maps/Floor9.tmj"})");
+    EXPECT_NE(missing.find("Tilemap.map"), std::string::npos) << missing;
+    EXPECT_NE(missing.find("no map \"Maps/Floor9.tmj\""), std::string::npos) << missing;
+    const std::string broken = Build(R"({"map": "Maps/Broken.tmj"})");
+    EXPECT_NE(broken.find("Broken.tmj: has hexagonal orientation"), std::string::npos) << broken;
+    const std::string layer = Build(R"({"map": "Maps/Small.tmj", "collisionLayer": "Wals"})");
+    EXPECT_NE(layer.find("has no layer \"Wals\""), std::string::npos) << layer;
+    const std::string crossed = Build(R"({"map": "Maps/Crossed.tmj", "collisionLayer": "Blocks"})");
+    EXPECT_NE(crossed.find("Crossed.tmj: layer \"Blocks\": a polygon cannot be a wall"), std::string::npos) << crossed;
+    EXPECT_EQ(Build(R"({"map": "Maps/Crossed.tmj", "collisionLayer": "Walls"})"), "");  // the bad polygon is not a wall there
+    const std::string ppu = Build(R"({"map": "Maps/Small.tmj", "pixelsPerUnit": 0})");
+    EXPECT_NE(ppu.find("greater than 0"), std::string::npos) << ppu;
+}
+
+}  // namespace
+}  // namespace tf::test

@@ -4,7 +4,8 @@
 //                      through; a frame counts when the run is in play on a floor, no fade
 //                      or switch runs and the camera moved, so the whole view was drawn again.
 //                      Per floor: median and p95 of wall time, of the thread's CPU time and
-//                      of the process's CPU time, in ms.
+//                      of the process's CPU time, in ms; the most bytes of tile chunk
+//                      pictures kept at once (chunk_MiB_max) and their mean over the frames.
 //   BM_FloorSwitch     the first elevator of the floor, back and forth, from the request to
 //                      the fade-in's end. Its work is the frames from the cover's last fade
 //                      step to the fade-in's start (unload, load and the new floor's first
@@ -18,6 +19,7 @@
 // Pin to one core for the figures: taskset -c 0.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,10 +42,14 @@ using bench::Quantile;
 
 struct Samples {
     std::vector<double> wall, thread, process;
-    void Add(const FrameCost& c) {
+    double chunkMiBMax = 0, chunkMiBSum = 0;
+    void Add(const FrameCost& c, long chunkBytes) {
         wall.push_back(c.wall);
         thread.push_back(c.thread);
         process.push_back(c.process);
+        const double mib = static_cast<double>(chunkBytes) / (1024.0 * 1024.0);
+        chunkMiBMax = std::max(chunkMiBMax, mib);
+        chunkMiBSum += mib;
     }
 };
 
@@ -69,7 +75,7 @@ void BM_WalkingFrame(benchmark::State& state) {
             lastView = c;
             if (moved && OnAFloor() && GameManager::gameState == GameState::play && !PlayRig::Switching() &&
                 !FadeCanvas::isFading)
-                floors[SceneControllerManager::GetNowSceneName()].Add(cost);
+                floors[SceneControllerManager::GetNowSceneName()].Add(cost, rig.renderer().stats().tileChunkBytes);
         }
         if (rig.runner() && rig.runner()->error()) {
             state.SkipWithError(rig.runner()->error()->c_str());
@@ -84,6 +90,8 @@ void BM_WalkingFrame(benchmark::State& state) {
         state.counters[floor + "_thread_p95"] = Quantile(s.thread, 0.95);
         state.counters[floor + "_process_p50"] = Quantile(s.process, 0.5);
         state.counters[floor + "_process_p95"] = Quantile(s.process, 0.95);
+        state.counters[floor + "_chunk_MiB_max"] = s.chunkMiBMax;
+        state.counters[floor + "_chunk_MiB_mean"] = s.chunkMiBSum / static_cast<double>(s.wall.size());
     }
     state.counters["route_frames"] = static_cast<double>(routeFrames);
 }

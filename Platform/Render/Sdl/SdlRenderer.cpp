@@ -3,6 +3,7 @@
 //                      scaled copies) and fills
 //   --- world ---      the sprite list culled to the camera view and sorted for the top-down
 //                      view; tiled sprites from textures of their tiles; tilemaps in chunks
+//                      (TileChunks.h), one built ahead of a moving view now and then
 //   --- interface ---  canvases in order; images, texts and the caret; clipping
 //   --- frame ---      clearing, screenshots, presenting
 #include "Platform/Render/Sdl/SdlRenderer.h"
@@ -27,6 +28,7 @@
 #include "Platform/Render/Sdl/ScaledCopies.h"
 #include "Platform/Render/Sdl/SolidTextures.h"
 #include "Platform/Render/Sdl/TextLayouts.h"
+#include "Platform/Render/Sdl/TileChunks.h"
 #include "Platform/Render/SpriteList.h"
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Render/WorldProjection.h"
@@ -61,13 +63,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    chunks_ = std::make_unique<TileChunks>(renderer_, *scaled_, software_);
 }
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : tiled_) SDL_DestroyTexture(c.texture);
-    for (auto& [key, c] : chunks_) DestroyChunk(c);
-    for (auto& [path, t] : tilesets_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [path, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -78,7 +78,9 @@ RenderStats SdlRenderer::stats() const {
     s.glyphsTinted = glyphs_->tintedCount();
     s.backdropsTaken = backdrop_->takenCount();
     s.textLayouts = texts_->layoutCount();
-    s.texturesCreated += scaled_->createdCount() + solids_->createdCount();
+    s.texturesCreated += scaled_->createdCount() + solids_->createdCount() + chunks_->createdCount();
+    s.tileChunksBuilt = chunks_->builtCount();
+    s.tileChunkBytes = chunks_->keptBytes();
     return s;
 }
 
@@ -131,11 +133,37 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRec
                       static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
     if (to.w <= 0 || to.h <= 0) return;
     if (to.w != src.w || to.h != src.h || flip) {
+        if (FillIfUniformStretch(texture, src, to, tint)) return;
         if (const ScaledCopies::Copy* copy = scaled_->Get(texture, src, to.w, to.h, linear, flip, stats_.frames)) CopyScaled(*copy, to, tint);
         return;
     }
     const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
     list_->Copy(texture, src, at, tint, false);
+}
+
+bool SdlRenderer::FillIfUniformStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint) {
+    // A panel that grows frame by frame (the talk box opening) would make a scaled copy of
+    // its middle at every size, each the one colour a fill draws. A part drawn at a second
+    // size is measured once at its own size: one colour throughout there is that colour in
+    // every stretch, nearest or linear (SDL's filter samples only the part, and a weighted
+    // mean of one value is that value).
+    Stretched& s = stretched_[{texture, src.x, src.y, src.w, src.h}];
+    s.lastUsed = stats_.frames;
+    if (!s.checked && s.toW > 0 && (s.toW != to.w || s.toH != to.h)) {
+        s.checked = true;
+        ScaledCopies::Copy same = scaled_->Make(texture, src, src.w, src.h, false, 0);
+        const VisiblePart& p = same.part;
+        s.uniform = same.texture && p.uniform && !p.opaque && p.x == 0 && p.y == 0 && p.w == src.w && p.h == src.h;
+        s.colour = p.colour;
+        if (same.texture) SDL_DestroyTexture(same.texture);
+    }
+    s.toW = to.w, s.toH = to.h;
+    if (!s.uniform) return false;
+    // What CopyScaled draws for a copy of one translucent colour.
+    const auto channel = [&](int shift) { return static_cast<float>((s.colour >> shift) & 0xff) / 255; };
+    const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
+    Fill(at, {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
+    return true;
 }
 
 void SdlRenderer::CopyScaled(const ScaledCopies::Copy& copy, const SDL_Rect& to, Color tint) {
@@ -194,6 +222,7 @@ void SdlRenderer::DrawWorld(World& world) {
     const float k = WorldScale(world) * screen_.scale();  // pixels per world unit
     if (k <= 0) return;
     const Rect view = VisibleWorldRect(world);
+    NoteViewMove(view);
     world.sprites().CollectVisible(world, view, sizeOf_, visible_);
     // Maps by sorting layer, then the order they were enabled; each goes in before the first
     // sprite of its sorting layer or a higher one.
@@ -316,137 +345,27 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
         }
 }
 
-const SdlRenderer::Texture* SdlRenderer::TilesetTextureOf(const std::string& file) {
-    if (const auto it = tilesets_.find(file); it != tilesets_.end()) return it->second.texture ? &it->second : nullptr;
-    Texture t;
-    if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        if (pixels) {
-            t.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-            t.w = pixels->w, t.h = pixels->h;
-            SDL_FreeSurface(pixels);
-        }
-        if (t.texture) ++stats_.texturesCreated;
-    }
-    if (!t.texture) Log::Error("cannot draw the tileset image " + file);
-    const auto& stored = tilesets_.emplace(file, t).first->second;  // a broken image is not retried
-    return stored.texture ? &stored : nullptr;
-}
-
 namespace {
-// Eight cells a side: a chunk built as it comes into view costs a fraction of a
-// millisecond, and those kept around the view hold little more than it shows.
-constexpr int kChunkCells = 8;  ///< a chunk is this many cells wide and high, or what is left at the edges
-constexpr size_t kChunkSizesKept = 4;  ///< drawn sizes kept of one chunk: one pixel more or less each way
-
-// How SDL_RenderCopyEx turns and flips a tile to show Tiled's flags: SDL flips first, then
-// turns clockwise; Tiled mirrors across the diagonal first, then flips.
-struct TileTurn {
-    double angle = 0;
-    int flip = 0;
-};
-TileTurn TurnOf(std::uint32_t cell) {
-    const bool h = (cell & kTiledFlipH) != 0, v = (cell & kTiledFlipV) != 0;
-    if (!(cell & kTiledFlipD)) return {0, (h ? SDL_FLIP_HORIZONTAL : 0) | (v ? SDL_FLIP_VERTICAL : 0)};
-    if (h && v) return {270, SDL_FLIP_VERTICAL};
-    if (h) return {90, 0};
-    if (v) return {270, 0};
-    return {90, SDL_FLIP_VERTICAL};
-}
+// A chunk ahead of a moving view is built this many cells before it comes into view, one a
+// frame: at walking speed a row of chunks is ready well before the view reaches it.
+constexpr int kAheadCells = 2;
+// Chunks farther than this many cells from the view are let go: a little beyond the ahead
+// margin, so a view that turns back does not build the same ones again at once.
+constexpr int kKeepCells = 3;
+// The view counts as moving a way when it moved that way in the last half second.
+constexpr long kHeadingFrames = 30;
 }  // namespace
 
-void SdlRenderer::DestroyChunk(Chunk& chunk) {
-    for (Chunk::Sized& sized : chunk.sizes)
-        for (ScaledCopies::Copy& piece : sized.pieces) SDL_DestroyTexture(piece.texture);
-    chunk.sizes.clear();
-    texturesDropped_ = true;
-}
-
-namespace {
-bool LayerHasTiles(const TiledMap& m, const TiledLayer& layer, int col0, int row0, int cols, int rows) {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            if (layer.cells[static_cast<size_t>(row0 + r) * static_cast<size_t>(m.width) + static_cast<size_t>(col0 + c)] & kTiledGidMask)
-                return true;
-    return false;
-}
-}  // namespace
-
-void SdlRenderer::DrawChunkLayer(const TiledMap& m, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend) {
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const std::uint32_t cell = layer.cells[static_cast<size_t>(row0 + r) * static_cast<size_t>(m.width) + static_cast<size_t>(col0 + c)];
-            const TiledTileset* ts = m.TilesetOf(cell & kTiledGidMask);
-            if (!ts || ts->columns <= 0) continue;
-            const Texture* image = TilesetTextureOf(ts->image);
-            if (!image) continue;
-            const int local = static_cast<int>((cell & kTiledGidMask) - ts->firstGid);
-            const SDL_Rect src{ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing),
-                               ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing), ts->tileWidth, ts->tileHeight};
-            // A tile larger than the grid stands on its cell's bottom-left corner, as in Tiled
-            // (what reaches past this chunk is cut off).
-            const SDL_Rect at{c * m.tileWidth, (r + 1) * m.tileHeight - ts->tileHeight, ts->tileWidth, ts->tileHeight};
-            const TileTurn turn = TurnOf(cell);
-            // The lowest layer's pixels and alpha as they are; the layers above blended over it.
-            SDL_SetTextureBlendMode(image->texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            if (turn.angle != 0 || turn.flip) // a plain copy is many times faster on the software renderer
-                SDL_RenderCopyEx(renderer_, image->texture, &src, &at, turn.angle, nullptr, static_cast<SDL_RendererFlip>(turn.flip));
-            else
-                SDL_RenderCopy(renderer_, image->texture, &src, &at);
-        }
-}
-
-std::vector<ScaledCopies::Copy> SdlRenderer::BuildChunk(const Tilemap& map, int col0, int row0, int cols, int rows, int toW, int toH) {
-    const TiledMap& m = *map.data();
-    const int w = cols * m.tileWidth, h = rows * m.tileHeight;
-    std::vector<ScaledCopies::Copy> pieces;
-    // The chunk of one layer, or of several flattened, at the map's own pixels.
-    const auto source = [&] {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (t) ++stats_.texturesCreated;
-        return t;
-    };
-    // Scaled to its drawn size on the software renderer, which then only copies it; the
-    // source itself for a renderer that scales as it draws.
-    const auto keep = [&](SDL_Texture* t, bool opaque) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (!software_) {
-            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            ScaledCopies::Copy piece;
-            piece.texture = t;
-            piece.part = {0, 0, w, h};
-            piece.part.opaque = opaque;
-            pieces.push_back(piece);
-            return;
-        }
-        ScaledCopies::Copy piece = scaled_->Make(t, {0, 0, w, h}, toW, toH, false /* pixel art */, 0, opaque);
-        SDL_DestroyTexture(t);
-        if (piece.texture) pieces.push_back(piece);
-    };
-    std::vector<const TiledLayer*> layers;
-    for (const TiledLayer& layer : m.layers)
-        if (layer.kind == TiledLayer::Kind::Tiles && layer.visible && LayerHasTiles(m, layer, col0, row0, cols, rows))
-            layers.push_back(&layer);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    for (size_t i = 0; i < layers.size(); ++i) {
-        SDL_Texture* t = source();
-        if (!t) continue;
-        SDL_SetRenderTarget(renderer_, t);
-        SDL_RenderClear(renderer_);
-        DrawChunkLayer(m, *layers[i], col0, row0, cols, rows, false);
-        // Over an opaque layer the ones above are blended into the same pixels, once: the
-        // chunk is then one copy without blending. Scaling each layer by the same nearest
-        // mapping and blending them on the target gives exactly these pixels.
-        const bool opaque = MeasureVisible(renderer_, w, h).opaque;
-        if (opaque) {
-            for (size_t j = i + 1; j < layers.size(); ++j) DrawChunkLayer(m, *layers[j], col0, row0, cols, rows, true);
-            i = layers.size();
-        }
-        keep(t, opaque);
+void SdlRenderer::NoteViewMove(const Rect& view) {
+    const Vector2 centre{view.x + view.width / 2, view.y + view.height / 2};
+    if (viewSeen_) {
+        if (centre.x < lastViewCentre_.x) movedAt_[kWayLeft] = stats_.frames;
+        if (centre.x > lastViewCentre_.x) movedAt_[kWayRight] = stats_.frames;
+        if (centre.y < lastViewCentre_.y) movedAt_[kWayDown] = stats_.frames;
+        if (centre.y > lastViewCentre_.y) movedAt_[kWayUp] = stats_.frames;
     }
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    return pieces;
+    lastViewCentre_ = centre;
+    viewSeen_ = true;
 }
 
 void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view) {
@@ -455,16 +374,22 @@ void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view
     const Vector2 origin = DrawPositionOf(world, map.gameObject()).xy();  // the map's bottom-left corner
     const float cellW = static_cast<float>(m->tileWidth) / map.pixelsPerUnit;
     const float cellH = static_cast<float>(m->tileHeight) / map.pixelsPerUnit;
-    // The chunks meeting the view: columns count right from the left edge, rows down from the top.
-    const auto clampTo = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
-    const int chunksX = (m->width + kChunkCells - 1) / kChunkCells, chunksY = (m->height + kChunkCells - 1) / kChunkCells;
+    constexpr int kCells = TileChunks::kCells;
+    const int chunksX = (m->width + kCells - 1) / kCells, chunksY = (m->height + kCells - 1) / kCells;
     const float top = origin.y + static_cast<float>(m->height) * cellH;
     if (view.xMax() < origin.x || view.x > origin.x + static_cast<float>(m->width) * cellW || view.yMax() < origin.y || view.y > top)
         return;
-    const int cx0 = clampTo((view.x - origin.x) / cellW / kChunkCells, chunksX);
-    const int cx1 = clampTo((view.xMax() - origin.x) / cellW / kChunkCells, chunksX);
-    const int cy0 = clampTo((top - view.yMax()) / cellH / kChunkCells, chunksY);
-    const int cy1 = clampTo((top - view.y) / cellH / kChunkCells, chunksY);
+    // The chunks meeting a rectangle of the world (x0, x1, y0, y1), inclusive and clamped to
+    // the map: columns count right from the left edge, rows down from the top.
+    struct Range {
+        int cx0, cx1, cy0, cy1;
+        bool Holds(int cx, int cy) const { return cx >= cx0 && cx <= cx1 && cy >= cy0 && cy <= cy1; }
+    };
+    const auto clampTo = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v)), 0, n - 1); };
+    const auto meeting = [&](float x0, float x1, float y0, float y1) {
+        return Range{clampTo((x0 - origin.x) / cellW / kCells, chunksX), clampTo((x1 - origin.x) / cellW / kCells, chunksX),
+                     clampTo((top - y1) / cellH / kCells, chunksY), clampTo((top - y0) / cellH / kCells, chunksY)};
+    };
     // A cell edge on the target, rounded once: neighbouring chunks share it, so they meet without a seam.
     const auto edgeX = [&](int column) {
         return std::lround(screen_.ScreenToPixel(WorldToScreenPoint(world, {origin.x + static_cast<float>(column) * cellW, 0})).x);
@@ -472,42 +397,48 @@ void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view
     const auto edgeY = [&](int row) {
         return std::lround(screen_.ScreenToPixel(WorldToScreenPoint(world, {0, top - static_cast<float>(row) * cellH})).y);
     };
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx) {
-            const int col0 = cx * kChunkCells, row0 = cy * kChunkCells;
-            const int cols = std::min(kChunkCells, m->width - col0), rows = std::min(kChunkCells, m->height - row0);
-            const long x0 = edgeX(col0), x1 = edgeX(col0 + cols), y0 = edgeY(row0), y1 = edgeY(row0 + rows);
-            if (x1 <= x0 || y1 <= y0) continue;
-            const int toW = static_cast<int>(x1 - x0), toH = static_cast<int>(y1 - y0);
-            Chunk& chunk = chunks_[{m, col0, row0}];
-            if (!chunk.sizes.empty() && chunk.map.lock() != map.sharedData()) DestroyChunk(chunk);  // another map now lives at this address
-            chunk.map = map.sharedData();
-            chunk.lastUsed = stats_.frames;
-            // A renderer that scales as it draws needs the chunk at one size only.
-            const int sizeW = software_ ? toW : 0, sizeH = software_ ? toH : 0;
-            auto sized = std::find_if(chunk.sizes.begin(), chunk.sizes.end(),
-                                      [&](const Chunk::Sized& s) { return s.w == sizeW && s.h == sizeH; });
-            if (sized == chunk.sizes.end()) {
-                // Edges rounded to whole pixels make a chunk one pixel wider or higher as the
-                // view moves, unless a cell is a whole number of pixels: a few sizes are kept.
-                if (chunk.sizes.size() >= kChunkSizesKept) {
-                    const auto oldest = std::min_element(chunk.sizes.begin(), chunk.sizes.end(),
-                                                         [](const auto& a, const auto& b) { return a.lastUsed < b.lastUsed; });
-                    for (ScaledCopies::Copy& piece : oldest->pieces) SDL_DestroyTexture(piece.texture);
-                    chunk.sizes.erase(oldest);
-                    texturesDropped_ = true;
-                }
-                chunk.sizes.push_back({sizeW, sizeH, BuildChunk(map, col0, row0, cols, rows, toW, toH), 0});
-                sized = chunk.sizes.end() - 1;
-            }
-            sized->lastUsed = stats_.frames;
-            const SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(toW), static_cast<float>(toH)};
-            for (const ScaledCopies::Copy& piece : sized->pieces) {
+    // Where a chunk falls on the target; false when it would be no pixels.
+    const auto place = [&](int cx, int cy, SDL_Rect& to) {
+        const int col0 = cx * kCells, row0 = cy * kCells;
+        const int cols = std::min(kCells, m->width - col0), rows = std::min(kCells, m->height - row0);
+        const long x0 = edgeX(col0), x1 = edgeX(col0 + cols), y0 = edgeY(row0), y1 = edgeY(row0 + rows);
+        to = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        return x1 > x0 && y1 > y0;
+    };
+    // Nothing drawn yet but the frame's black: the chunks can be pictures over black.
+    const bool overBlack = list_->size() == clearedListSize_;
+    const Range seen = meeting(view.x, view.xMax(), view.y, view.yMax());
+    for (int cy = seen.cy0; cy <= seen.cy1; ++cy)
+        for (int cx = seen.cx0; cx <= seen.cx1; ++cx) {
+            SDL_Rect to;
+            if (!place(cx, cy, to)) continue;
+            const SDL_FRect dst{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
+            for (const MadePicture& piece : chunks_->Get(map, cx * kCells, cy * kCells, to.w, to.h, overBlack, stats_.frames)) {
                 ++stats_.tileChunksDrawn;
-                if (software_) CopyScaled(piece, {static_cast<int>(x0), static_cast<int>(y0), toW, toH}, {1, 1, 1, 1});
+                if (software_) CopyScaled(piece, to, {1, 1, 1, 1});
                 else list_->Copy(piece.texture, {0, 0, piece.part.w, piece.part.h}, dst, {1, 1, 1, 1}, false);
             }
         }
+    // One chunk the view is heading for, built now so that it is there when the view reaches
+    // it; none in a frame that has built one to draw, which has spent its share already.
+    if (!chunks_->BuiltIn(stats_.frames)) {
+        const auto moving = [&](int way) { return stats_.frames - movedAt_[way] <= kHeadingFrames; };
+        const float aheadW = kAheadCells * cellW, aheadH = kAheadCells * cellH;
+        const Range ahead = meeting(view.x - (moving(kWayLeft) ? aheadW : 0), view.xMax() + (moving(kWayRight) ? aheadW : 0),
+                                    view.y - (moving(kWayDown) ? aheadH : 0), view.yMax() + (moving(kWayUp) ? aheadH : 0));
+        [&] {
+            for (int cy = ahead.cy0; cy <= ahead.cy1; ++cy)
+                for (int cx = ahead.cx0; cx <= ahead.cx1; ++cx) {
+                    SDL_Rect to;
+                    if (seen.Holds(cx, cy) || !place(cx, cy, to) || chunks_->Has(map, cx * kCells, cy * kCells, to.w, to.h, overBlack)) continue;
+                    chunks_->Get(map, cx * kCells, cy * kCells, to.w, to.h, overBlack, stats_.frames);
+                    return;
+                }
+        }();
+    }
+    const float keepW = kKeepCells * cellW, keepH = kKeepCells * cellH;
+    const Range keep = meeting(view.x - keepW, view.xMax() + keepW, view.y - keepH, view.yMax() + keepH);
+    chunks_->DropOutside(*m, keep.cx0, keep.cx1, keep.cy0, keep.cy1);
 }
 
 // --- interface ---
@@ -682,14 +613,9 @@ void SdlRenderer::DropUnused() {
         texturesDropped_ = true;
         it = tiled_.erase(it);
     }
-    for (auto it = chunks_.begin(); it != chunks_.end();) {
-        if (!stale(it->second.lastUsed)) {
-            ++it;
-            continue;
-        }
-        DestroyChunk(it->second);
-        it = chunks_.erase(it);
-    }
+    std::erase_if(stretched_, [&](const auto& entry) { return stale(entry.second.lastUsed); });
+    chunks_->DropUnused(stats_.frames, kKeepUnusedFrames);
+    if (chunks_->TakeDropped()) texturesDropped_ = true;
     if (stats_.frames % 30 == 0) DropUnusedImages();
     // A gone renderer just leaves its entry (a path and an address); swept now and then, as
     // going through every sprite each frame is what the sprite list saves.
@@ -709,6 +635,7 @@ void SdlRenderer::DropUnusedImages() {
         }
         // What was made of it goes with it: a new texture at its address must not find them.
         scaled_->DropMadeFrom(t.texture);
+        std::erase_if(stretched_, [&](const auto& entry) { return entry.first.texture == t.texture; });
         std::erase_if(tiled_, [&](auto& entry) {
             if (entry.first.texture != t.texture) return false;
             SDL_DestroyTexture(entry.second.texture);
@@ -773,8 +700,10 @@ void SdlRenderer::Render(World& world) {
     list_->Clear();
     clipped_ = false;
     list_->Fill({0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 0, 1});
+    clearedListSize_ = list_->size();
     DrawWorld(world);
     DrawInterface(world);
+    if (chunks_->TakeDropped()) texturesDropped_ = true;  // a chunk let go or replaced while drawing
     const std::uint64_t hash = list_->Hash();
     // A hardware target must be drawn every frame; a software one still shows the last frame.
     if (!software_ || !drawnOnce_ || hash != lastHash_) {

@@ -14,11 +14,13 @@
 // A Tiled sprite is drawn by copies of a block of its tiles built once (about 512 pixels a
 // side, its tint's colour multiplied in unless that colour changes), laid from its lower-left
 // corner over its visible part; its tiles snap to whole pixels.
-// A Tilemap's visible tile layers are drawn from chunks of 8 x 8 cells, each built once at
-// the map's own pixels and, on the software renderer, kept only as a copy scaled to the
-// target; a chunk's layers from its lowest opaque one up are flattened into one opaque
-// picture. Only chunks meeting the camera's view are drawn. A map's layers go before the
-// sprites of its sorting layer.
+// A Tilemap's visible tile layers are drawn from chunks of 8 x 8 cells (TileChunks.h); only
+// chunks meeting the camera's view are drawn. While the view moves, one chunk a frame that
+// it is about to meet (within two cells) is built ahead, in a frame that built none for
+// drawing, and chunks more than three cells from the view are let go. A map's layers go
+// before the sprites of its sorting layer.
+// A stretched part of one translucent colour (a panel's middle) that is drawn at a second
+// size is drawn as a fill from then on, without a scaled copy made for each size.
 // Scaled copies, tile textures and chunks not drawn for two seconds of frames are let go.
 //
 // Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
@@ -65,8 +67,7 @@ class ScaledCopies;
 class SolidTextures;
 class TextLayouts;
 class Tilemap;
-struct TiledLayer;
-struct TiledMap;
+class TileChunks;
 class Text;
 class UIScreen;
 struct UINode;
@@ -81,6 +82,8 @@ struct RenderStats {
     long textLayouts = 0;
     long spritesDrawn = 0;  ///< world sprites inside the view, summed over the frames drawn
     long tileChunksDrawn = 0;  ///< tilemap chunk pictures inside the view (one per layer, or one for flattened layers), summed likewise
+    long tileChunksBuilt = 0;  ///< tilemap chunks built, in view or ahead of it
+    long tileChunkBytes = 0;   ///< bytes of the tilemap chunk pictures kept now (four a pixel)
     long glyphsTinted = 0;     ///< glyphs tinted to a colour (software renderer; a steady frame tints none)
     long backdropsTaken = 0;   ///< pictures kept of a still part under a change (software renderer)
 };
@@ -116,8 +119,8 @@ private:
     void DrawTiled(World& world, const VisibleSprite& sprite, const Texture& texture, float pixelsPerUnit);
     /// Draws the visible tile layers of `map` that meet `view` (world units).
     void DrawTilemap(World& world, const Tilemap& map, const Rect& view);
-    /// The texture of a tileset image (a full file path, as the map reader gives it).
-    const Texture* TilesetTextureOf(const std::string& file);
+    /// Notes which ways the camera's view moved since the last frame.
+    void NoteViewMove(const Rect& view);
     void DrawInterface(World& world);
     void DrawNode(const UINode& node, const EventSystem* events, double realTime);
     void DrawImage(const Image& image, const UINode& node);
@@ -155,21 +158,6 @@ private:
         bool opaque = false;
         long lastUsed = 0;
     };
-    struct ChunkKey {
-        const TiledMap* map;
-        int column, row;  ///< the chunk's first cell
-        auto operator<=>(const ChunkKey&) const = default;
-    };
-    struct Chunk {
-        std::weak_ptr<const TiledMap> map;  ///< a map freed and another read at its address is not this one
-        struct Sized {
-            int w = 0, h = 0;  ///< target pixels the pieces were scaled to (0 when the renderer scales as it draws)
-            std::vector<MadePicture> pieces;  ///< owned; drawn bottom to top
-            long lastUsed = 0;
-        };
-        std::vector<Sized> sizes;
-        long lastUsed = 0;
-    };
     struct SpriteTexture {
         std::string path;
         const Texture* texture = nullptr;
@@ -182,20 +170,34 @@ private:
     std::unique_ptr<ScaledCopies> scaled_;
     std::unique_ptr<SolidTextures> solids_;
     std::map<TiledKey, Tiled> tiled_;
-    std::map<ChunkKey, Chunk> chunks_;
-    std::map<std::string, Texture, std::less<>> tilesets_;  ///< by full file path
+    std::unique_ptr<TileChunks> chunks_;
     std::vector<const Tilemap*> tilemaps_;  ///< this frame's maps in drawing order, reused
-    /// Lets go of every texture of a chunk.
-    void DestroyChunk(Chunk& chunk);
-    /// A chunk's pieces for a target `toW` x `toH` pixels: one per tile layer with tiles in
-    /// it, bottom to top, or, from the lowest opaque one, that layer with those above it
-    /// flattened into one opaque piece.
-    std::vector<MadePicture> BuildChunk(const Tilemap& map, int col0, int row0, int cols, int rows, int toW, int toH);
-    /// Draws the cells of `layer` in a chunk to the current target at the map's pixels,
-    /// blended over what is there or replacing it.
-    void DrawChunkLayer(const TiledMap& map, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend);
+    /// The frames the view last moved left, right, down and up (by these indices), for the
+    /// chunks to build ahead of it.
+    enum { kWayLeft, kWayRight, kWayDown, kWayUp };
+    long movedAt_[4] = {-1000, -1000, -1000, -1000};
+    Vector2 lastViewCentre_{};
+    bool viewSeen_ = false;
+    size_t clearedListSize_ = 0;  ///< this frame's list holding only the clearing to black
     /// Draws the visible part of a scaled copy with its top-left corner at `to` (pixels).
     void CopyScaled(const MadePicture& copy, const SDL_Rect& to, Color tint);
+    /// Software renderer: draws `src` of `texture` stretched to `to` as a fill when that part
+    /// is one translucent colour throughout, learnt once it is drawn at a second size; false
+    /// when it is not (or not yet known), for a scaled copy to draw it.
+    bool FillIfUniformStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint);
+    struct StretchedKey {
+        SDL_Texture* texture;
+        int x, y, w, h;  ///< the part of the texture, pixels
+        auto operator<=>(const StretchedKey&) const = default;
+    };
+    struct Stretched {
+        int toW = 0, toH = 0;  ///< the size it was last drawn at, pixels
+        bool checked = false, uniform = false;
+        std::uint32_t colour = 0;  ///< ARGB8888, when uniform
+        long lastUsed = 0;
+    };
+    /// Parts of textures drawn stretched (a growing panel's middle), by texture and part.
+    std::map<StretchedKey, Stretched> stretched_;
     std::unordered_map<const SpriteRenderer*, SpriteTexture> spriteTextures_;
     SpriteList::SizeOf sizeOf_;            ///< sprite sizes for the sprite list's culling
     std::vector<VisibleSprite> visible_;   ///< this frame's sprites, reused

@@ -1,7 +1,8 @@
 // The software renderer's caches stay right when what they were made from changes: glyphs
 // tinted once per colour follow a text's colour, a picture kept of the still part under a fade
-// is taken again when anything in that part changes, and a scaled copy knows when it is one
-// colour throughout. A page drawn frame after frame must show what a fresh renderer shows
+// is taken again when anything in that part changes, a scaled copy knows when it is one
+// colour throughout, and a panel that grows frame by frame makes no copy of its one-colour
+// middle at each size. A page drawn frame after frame must show what a fresh renderer shows
 // when it draws the last state once.
 #include <SDL.h>
 
@@ -36,6 +37,7 @@ struct PageState {
     tf::Color background{0.16f, 0.14f, 0.25f, 1};
     tf::Color panel{1, 1, 1, 1};
     float panelX = 0;
+    float panelWidth = 1500;
     tf::Color text{0.9f, 0.2f, 0.3f, 1};
     std::string words = "Aa 双层";
     float cover = 0;  ///< the fade's black cover, 0 (none) .. 1
@@ -65,6 +67,7 @@ public:
         background_->color = s.background;
         panel_->color = s.panel;
         panelObject_->GetComponent<tf::RectTransform>()->anchoredPosition = {s.panelX, 0};
+        panelObject_->GetComponent<tf::RectTransform>()->sizeDelta.x = s.panelWidth;
         text_->color = s.text;
         text_->text = s.words;
         cover_->color = {0, 0, 0, s.cover};
@@ -228,6 +231,26 @@ TEST_F(RenderCaches, APictureKeptUnderAFadeIsTakenAgainWhenThePageUnderItChanges
 }
 
 // --- scaled copies ---
+
+// A panel widening frame by frame (as the talk box opens) shows at each width what a fresh
+// renderer shows; past its second width, each width makes copies of its top and bottom
+// edges only, its middle of one translucent colour being a fill.
+TEST_F(RenderCaches, AGrowingPanelDrawsItsOneColourMiddleWithoutACopyPerSize) {
+    Page page(images);
+    PageState s;
+    s.panelWidth = 300;
+    page.Show(s);
+    s.panelWidth = 360;
+    page.Show(s);
+    for (int step = 0; step < 6; ++step) {
+        SCOPED_TRACE("width " + std::to_string(s.panelWidth + 60));
+        s.panelWidth += 60;
+        const long made = page.stats().texturesCreated;
+        page.Show(s);
+        EXPECT_EQ(page.stats().texturesCreated - made, 2);
+        EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+    }
+}
 
 TEST(MeasureVisible, TellsOneColourFromSeveral) {
     tf::SdlLibraries sdl;

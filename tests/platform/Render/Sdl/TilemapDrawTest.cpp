@@ -1,8 +1,10 @@
 // Tilemaps drawn by the software renderer: a map's tile layers, drawn from chunks built once,
-// give exactly the pixels of its tiles drawn one by one as sprites (flips included), also
-// when they are flattened over an opaque ground; a map out of the camera's view draws
-// nothing; and a map sits among the sprites by sorting layer. Beside them, the caches of
-// sprites: a Tiled sprite's tinted tiles, and images let go when unused.
+// give exactly the pixels of its tiles drawn one by one as sprites (flips included), over the
+// frame's black and over sprites beneath the map, also when they are flattened over an
+// opaque ground or a ground that ends inside a chunk; a map out of the camera's view draws
+// nothing; a moving view finds the chunks it comes to built ahead, and lets go of those it
+// leaves behind; and a map sits among the sprites by sorting layer. Beside them, the caches
+// of sprites: a Tiled sprite's tinted tiles, and images let go when unused.
 #include <SDL.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "Platform/Render/Sdl/ImageStore.h"
 #include "Platform/Render/Sdl/SdlLibraries.h"
 #include "Platform/Render/Sdl/SdlRenderer.h"
+#include "Platform/Render/Sdl/TileChunks.h"
 #include "Platform/Render/Sdl/Window.h"
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Render/WorldProjection.h"
@@ -118,7 +121,7 @@ TEST_F(TilemapDrawTest, IsListedWhileEnabled) {
 TEST_F(TilemapDrawTest, ChunksAreTheTilesLaidOneByOne) {
     tf::Tilemap& map = Map(kOrigin);
     const std::vector<Uint32> chunked = Frame();
-    EXPECT_EQ(renderer->stats().tileChunksDrawn, 2);  // one chunk per tile layer; the object layer draws nothing
+    EXPECT_EQ(renderer->stats().tileChunksDrawn, 1);  // straight over the frame's black: both layers in one picture
 
     map.SetEnabled(false);
     const tf::TiledMap& m = *data;
@@ -209,13 +212,126 @@ TEST_F(TilemapDrawTest, AMapOutOfViewDrawsNothing) {
 
     view.view.center = {1006, 1005};
     Frame();
-    EXPECT_EQ(renderer->stats().tileChunksDrawn, 2);
+    EXPECT_EQ(renderer->stats().tileChunksDrawn, 1);
     EXPECT_GT(renderer->stats().texturesCreated, created);
     const long built = renderer->stats().texturesCreated;
     view.view.center = {1006.5f, 1005};
     Frame();
-    EXPECT_EQ(renderer->stats().tileChunksDrawn, 4);
+    EXPECT_EQ(renderer->stats().tileChunksDrawn, 2);
     EXPECT_EQ(renderer->stats().texturesCreated, built);
+}
+
+// The map's grounds: as read (an empty cell at the bottom right), or ending a column short,
+// with the walls reaching past it (the top-right wall) or not. Each is drawn from chunks over
+// the frame's black and over wall tiles laid as sprites beneath the map, and must give the
+// pixels, alpha included, of its tiles laid one by one over the same: where the ground is
+// empty, what lies beneath shows.
+TEST_F(TilemapDrawTest, WhatLiesBeneathTheMapShowsWhereItsGroundIsEmpty) {
+    struct Case {
+        const char* name;
+        bool groundShort, topRightWall, beneath;
+    };
+    const Case cases[] = {
+        {"an empty cell, over black", false, true, false},
+        {"an empty cell, over sprites", false, true, true},
+        {"a ground a column short under a wall, over black", true, true, false},
+        {"a ground a column short under a wall, over sprites", true, true, true},
+        {"a ground a column short, the walls inside it, over black", true, false, false},
+        {"a ground a column short, the walls inside it, over sprites", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<tf::GameObject*> left;
+        for (const auto& root : scene().roots()) left.push_back(root.get());
+        for (tf::GameObject* root : left) world().Destroy(*root);
+        ui.Frames(1);
+        tf::TiledMap m = *data;
+        if (c.groundShort)
+            for (int r = 0; r < m.height; ++r) m.layers[0].cells[static_cast<size_t>(r * m.width + m.width - 1)] = 0;
+        if (!c.topRightWall) m.layers[1].cells[static_cast<size_t>(m.width - 1)] = 0;
+        const float cell = static_cast<float>(m.tileWidth) / kPixelsPerUnit;
+        const auto at = [&](int col, int row) {
+            return tf::Vector2{kOrigin.x + static_cast<float>(col) * cell, kOrigin.y + static_cast<float>(m.height - row - 1) * cell};
+        };
+        if (c.beneath)
+            for (int r = 0; r < m.height; ++r)
+                for (int col = 0; col < m.width; ++col) Sprite("Maps/wall_top", at(col, r)).sortingLayer = -1;
+        tf::Tilemap& map = Map(kOrigin);
+        map.SetData(std::make_shared<const tf::TiledMap>(m));
+        const std::vector<Uint32> chunked = Frame();
+        map.SetEnabled(false);
+        for (int li = 0; li < 2; ++li)
+            for (int r = 0; r < m.height; ++r)
+                for (int col = 0; col < m.width; ++col) {
+                    const std::uint32_t id = m.layers[static_cast<size_t>(li)].cells[static_cast<size_t>(r * m.width + col)];
+                    if ((id & tf::kTiledGidMask) == 0) continue;
+                    tf::SpriteRenderer& s = Sprite((id & tf::kTiledGidMask) == 1 ? "Maps/floor_wood" : "Maps/wall_top", at(col, r));
+                    s.flipX = (id & tf::kTiledFlipH) != 0;
+                    s.sortingOrder = li;
+                }
+        const std::vector<Uint32> oneByOne = Frame();
+        long differ = 0;
+        for (size_t i = 0; i < chunked.size(); ++i) differ += chunked[i] != oneByOne[i];
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// A map four chunks wide (8 cells each, 1024 pixels here) under a view that walks right
+// across it: the first frame builds the two chunks it shows; from then on each chunk is
+// built a frame or more before it comes into view, one a frame at most, and those left
+// behind are let go, so no more than the view's two and the one ahead are kept.
+TEST_F(TilemapDrawTest, AWalkingViewFindsItsChunksBuiltAheadAndLeavesNoneBehind) {
+    tf::TiledMap wide = *data;
+    wide.width = 4 * tf::TileChunks::kCells;
+    for (tf::TiledLayer& layer : wide.layers) {
+        if (layer.kind != tf::TiledLayer::Kind::Tiles) continue;
+        const bool ground = &layer == &wide.layers[0];
+        layer.cells.assign(static_cast<size_t>(wide.width * wide.height), ground ? 1u : 0u);
+        if (!ground)
+            for (int c = 0; c < wide.width; c += 3) layer.cells[static_cast<size_t>(c)] = 2;  // walls along the top row
+    }
+    const float cell = static_cast<float>(wide.tileWidth) / kPixelsPerUnit;
+    const tf::Vector2 origin{-10, -5};  // the view's left edge at x = -10.67 starts just left of the map
+    Map(origin).SetData(std::make_shared<const tf::TiledMap>(wide));
+    Frame();
+    const tf::RenderStats first = renderer->stats();
+    ASSERT_EQ(first.tileChunksDrawn, 2);
+    ASSERT_EQ(first.tileChunksBuilt, 2);
+    const long oneChunk = first.tileChunkBytes / 2;
+    tf::RenderStats last = first;
+    long lastShown = 2;
+    int entered = 0;
+    const float mapRight = origin.x + static_cast<float>(wide.width) * cell;
+    for (int frame = 0; view.view.center.x + 10.67f < mapRight; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        view.view.center.x += 0.25f;  // 15 pixels a frame
+        Frame();
+        const tf::RenderStats now = renderer->stats();
+        const long shown = now.tileChunksDrawn - last.tileChunksDrawn;  // one picture per chunk over black
+        EXPECT_LE(now.tileChunksBuilt - last.tileChunksBuilt, 1);
+        if (shown > lastShown) {
+            ++entered;
+            EXPECT_EQ(now.tileChunksBuilt, last.tileChunksBuilt) << "a chunk came into view unbuilt";
+        }
+        EXPECT_LE(now.tileChunkBytes, 3 * oneChunk);
+        lastShown = shown;
+        last = now;
+    }
+    EXPECT_EQ(entered, 2);  // the third and the fourth chunk came into view
+    EXPECT_EQ(last.tileChunksBuilt, 4);
+}
+
+// A map destroyed with its data (its floor unloaded) takes its chunks with it on the frame
+// after, without waiting for them to go unused.
+TEST_F(TilemapDrawTest, AMapGoneTakesItsChunksWithIt) {
+    tf::Tilemap& map = Map(kOrigin);
+    map.SetData(std::make_shared<const tf::TiledMap>(*data));
+    Frame();
+    ASSERT_GT(renderer->stats().tileChunkBytes, 0);
+    world().Destroy(map.gameObject());
+    Frame();  // the map goes at the end of this frame
+    Frame();
+    EXPECT_EQ(renderer->stats().tileChunkBytes, 0);
 }
 
 // --- the caches of sprites drawn beside a map ---

@@ -304,6 +304,14 @@ void Backdrop::Clear() {
     prefix_.clear();
 }
 
+void Backdrop::ClearIfDrawing(const std::vector<const SDL_Texture*>& textures) {
+    for (const DrawList::Command& c : prefix_)
+        if (c.texture && std::find(textures.begin(), textures.end(), c.texture) != textures.end()) {
+            Clear();
+            return;
+        }
+}
+
 void DrawList::RunWhole(SDL_Renderer* r, const DrawList* last, Backdrop* backdrop) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
@@ -367,10 +375,16 @@ void DrawList::RunWhole(SDL_Renderer* r, const DrawList* last, Backdrop* backdro
     for (size_t i = first; i < first + shared; ++i) RunCommand(r, commands_[i]);
     // The picture so far, taken whole (the clip does not limit reading back).
     backdrop->Clear();
-    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (t && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0 &&
-        SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4) == 0) {
+    // Read straight into the texture's own pixels: no second picture of the target on the way.
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    bool read = false;
+    if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_UnlockTexture(t);
+    }
+    if (read) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);  // it replaces the whole target
         backdrop->texture_ = t;
         backdrop->w_ = w, backdrop->h_ = h;

@@ -107,6 +107,9 @@ public:
     Backdrop(const Backdrop&) = delete;
     Backdrop& operator=(const Backdrop&) = delete;
     void Clear();
+    /// Clears it when the commands it stands for draw any of `textures` (let go: a new
+    /// texture may get one of their addresses).
+    void ClearIfDrawing(const std::vector<const SDL_Texture*>& textures);
     bool empty() const { return texture_ == nullptr; }
     /// Pictures taken since the start (a steady fade takes one).
     long takenCount() const { return taken_; }

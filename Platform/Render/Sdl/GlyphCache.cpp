@@ -10,8 +10,10 @@
 namespace tf {
 
 GlyphCache::~GlyphCache() {
-    for (const Atlas* a : {&white_, &tintedPages_})
+    for (const Atlas* a : {&white_, &tintedPages_}) {
         for (SDL_Texture* t : a->pages) SDL_DestroyTexture(t);
+        for (SDL_Texture* t : a->single) SDL_DestroyTexture(t);
+    }
 }
 
 int GlyphCache::Advance(char32_t cp, int size, bool bold) {
@@ -21,19 +23,33 @@ int GlyphCache::Advance(char32_t cp, int size, bool bold) {
     return advances_[k] = fonts_.Advance(cp, size, bold);
 }
 
+SDL_Texture* GlyphCache::NewPage(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    std::vector<uint32_t> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    SDL_UpdateTexture(t, nullptr, clear.data(), w * 4);
+    return t;
+}
+
 bool GlyphCache::Put(Atlas& a, int w, int h, const std::uint32_t* pixels, Glyph& g) {
-    if (w > kPage || h > kPage) return false;
+    if (w > kPage || h > kPage) {  // a title's glyph on a very large screen
+        SDL_Texture* t = NewPage(w, h);
+        if (!t) return false;
+        a.single.push_back(t);
+        g.page = t;
+        g.x = g.y = 0, g.w = w, g.h = h;
+        SDL_UpdateTexture(t, nullptr, pixels, w * 4);
+        return true;
+    }
     if (a.pages.empty() || a.shelfX + w > kPage) {  // next shelf
         a.shelfY += a.shelfH;
         a.shelfX = 0;
         a.shelfH = 0;
     }
     if (a.pages.empty() || a.shelfY + h > kPage) {  // next page
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+        SDL_Texture* t = NewPage(kPage, kPage);
         if (!t) return false;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        std::vector<uint32_t> clear(static_cast<size_t>(kPage) * kPage, 0);
-        SDL_UpdateTexture(t, nullptr, clear.data(), kPage * 4);
         a.pages.push_back(t);
         a.shelfX = a.shelfY = a.shelfH = 0;
     }
@@ -90,7 +106,7 @@ const Glyph& GlyphCache::GetTinted(char32_t cp, int size, bool bold, GlyphTint t
         pixels[i] = (p & 0xff000000u) | times((p >> 16) & 0xff, tint.r) << 16 | times((p >> 8) & 0xff, tint.g) << 8 |
                     times(p & 0xff, tint.b);
     }
-    if (!Put(tintedPages_, white.w, white.h, pixels.data(), g)) g = white;  // no room: drawn tinted by the copy
+    if (!Put(tintedPages_, white.w, white.h, pixels.data(), g)) g = white;  // no page: drawn tinted by the copy
     else ++tinted_;
     return tintedGlyphs_.emplace(k, g).first->second;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Glyphs rasterised once and kept in atlas textures (1024x1024 pages, filled shelf by shelf),
-// so a frame draws text by copying rectangles; typing a line rasterises only its new glyphs.
+// Glyphs rasterised once and kept in atlas textures (512x512 pages, filled shelf by shelf,
+// a page of its own for a glyph larger than that), so a frame draws text by copying
+// rectangles; typing a line rasterises only its new glyphs. Small pages: the game's text of a
+// run fills about a quarter of one, and a page is 1 MiB of pixels whether filled or not.
 //
 // Glyphs come white (tinted by the copy) or already tinted to one colour. SDL's software
 // renderer blends a tinted copy several times slower than a plain one, so it draws text from
@@ -45,8 +47,8 @@ public:
     /// The same glyph tinted to `tint`: its pixels are the white glyph's with each colour
     /// channel multiplied by the tint's (c * t / 255), alpha as it is, so a plain copy of it
     /// draws what a copy of the white glyph tinted by `tint` draws. Made on first use of the
-    /// pair; white gives the white glyph itself, and so does a pair with no room left in a
-    /// page (its `tint` says so: white).
+    /// pair; white gives the white glyph itself, and so does a pair no page could be made
+    /// for (its `tint` says so: white).
     const Glyph& GetTinted(char32_t cp, int pixelSize, bool bold, GlyphTint tint);
     /// Its advance without rasterising it (measuring is cheap; drawing rasterises).
     int Advance(char32_t cp, int pixelSize, bool bold);
@@ -55,11 +57,12 @@ public:
     /// Tinted glyphs made since the start (a steady frame makes none).
     long tintedCount() const { return tinted_; }
     /// Atlas pages: of white glyphs, and of tinted ones.
-    size_t pageCount() const { return white_.pages.size(); }
-    size_t tintedPageCount() const { return tintedPages_.pages.size(); }
+    size_t pageCount() const { return white_.pages.size() + white_.single.size(); }
+    size_t tintedPageCount() const { return tintedPages_.pages.size() + tintedPages_.single.size(); }
+
+    static constexpr int kPage = 512;  ///< pixels a side of a shared page
 
 private:
-    static constexpr int kPage = 1024;
     struct Key {
         char32_t cp;
         int size;
@@ -73,11 +76,14 @@ private:
     };
     /// Pages filled shelf by shelf.
     struct Atlas {
-        std::vector<SDL_Texture*> pages;
+        std::vector<SDL_Texture*> pages;   ///< the last one is being filled
+        std::vector<SDL_Texture*> single;  ///< pages of one glyph larger than a page
         int shelfX = 0, shelfY = 0, shelfH = 0;
     };
+    /// A transparent `w` x `h` page, blending; null when it could not be made.
+    SDL_Texture* NewPage(int w, int h);
     /// Finds room for `w` x `h` pixels in `atlas` (a new page when full) and writes `pixels`
-    /// (ARGB8888, `w` a row) there; false when it does not fit a page or no page could be made.
+    /// (ARGB8888, `w` a row) there; false when no page could be made.
     bool Put(Atlas& atlas, int w, int h, const std::uint32_t* pixels, Glyph& g);
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;

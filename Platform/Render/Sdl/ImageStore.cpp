@@ -38,7 +38,7 @@ std::optional<SpriteSize> ImageStore::SizeOf(std::string_view path) {
     return e.exists ? std::optional<SpriteSize>(e.size) : std::nullopt;
 }
 
-SDL_Surface* ImageStore::TakePixels(std::string_view path) {
+SDL_Surface* ImageStore::TakePixels(std::string_view path, std::uint32_t format) {
     Entry& e = Load(path);
     if (!e.exists) return nullptr;
     std::string why;
@@ -46,7 +46,7 @@ SDL_Surface* ImageStore::TakePixels(std::string_view path) {
     if (const std::optional<std::string> bytes = ReadDataFile(e.file, kImageFile, &why); bytes && (why = ImageHeaderProblem(*bytes)).empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         if (SDL_Surface* raw = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr) {
-            pixels = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            pixels = SDL_ConvertSurfaceFormat(raw, format ? format : static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGBA32), 0);
             SDL_FreeSurface(raw);
         }
         if (!pixels) why = std::string("cannot be decoded: ") + IMG_GetError();

@@ -4,6 +4,7 @@
 // and treated as no image. Implements SpriteSource for sizes, read from the header alone; the
 // pixels are decoded only when a renderer takes them to make its textures (one whose pixels
 // cannot be decoded is logged then, and is no image from then on).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,9 +27,11 @@ public:
     ImageStore& operator=(const ImageStore&) = delete;
 
     std::optional<SpriteSize> SizeOf(std::string_view path) override;
-    /// The decoded RGBA32 pixels of `path`, handed over to the caller (who frees them with
-    /// SDL_FreeSurface), decoded anew on each call; null when there is no such image.
-    SDL_Surface* TakePixels(std::string_view path);
+    /// The decoded pixels of `path` in the SDL pixel format `format` (0: RGBA32), handed over
+    /// to the caller (who frees them with SDL_FreeSurface), decoded anew on each call; null
+    /// when there is no such image. Converted once from the file's own format (a renderer
+    /// asks for its textures' format, so no second picture is made on the way).
+    SDL_Surface* TakePixels(std::string_view path, std::uint32_t format = 0);
     /// Images decoded since the start (a steady frame decodes none).
     long decodedCount() const { return decoded_; }
 

@@ -1,6 +1,7 @@
 #include "Platform/Render/Sdl/ScaledCopies.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace tf {
@@ -91,6 +92,7 @@ const ScaledCopies::Copy* ScaledCopies::Get(SDL_Texture* texture, const SDL_Rect
     Copy made = Make(texture, src, toW, toH, linear, flip);
     if (!made.texture) return nullptr;
     made.lastUsed = frame;
+    bytes_ += BytesOf(key);
     return &copies_.emplace(key, made).first->second;
 }
 
@@ -126,28 +128,53 @@ ScaledCopies::Copy ScaledCopies::Make(SDL_Texture* texture, const SDL_Rect& src,
     return c;
 }
 
-bool ScaledCopies::DropUnused(long frame, long keepFrames) {
-    bool dropped = false;
-    for (auto it = copies_.begin(); it != copies_.end();) {
-        if (frame - it->second.lastUsed <= keepFrames) {
-            ++it;
-            continue;
-        }
-        SDL_DestroyTexture(it->second.texture);
-        dropped = true;
-        it = copies_.erase(it);
-    }
-    return dropped;
+long ScaledCopies::BytesOf(const Key& key) {
+    const long texW = key.toW % 4 == 0 ? key.toW + 1 : key.toW;  // the spare column Make adds
+    return 4 * texW * key.toH;
 }
 
-void ScaledCopies::DropMadeFrom(SDL_Texture* texture) {
+void ScaledCopies::Erase(std::map<Key, Copy>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    bytes_ -= BytesOf(it->first);
+    copies_.erase(it);
+}
+
+std::vector<const SDL_Texture*> ScaledCopies::DropUnused(long frame, long keepFrames, long spareBytes) {
+    std::vector<const SDL_Texture*> gone;
+    long spare = 0;  // bytes of the copies kept but not drawn in `frame`
     for (auto it = copies_.begin(); it != copies_.end();) {
-        if (it->first.texture != texture) {
-            ++it;
-            continue;
+        const auto next = std::next(it);
+        if (frame - it->second.lastUsed > keepFrames) {
+            gone.push_back(it->second.texture);
+            Erase(it);
+        } else if (it->second.lastUsed != frame) {
+            spare += BytesOf(it->first);
         }
-        SDL_DestroyTexture(it->second.texture);
-        it = copies_.erase(it);
+        it = next;
+    }
+    if (spare <= spareBytes) return gone;
+    // A box that grows or shrinks leaves a copy of each size it passed through: the oldest go first.
+    std::vector<std::map<Key, Copy>::iterator> unused;
+    for (auto it = copies_.begin(); it != copies_.end(); ++it)
+        if (it->second.lastUsed != frame) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (const auto& it : unused) {
+        if (spare <= spareBytes) break;
+        spare -= BytesOf(it->first);
+        gone.push_back(it->second.texture);
+        Erase(it);
+    }
+    return gone;
+}
+
+void ScaledCopies::DropMadeFrom(SDL_Texture* texture, std::vector<const SDL_Texture*>& gone) {
+    for (auto it = copies_.begin(); it != copies_.end();) {
+        const auto next = std::next(it);
+        if (it->first.texture == texture) {
+            gone.push_back(it->second.texture);
+            Erase(it);
+        }
+        it = next;
     }
 }
 

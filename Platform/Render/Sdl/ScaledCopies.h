@@ -11,6 +11,7 @@
 // must have its copies let go with it (DropMadeFrom), since a new texture may get its address.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -41,14 +42,19 @@ public:
     /// `opaque`, the caller knows `src` is all opaque pixels, and it is not read back to
     /// measure (a nearest or linear copy of opaque pixels is opaque). Counted as made.
     Copy Make(SDL_Texture* texture, const SDL_Rect& src, int toW, int toH, bool linear, int flip, bool opaque = false);
-    /// Lets go of copies not asked for in the last `keepFrames` frames before `frame`;
-    /// true when any went.
-    bool DropUnused(long frame, long keepFrames);
-    /// Lets go of every copy made from `texture` (before it is destroyed).
-    void DropMadeFrom(SDL_Texture* texture);
+    /// Lets go of copies not asked for in the last `keepFrames` frames before `frame`, then,
+    /// while the copies not asked for in `frame` itself hold more than `spareBytes` of
+    /// pixels, of the least recently used of those. A copy drawn this frame always stays.
+    /// Returns the textures let go (addresses only: they are destroyed).
+    std::vector<const SDL_Texture*> DropUnused(long frame, long keepFrames, long spareBytes);
+    /// Lets go of every copy made from `texture` (before it is destroyed), adding their
+    /// textures to `gone`.
+    void DropMadeFrom(SDL_Texture* texture, std::vector<const SDL_Texture*>& gone);
     /// Copies made since the start.
     long createdCount() const { return created_; }
     size_t size() const { return copies_.size(); }
+    /// Bytes of pixels the kept copies hold.
+    long bytes() const { return bytes_; }
 
 private:
     struct Key {
@@ -59,8 +65,11 @@ private:
         auto operator<=>(const Key&) const = default;
     };
     SDL_Renderer* renderer_;
+    static long BytesOf(const Key& key);
+    void Erase(std::map<Key, Copy>::iterator it);
     std::map<Key, Copy> copies_;
     long created_ = 0;
+    long bytes_ = 0;
 };
 
 }  // namespace tf

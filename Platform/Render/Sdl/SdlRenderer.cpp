@@ -93,11 +93,8 @@ const SdlRenderer::Texture* SdlRenderer::TextureOf(const std::string& path) {
     }
     Texture t;
     t.lastUsed = stats_.frames;
-    if (SDL_Surface* rgba = images_.TakePixels(path)) {
-        // ARGB8888: the software renderer's own layout, whose blending blitters are fastest.
-        SDL_Surface* pixels = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(rgba);
-        if (!pixels) return nullptr;
+    // ARGB8888: the software renderer's own layout, whose blending blitters are fastest.
+    if (SDL_Surface* pixels = images_.TakePixels(path, SDL_PIXELFORMAT_ARGB8888)) {
         t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
         if (t.texture) SDL_UpdateTexture(t.texture, nullptr, pixels->pixels, pixels->pitch);
         t.w = pixels->w;
@@ -207,13 +204,17 @@ void SdlRenderer::Fill(const SDL_FRect& dst, Color c) {
     const int x0 = std::max(0, static_cast<int>(dst.x)), y0 = std::max(0, static_cast<int>(dst.y));
     const int x1 = std::min(w, static_cast<int>(dst.x) + static_cast<int>(dst.w)), y1 = std::min(h, static_cast<int>(dst.y) + static_cast<int>(dst.h));
     if (x1 <= x0 || y1 <= y0) return;
-    SDL_Texture* solid = solids_->Get(byte(c.r), byte(c.g), byte(c.b), w, h, stats_.frames);
+    SDL_Texture* solid = solids_->Get(byte(c.r), byte(c.g), byte(c.b), w, stats_.frames);
     if (!solid) {
         list_->Fill(dst, c);
         return;
     }
-    const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
-    list_->Copy(solid, {x0, y0, x1 - x0, y1 - y0}, at, {1, 1, 1, c.a}, false);
+    // The band laid down the rectangle, unscaled: every pixel of it is the fill's colour.
+    for (int y = y0; y < y1; y += SolidTextures::kBandRows) {
+        const int rows = std::min(SolidTextures::kBandRows, y1 - y);
+        const SDL_FRect at{static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), static_cast<float>(rows)};
+        list_->Copy(solid, {x0, 0, x1 - x0, rows}, at, {1, 1, 1, c.a}, false);
+    }
 }
 
 // --- world ---
@@ -598,11 +599,18 @@ namespace {
 // Two seconds of frames: a sprite that leaves the view and comes back, or an animation's
 // next frame, finds its copy still there; a destroyed or resized one goes soon enough.
 constexpr long kKeepUnusedFrames = 120;
+// Scaled copies not drawn this frame, in bytes, kept for a while longer within this: a talk
+// box that grows over a second leaves a copy of each of its pieces at every size it passed.
+constexpr long kSpareCopyBytes = 2L << 20;
+// Images not drawn this frame, in bytes of their textures, kept for a while longer within this.
+constexpr long kSpareImageBytes = 2L << 20;
 }  // namespace
 
 void SdlRenderer::DropUnused() {
     const auto stale = [&](long lastUsed) { return stats_.frames - lastUsed > kKeepUnusedFrames; };
-    if (scaled_->DropUnused(stats_.frames, kKeepUnusedFrames)) texturesDropped_ = true;
+    // None of the copies let go was drawn this frame, so the target's picture (the last list)
+    // shows none of them: only a backdrop taken earlier may.
+    backdrop_->ClearIfDrawing(scaled_->DropUnused(stats_.frames, kKeepUnusedFrames, kSpareCopyBytes));
     if (solids_->DropUnused(stats_.frames, kKeepUnusedFrames)) texturesDropped_ = true;
     for (auto it = tiled_.begin(); it != tiled_.end();) {
         if (!stale(it->second.lastUsed)) {
@@ -625,28 +633,37 @@ void SdlRenderer::DropUnused() {
 
 void SdlRenderer::DropUnusedImages() {
     // A menu's full-screen picture is drawn from its scaled copy; its own texture, as large
-    // as the file, would stay for the whole run. One let go is made again from the image
-    // store when it is drawn again.
-    for (auto it = textures_.begin(); it != textures_.end();) {
+    // as the file, would stay for the whole run. Images not drawn for a while go, and of
+    // those not drawn this frame (a page just closed) only the most recently drawn are kept,
+    // up to kSpareImageBytes. One let go is made again from the image store when it is drawn again.
+    std::vector<decltype(textures_)::iterator> unused;
+    for (auto it = textures_.begin(); it != textures_.end(); ++it)
+        if (it->second.texture && it->second.lastUsed != stats_.frames) unused.push_back(it);  // a missing image stays known as missing
+    std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) { return a->second.lastUsed > b->second.lastUsed; });
+    std::vector<const SDL_Texture*> gone;
+    long kept = 0;
+    for (const auto& it : unused) {
         Texture& t = it->second;
-        if (!t.texture || stats_.frames - t.lastUsed <= kKeepUnusedFrames) {  // a missing image stays known as missing
-            ++it;
-            continue;
-        }
+        kept += 4L * t.w * t.h;
+        if (stats_.frames - t.lastUsed <= kKeepUnusedFrames && kept <= kSpareImageBytes) continue;
         // What was made of it goes with it: a new texture at its address must not find them.
-        scaled_->DropMadeFrom(t.texture);
+        scaled_->DropMadeFrom(t.texture, gone);
         std::erase_if(stretched_, [&](const auto& entry) { return entry.first.texture == t.texture; });
         std::erase_if(tiled_, [&](auto& entry) {
             if (entry.first.texture != t.texture) return false;
+            gone.push_back(entry.second.texture);
             SDL_DestroyTexture(entry.second.texture);
             return true;
         });
         for (auto& [renderer, known] : spriteTextures_)
             if (known.texture == &t) known = {};
+        gone.push_back(t.texture);
         SDL_DestroyTexture(t.texture);
-        texturesDropped_ = true;
-        it = textures_.erase(it);
+        textures_.erase(it);
     }
+    // Nothing drawn this frame was made of them (drawing one marks its image used), so the
+    // target's picture (the last list) shows none of them: only a backdrop taken earlier may.
+    backdrop_->ClearIfDrawing(gone);
 }
 
 namespace {

@@ -21,7 +21,10 @@
 // before the sprites of its sorting layer.
 // A stretched part of one translucent colour (a panel's middle) that is drawn at a second
 // size is drawn as a fill from then on, without a scaled copy made for each size.
-// Scaled copies, tile textures and chunks not drawn for two seconds of frames are let go.
+// Scaled copies, tile textures and chunks not drawn for two seconds of frames are let go;
+// scaled copies and image textures not drawn in the last frame are kept only up to a few
+// MiB each, the least recently drawn going first (a box that grows leaves a copy at each
+// size it passed; a closed page's pictures wait for a page that may never come back).
 //
 // Offscreen, a frame is drawn only when a screenshot of it is asked for. With SDL's software
 // renderer, a stretched image is scaled once into a texture of its drawn size and then only

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -37,10 +38,12 @@ struct PageState {
     tf::Color background{0.16f, 0.14f, 0.25f, 1};
     tf::Color panel{1, 1, 1, 1};
     float panelX = 0;
-    float panelWidth = 1500;
+    float panelW = 1500;  ///< reference units; the panel is sliced, so each width is a new set of scaled pieces
+    const char* picture = nullptr;  ///< a picture over the background, drawn at its own size, or none
     tf::Color text{0.9f, 0.2f, 0.3f, 1};
     std::string words = "Aa 双层";
-    float cover = 0;  ///< the fade's black cover, 0 (none) .. 1
+    float cover = 0;  ///< the fade's cover, 0 (none) .. 1
+    tf::Color coverColour{0, 0, 0, 1};  ///< its colour (black); its alpha is `cover`
 };
 
 // A page like the main menu, drawn every frame as in a window: a plain background, a
@@ -53,6 +56,7 @@ public:
         ui_.world().AddSystem(*renderer_);
         tf::GameObject& page = ui_.Canvas("page", 0);
         background_ = &ui_.Rect(page, "bg", {0, 0}, {1920, 1080}).AddComponent<tf::Image>();
+        picture_ = &ui_.Rect(page, "picture", {0, 0}, {1920, 1080}).AddComponent<tf::Image>();
         panelObject_ = &ui_.Rect(page, "panel", {0, 0}, {1500, 600});
         panel_ = &panelObject_->AddComponent<tf::Image>();
         panel_->sprite = "Sprites/UI/panel_dark";
@@ -67,14 +71,17 @@ public:
         background_->color = s.background;
         panel_->color = s.panel;
         panelObject_->GetComponent<tf::RectTransform>()->anchoredPosition = {s.panelX, 0};
-        panelObject_->GetComponent<tf::RectTransform>()->sizeDelta.x = s.panelWidth;
+        panelObject_->GetComponent<tf::RectTransform>()->sizeDelta = {s.panelW, 600};
+        picture_->sprite = s.picture ? s.picture : "";
+        picture_->SetEnabled(s.picture != nullptr);
         text_->color = s.text;
         text_->text = s.words;
-        cover_->color = {0, 0, 0, s.cover};
+        cover_->color = {s.coverColour.r, s.coverColour.g, s.coverColour.b, s.cover};
         cover_->SetEnabled(s.cover > 0);
         ui_.Frames(1);
     }
     std::vector<Uint32> Picture() { return ReadBack(target_.renderer(), kCacheW, kCacheH); }
+    SDL_Renderer* target() const { return target_.renderer(); }
     tf::RenderStats stats() const { return renderer_->stats(); }
 
 private:
@@ -83,6 +90,7 @@ private:
     tf::FontLibrary fonts_;
     std::unique_ptr<tf::SdlRenderer> renderer_;
     tf::Image* background_ = nullptr;
+    tf::Image* picture_ = nullptr;
     tf::GameObject* panelObject_ = nullptr;
     tf::Image* panel_ = nullptr;
     tf::Text* text_ = nullptr;
@@ -182,6 +190,30 @@ TEST_F(RenderCaches, ATintedGlyphCopiedPlainlyDrawsWhatTheTintedCopyOfTheWhiteOn
     EXPECT_GT(lit, 50);   // the glyph is there, in red
 }
 
+TEST_F(RenderCaches, AGlyphLargerThanAPageGetsAPageOfItsOwnAndTheSharedPageGoesOn) {
+    tf::OffscreenTarget target(64, 64);
+    tf::FontLibrary fonts;
+    tf::GlyphCache cache(target.renderer(), fonts);
+    const tf::Glyph& small = cache.Get(U'A', 40, false);
+    ASSERT_NE(small.page, nullptr);
+    const tf::Glyph& huge = cache.Get(U'双', 700, false);  // a title's glyph on a very large screen
+    ASSERT_NE(huge.page, nullptr);
+    EXPECT_GT(std::max(huge.w, huge.h), tf::GlyphCache::kPage);
+    EXPECT_NE(huge.page, small.page);
+    EXPECT_EQ(cache.pageCount(), 2u);
+    // The next small glyph goes beside the first one, not over the large one's pixels.
+    const tf::Glyph& next = cache.Get(U'B', 40, false);
+    EXPECT_EQ(next.page, small.page);
+    EXPECT_GT(next.x, small.x);
+    // Tinted, it gets a page of its own among the tinted ones too.
+    const tf::Glyph& red = cache.GetTinted(U'双', 700, false, {230, 40, 60});
+    EXPECT_EQ(red.tint, (tf::GlyphTint{230, 40, 60}));
+    EXPECT_EQ(cache.tintedPageCount(), 1u);
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_QueryTexture(red.page, nullptr, nullptr, &w, &h), 0);
+    EXPECT_EQ((std::array{w, h}), (std::array{red.w, red.h}));
+}
+
 // --- the picture kept under a fade ---
 
 TEST_F(RenderCaches, AFadeOverAStillPageIsDrawnFromOnePictureOfThePage) {
@@ -230,6 +262,34 @@ TEST_F(RenderCaches, APictureKeptUnderAFadeIsTakenAgainWhenThePageUnderItChanges
     }
 }
 
+// --- translucent fills ---
+
+TEST_F(RenderCaches, ATranslucentFillDrawsWhatOneCopyOfAWholeTargetOfItsColourDraws) {
+    // The fill is laid as bands of its colour; the picture must be the one a single copy of a
+    // texture as large as the target, under the same alpha, draws (360 rows: five bands and a part).
+    const tf::Color cover{0.15f, 0.35f, 0.6f, 0.45f};
+    Page page(images);
+    PageState s;
+    s.coverColour = {cover.r, cover.g, cover.b, 1};
+    s.cover = cover.a;
+    page.Show(s);
+    Page plain(images);
+    PageState under = s;
+    under.cover = 0;
+    plain.Show(under);
+    // The same cover by hand on the page without it: one whole-target texture, no alpha channel.
+    SDL_Texture* solid = SDL_CreateTexture(plain.target(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, kCacheW, kCacheH);
+    ASSERT_NE(solid, nullptr);
+    const auto byte = [](float v) { return static_cast<Uint32>(std::lround(v * 255)); };
+    const std::vector<Uint32> colour(static_cast<size_t>(kCacheW) * kCacheH, 0xff000000u | byte(cover.r) << 16 | byte(cover.g) << 8 | byte(cover.b));
+    SDL_UpdateTexture(solid, nullptr, colour.data(), kCacheW * 4);
+    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(solid, static_cast<Uint8>(byte(cover.a)));
+    SDL_RenderCopy(plain.target(), solid, nullptr, nullptr);
+    SDL_DestroyTexture(solid);
+    EXPECT_EQ(Differing(page.Picture(), plain.Picture()), 0u);
+}
+
 // --- scaled copies ---
 
 // A panel widening frame by frame (as the talk box opens) shows at each width what a fresh
@@ -238,19 +298,85 @@ TEST_F(RenderCaches, APictureKeptUnderAFadeIsTakenAgainWhenThePageUnderItChanges
 TEST_F(RenderCaches, AGrowingPanelDrawsItsOneColourMiddleWithoutACopyPerSize) {
     Page page(images);
     PageState s;
-    s.panelWidth = 300;
+    s.panelW = 300;
     page.Show(s);
-    s.panelWidth = 360;
+    s.panelW = 360;
     page.Show(s);
     for (int step = 0; step < 6; ++step) {
-        SCOPED_TRACE("width " + std::to_string(s.panelWidth + 60));
-        s.panelWidth += 60;
+        SCOPED_TRACE("width " + std::to_string(s.panelW + 60));
+        s.panelW += 60;
         const long made = page.stats().texturesCreated;
         page.Show(s);
         EXPECT_EQ(page.stats().texturesCreated - made, 2);
         EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
     }
 }
+
+TEST(ScaledCopies, CopiesNotDrawnThisFrameAreKeptWithinTheSpareBytesLeastRecentlyUsedGoingFirst) {
+    tf::SdlLibraries sdl;
+    tf::OffscreenTarget target(64, 64);
+    SDL_Renderer* r = target.renderer();
+    SDL_Texture* source = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    ASSERT_NE(source, nullptr);
+    const std::vector<Uint32> pixels(64, 0xff336699u);
+    SDL_UpdateTexture(source, nullptr, pixels.data(), 8 * 4);
+    tf::ScaledCopies copies(r);
+    const SDL_Rect all{0, 0, 8, 8};
+    // A box growing one pixel a frame, from 20 to 59 wide and 20 high: a copy of each width,
+    // each of (w + 1 when w is a multiple of 4) x 20 pixels.
+    for (int w = 20; w < 60; ++w) ASSERT_NE(copies.Get(source, all, w, 20, true, 0, w), nullptr);
+    ASSERT_EQ(copies.size(), 40u);
+    const long spare = 20 * 1024;  // room for a few of the widest
+    const std::vector<const SDL_Texture*> gone = copies.DropUnused(59, 120, spare);
+    EXPECT_FALSE(gone.empty());
+    EXPECT_EQ(copies.size() + gone.size(), 40u);
+    const auto bytesOf = [](int w) { return 4L * (w % 4 == 0 ? w + 1 : w) * 20; };
+    EXPECT_LE(copies.bytes() - bytesOf(59), spare);  // what is left beside this frame's copy fits the spare bytes
+    EXPECT_GT(copies.bytes() - bytesOf(59) + bytesOf(59 - static_cast<int>(copies.size())), spare);  // and no more went than needed
+    // This frame's copy and the most recent ones are still there; the oldest were made again.
+    const long made = copies.createdCount();
+    for (int w = 59; w > 59 - static_cast<int>(copies.size()); --w) copies.Get(source, all, w, 20, true, 0, 60);
+    EXPECT_EQ(copies.createdCount(), made);
+    copies.Get(source, all, 20, 20, true, 0, 60);
+    EXPECT_EQ(copies.createdCount(), made + 1);
+    // Nothing goes while every copy kept was drawn this frame, however many bytes they hold.
+    EXPECT_TRUE(copies.DropUnused(60, 120, 0).empty());
+    SDL_DestroyTexture(source);
+}
+
+TEST_F(RenderCaches, ABoxThatGrowsAndShrinksShowsWhatAFreshRendererShowsAtEverySize) {
+    // Each width makes a new set of the sliced panel's scaled pieces; the spare ones go while
+    // it grows, and those come back when it shrinks through the same widths.
+    Page page(images);
+    PageState s;
+    const auto step = [&](float w) {
+        s.panelW = w;
+        page.Show(s);
+        EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u) << "width " << w;
+    };
+    for (float w = 600; w <= 1800; w += 60) step(w);
+    for (float w = 1740; w >= 600; w -= 120) step(w);
+}
+
+// --- image textures ---
+
+TEST_F(RenderCaches, APictureLetGoAfterItsPageClosedIsMadeAgainTheSameWhenItShowsAgain) {
+    Page page(images);
+    PageState s;
+    s.picture = "Sprites/CGs/end1";  // 1280 x 720: more than the images kept undrawn for a while
+    page.Show(s);
+    page.Show(s);
+    const std::vector<Uint32> shown = page.Picture();
+    const long made = page.stats().texturesCreated;
+    s.picture = nullptr;
+    for (int i = 0; i < 40; ++i) page.Show(s);  // the page shows no picture for over half a second
+    s.picture = "Sprites/CGs/end1";
+    page.Show(s);
+    EXPECT_GT(page.stats().texturesCreated, made);  // it was let go, and made again
+    EXPECT_EQ(Differing(page.Picture(), shown), 0u);
+    EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+}
+
 
 TEST(MeasureVisible, TellsOneColourFromSeveral) {
     tf::SdlLibraries sdl;

@@ -48,10 +48,12 @@ twofloors_build() {
 
 # The same build with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/
 # (TWOFLOORS_SANITIZE; see the top CMakeLists.txt). The benchmarks are left out: they are
-# built and checked in build/, and timings under the sanitizers mean nothing.
+# built and checked in build/, and timings under the sanitizers mean nothing. The game
+# library's JSON header is precompiled (TWOFLOORS_PRECOMPILE_JSON): build/ keeps compiling
+# each source with only what it includes.
 twofloors_build_sanitized() {
   local root; root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTWOFLOORS_SANITIZE=ON -DTWOFLOORS_BENCHMARKS=OFF >/dev/null
+    -DTWOFLOORS_SANITIZE=ON -DTWOFLOORS_BENCHMARKS=OFF -DTWOFLOORS_PRECOMPILE_JSON=ON >/dev/null
   cmake --build "$root/build-sanitize" -j"$(nproc)"
 }

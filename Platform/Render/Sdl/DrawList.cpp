@@ -302,6 +302,7 @@ void Backdrop::Clear() {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     prefix_.clear();
+    still_.clear();
 }
 
 void Backdrop::ClearIfDrawing(const std::vector<const SDL_Texture*>& textures) {
@@ -371,6 +372,18 @@ void DrawList::RunWhole(SDL_Renderer* r, const DrawList* last, Backdrop* backdro
         Run(r);
         return;
     }
+    // Taken only once the same part has lain still under the change for two frames: under a
+    // cover fading over a floor that still moves, a picture taken each frame would be read
+    // back whole each frame and never used.
+    const auto sharedBegin = commands_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto sharedEnd = sharedBegin + static_cast<std::ptrdiff_t>(shared);
+    if (!std::equal(backdrop->still_.begin(), backdrop->still_.end(), sharedBegin, sharedEnd,
+                    [](const Command& a, const Command& b) { return SameCommand(a, b); })) {
+        backdrop->still_.assign(sharedBegin, sharedEnd);
+        Run(r);
+        return;
+    }
+    backdrop->still_.clear();
     SDL_RenderSetClipRect(r, nullptr);
     for (size_t i = first; i < first + shared; ++i) RunCommand(r, commands_[i]);
     // The picture so far, taken whole (the clip does not limit reading back).

@@ -48,7 +48,9 @@ public:
     /// exact (no opaque fill of the whole target, or a scaled or turned copy over them).
     /// Returns the number of pixels redrawn. With a `backdrop`, a whole run starts from its
     /// picture when it holds this list's first commands, and takes a new one of the commands
-    /// both lists share when that is a part under what changed.
+    /// both lists share when that is a part under what changed and the last frame found the
+    /// same part (it has stayed still for two frames: a part that changes each frame is not
+    /// read back each frame).
     long RunChanges(SDL_Renderer* renderer, const DrawList& last, Backdrop* backdrop = nullptr) const;
     size_t size() const { return commands_.size(); }
 
@@ -119,6 +121,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int w_ = 0, h_ = 0;
     std::vector<DrawList::Command> prefix_;  ///< the commands it holds, from the covering fill
+    std::vector<DrawList::Command> still_;   ///< the shared part the last frame found, not yet taken
     long taken_ = 0;
 };
 

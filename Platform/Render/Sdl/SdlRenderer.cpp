@@ -68,6 +68,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Output output, UIScreen& screen
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, c] : tiled_) SDL_DestroyTexture(c.texture);
+    for (SDL_Texture* t : outgrown_) SDL_DestroyTexture(t);
     for (auto& [path, t] : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -131,6 +132,7 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRec
     if (to.w <= 0 || to.h <= 0) return;
     if (to.w != src.w || to.h != src.h || flip) {
         if (FillIfUniformStretch(texture, src, to, tint)) return;
+        if (CopyAlikeStretch(texture, src, to, tint, linear, flip)) return;
         if (const ScaledCopies::Copy* copy = scaled_->Get(texture, src, to.w, to.h, linear, flip, stats_.frames)) CopyScaled(*copy, to, tint);
         return;
     }
@@ -152,7 +154,23 @@ bool SdlRenderer::FillIfUniformStretch(SDL_Texture* texture, const SDL_Rect& src
         const VisiblePart& p = same.part;
         s.uniform = same.texture && p.uniform && !p.opaque && p.x == 0 && p.y == 0 && p.w == src.w && p.h == src.h;
         s.colour = p.colour;
-        if (same.texture) SDL_DestroyTexture(same.texture);
+        if (same.texture) {
+            // Whether its columns, or its rows, are all alike (a panel's edge).
+            std::vector<Uint32> pixels(static_cast<size_t>(src.w) * static_cast<size_t>(src.h));
+            const SDL_Rect read{0, 0, src.w, src.h};
+            SDL_SetRenderTarget(renderer_, same.texture);
+            if (SDL_RenderReadPixels(renderer_, &read, SDL_PIXELFORMAT_ARGB8888, pixels.data(), src.w * 4) == 0) {
+                const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * static_cast<size_t>(src.w) + static_cast<size_t>(x)]; };
+                s.columnsAlike = s.rowsAlike = true;
+                for (int y = 0; y < src.h; ++y)
+                    for (int x = 0; x < src.w; ++x) {
+                        if (at(x, y) != at(0, y)) s.columnsAlike = false;
+                        if (at(x, y) != at(x, 0)) s.rowsAlike = false;
+                    }
+            }
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_DestroyTexture(same.texture);
+        }
     }
     s.toW = to.w, s.toH = to.h;
     if (!s.uniform) return false;
@@ -160,6 +178,31 @@ bool SdlRenderer::FillIfUniformStretch(SDL_Texture* texture, const SDL_Rect& src
     const auto channel = [&](int shift) { return static_cast<float>((s.colour >> shift) & 0xff) / 255; };
     const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
     Fill(at, {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
+    return true;
+}
+
+bool SdlRenderer::CopyAlikeStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint, bool linear, int flip) {
+    const auto it = stretched_.find({texture, src.x, src.y, src.w, src.h});
+    if (it == stretched_.end() || !it->second.checked) return false;
+    // Columns alike: any width is the left part of one copy as wide as the target (or the
+    // widest drawn beyond it), at this height; rows alike likewise down the target.
+    const bool alongX = it->second.columnsAlike && to.w != src.w, alongY = !alongX && it->second.rowsAlike && to.h != src.h;
+    if (!alongX && !alongY) return false;
+    const int wideW = alongX ? std::max(to.w, screen_.pixelWidth()) : to.w, wideH = alongY ? std::max(to.h, screen_.pixelHeight()) : to.h;
+    const ScaledCopies::Copy* wide = scaled_->Get(texture, src, wideW, wideH, linear, flip, stats_.frames);
+    if (!wide) return true;  // as a copy that could not be made
+    // Alike columns (rows) show, are opaque and one colour alike: the part of the wide copy
+    // inside this width measures as a copy of this width would.
+    ScaledCopies::Copy part = *wide;
+    VisiblePart& p = part.part;
+    const auto cut = [](int& from, int& length, int limit) {
+        const int end = std::min(from + length, limit);
+        length = std::max(0, end - from);
+    };
+    if (alongX) cut(p.x, p.w, to.w), cut(p.ix, p.iw, to.w);
+    else cut(p.y, p.h, to.h), cut(p.iy, p.ih, to.h);
+    if (p.iw <= 0 || p.ih <= 0) p.iw = p.ih = 0;
+    CopyScaled(part, to, tint);
     return true;
 }
 
@@ -281,8 +324,8 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
     // tiles, up to about kTiledBlockPixels a side, laid over the rectangle from that corner
     // as often as it takes: a room-sized sprite needs a few copies of a block, not a
     // texture of its size on the target.
-    const int bw = (std::min(width, kTiledBlockPixels) + tw - 1) / tw * tw;
-    const int bh = (std::min(height, kTiledBlockPixels) + th - 1) / th * th;
+    int bw = (std::min(width, kTiledBlockPixels) + tw - 1) / tw * tw;
+    int bh = (std::min(height, kTiledBlockPixels) + th - 1) / th * th;
     const int flip = (s.flipX ? SDL_FLIP_HORIZONTAL : 0) | (s.flipY ? SDL_FLIP_VERTICAL : 0);
     // The tint's colour is multiplied into the tiles once (SDL copies a colour-modulated
     // picture pixel by pixel, several times slower than a plain copy), the same product a
@@ -295,8 +338,18 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
     known.tintSeen = true, known.tiledTint = rgb;
     const unsigned baked = known.tintChanges ? 0xffffffu : rgb;
     const Color tint = known.tintChanges ? r.color : Color{1, 1, 1, r.color.a};
-    Tiled& block = tiled_[{t.texture, tw, th, flip, bw, bh, baked}];
-    if (!block.texture) {
+    Tiled& block = tiled_[{t.texture, tw, th, flip, baked}];
+    if (block.texture && (block.w < bw || block.h < bh)) {
+        // Too small for this sprite: made again as large as either needs. The smaller one
+        // may be in this frame's list already, so it goes once the frame is drawn.
+        outgrown_.push_back(block.texture);
+        bw = std::max(bw, block.w), bh = std::max(bh, block.h);
+        block.texture = nullptr;
+    }
+    if (block.texture) {
+        bw = block.w, bh = block.h;
+    } else {
+        block.w = bw, block.h = bh;
         // A spare transparent column keeps the rows off a 16-byte pitch, which SDL's plain copy
         // handles several times slower (as for scaled copies); it is never copied.
         const int texW = bw % 4 == 0 ? bw + 1 : bw;
@@ -350,9 +403,10 @@ namespace {
 // A chunk ahead of a moving view is built this many cells before it comes into view, one a
 // frame: at walking speed a row of chunks is ready well before the view reaches it.
 constexpr int kAheadCells = 2;
-// Chunks farther than this many cells from the view are let go: a little beyond the ahead
-// margin, so a view that turns back does not build the same ones again at once.
-constexpr int kKeepCells = 3;
+// Chunks farther than this many cells from the view are let go, besides those ahead of it
+// the way it is heading: a view that stops or turns back a step keeps the ones it just
+// left, and the rest of those behind it (a chunk is a good part of a screen) are not held.
+constexpr int kKeepCells = 1;
 // The view counts as moving a way when it moved that way in the last half second.
 constexpr long kHeadingFrames = 30;
 }  // namespace
@@ -380,6 +434,7 @@ void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view
     const float top = origin.y + static_cast<float>(m->height) * cellH;
     if (view.xMax() < origin.x || view.x > origin.x + static_cast<float>(m->width) * cellW || view.yMax() < origin.y || view.y > top)
         return;
+    chunks_->MapDrawn(*m, stats_.frames);
     // The chunks meeting a rectangle of the world (x0, x1, y0, y1), inclusive and clamped to
     // the map: columns count right from the left edge, rows down from the top.
     struct Range {
@@ -422,9 +477,9 @@ void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view
         }
     // One chunk the view is heading for, built now so that it is there when the view reaches
     // it; none in a frame that has built one to draw, which has spent its share already.
+    const auto moving = [&](int way) { return stats_.frames - movedAt_[way] <= kHeadingFrames; };
+    const float aheadW = kAheadCells * cellW, aheadH = kAheadCells * cellH;
     if (!chunks_->BuiltIn(stats_.frames)) {
-        const auto moving = [&](int way) { return stats_.frames - movedAt_[way] <= kHeadingFrames; };
-        const float aheadW = kAheadCells * cellW, aheadH = kAheadCells * cellH;
         const Range ahead = meeting(view.x - (moving(kWayLeft) ? aheadW : 0), view.xMax() + (moving(kWayRight) ? aheadW : 0),
                                     view.y - (moving(kWayDown) ? aheadH : 0), view.yMax() + (moving(kWayUp) ? aheadH : 0));
         [&] {
@@ -438,7 +493,8 @@ void SdlRenderer::DrawTilemap(World& world, const Tilemap& map, const Rect& view
         }();
     }
     const float keepW = kKeepCells * cellW, keepH = kKeepCells * cellH;
-    const Range keep = meeting(view.x - keepW, view.xMax() + keepW, view.y - keepH, view.yMax() + keepH);
+    const Range keep = meeting(view.x - keepW - (moving(kWayLeft) ? aheadW : 0), view.xMax() + keepW + (moving(kWayRight) ? aheadW : 0),
+                               view.y - keepH - (moving(kWayDown) ? aheadH : 0), view.yMax() + keepH + (moving(kWayUp) ? aheadH : 0));
     chunks_->DropOutside(*m, keep.cx0, keep.cx1, keep.cy0, keep.cy1);
 }
 
@@ -599,6 +655,9 @@ namespace {
 // Two seconds of frames: a sprite that leaves the view and comes back, or an animation's
 // next frame, finds its copy still there; a destroyed or resized one goes soon enough.
 constexpr long kKeepUnusedFrames = 120;
+// A map not drawn for this many frames (its floor unloaded, the ending's pages over nothing)
+// lets go of its chunks, the largest pictures the renderer holds, rather than waiting as long.
+constexpr long kKeepMapChunksFrames = 10;
 // Scaled copies not drawn this frame, in bytes, kept for a while longer within this: a talk
 // box that grows over a second leaves a copy of each of its pieces at every size it passed.
 constexpr long kSpareCopyBytes = 2L << 20;
@@ -612,6 +671,9 @@ void SdlRenderer::DropUnused() {
     // shows none of them: only a backdrop taken earlier may.
     backdrop_->ClearIfDrawing(scaled_->DropUnused(stats_.frames, kKeepUnusedFrames, kSpareCopyBytes));
     if (solids_->DropUnused(stats_.frames, kKeepUnusedFrames)) texturesDropped_ = true;
+    for (SDL_Texture* t : outgrown_) SDL_DestroyTexture(t);
+    if (!outgrown_.empty()) texturesDropped_ = true;
+    outgrown_.clear();
     for (auto it = tiled_.begin(); it != tiled_.end();) {
         if (!stale(it->second.lastUsed)) {
             ++it;
@@ -622,7 +684,7 @@ void SdlRenderer::DropUnused() {
         it = tiled_.erase(it);
     }
     std::erase_if(stretched_, [&](const auto& entry) { return stale(entry.second.lastUsed); });
-    chunks_->DropUnused(stats_.frames, kKeepUnusedFrames);
+    chunks_->DropUnused(stats_.frames, kKeepUnusedFrames, kKeepMapChunksFrames);
     if (chunks_->TakeDropped()) texturesDropped_ = true;
     if (stats_.frames % 30 == 0) DropUnusedImages();
     // A gone renderer just leaves its entry (a path and an address); swept now and then, as

@@ -13,14 +13,18 @@
 //
 // A Tiled sprite is drawn by copies of a block of its tiles built once (about 512 pixels a
 // side, its tint's colour multiplied in unless that colour changes), laid from its lower-left
-// corner over its visible part; its tiles snap to whole pixels.
+// corner over its visible part; its tiles snap to whole pixels. Sprites of one tile share
+// one block, as large as the largest of them needs.
 // A Tilemap's visible tile layers are drawn from chunks of 8 x 8 cells (TileChunks.h); only
 // chunks meeting the camera's view are drawn. While the view moves, one chunk a frame that
 // it is about to meet (within two cells) is built ahead, in a frame that built none for
-// drawing, and chunks more than three cells from the view are let go. A map's layers go
-// before the sprites of its sorting layer.
+// drawing, and chunks more than a cell from the view, besides those two cells ahead the way
+// it is heading, are let go, as are all of a map's chunks ten frames after it was last
+// drawn. A map's layers go before the sprites of its sorting layer.
 // A stretched part of one translucent colour (a panel's middle) that is drawn at a second
-// size is drawn as a fill from then on, without a scaled copy made for each size.
+// size is drawn as a fill from then on, without a scaled copy made for each size; one whose
+// columns (or rows) are all alike (a panel's top edge) is drawn from then on as a part of
+// one copy as wide (high) as the target.
 // Scaled copies, tile textures and chunks not drawn for two seconds of frames are let go;
 // scaled copies and image textures not drawn in the last frame are kept only up to a few
 // MiB each, the least recently drawn going first (a box that grows leaves a copy at each
@@ -152,12 +156,15 @@ private:
     std::vector<std::string> screenshots_, written_, errors_;
     struct TiledKey {
         SDL_Texture* texture;
-        int tileW, tileH, flip, w, h;  ///< pixels of one tile and of the whole texture
-        unsigned tint;                 ///< 0xRRGGBB multiplied into the tiles (white: none)
+        int tileW, tileH, flip;  ///< pixels of one tile
+        unsigned tint;           ///< 0xRRGGBB multiplied into the tiles (white: none)
         auto operator<=>(const TiledKey&) const = default;
     };
+    /// One block of a tile for every sprite of it: any block of whole tiles laid from the
+    /// corner gives the same pixels, so a smaller sprite copies a part of a larger block.
     struct Tiled {
         SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  ///< pixels of the block (whole tiles), besides a spare column
         bool opaque = false;
         long lastUsed = 0;
     };
@@ -173,6 +180,7 @@ private:
     std::unique_ptr<ScaledCopies> scaled_;
     std::unique_ptr<SolidTextures> solids_;
     std::map<TiledKey, Tiled> tiled_;
+    std::vector<SDL_Texture*> outgrown_;  ///< blocks replaced by a larger one this frame, destroyed once it is drawn
     std::unique_ptr<TileChunks> chunks_;
     std::vector<const Tilemap*> tilemaps_;  ///< this frame's maps in drawing order, reused
     /// The frames the view last moved left, right, down and up (by these indices), for the
@@ -193,9 +201,16 @@ private:
         int x, y, w, h;  ///< the part of the texture, pixels
         auto operator<=>(const StretchedKey&) const = default;
     };
+    /// Software renderer: draws `src` of `texture` stretched to `to` from one copy at the
+    /// target's width (or height) when its columns (rows) are all alike, learnt as
+    /// FillIfUniformStretch learns a part is one colour; false otherwise. A copy of alike
+    /// columns is the same column over and over (nearest or linear), so its left part is
+    /// the copy of any narrower width: a panel's top edge growing with it makes no copy per width.
+    bool CopyAlikeStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint, bool linear, int flip);
     struct Stretched {
         int toW = 0, toH = 0;  ///< the size it was last drawn at, pixels
         bool checked = false, uniform = false;
+        bool columnsAlike = false, rowsAlike = false;  ///< every column (row) of the part the same pixels, when checked
         std::uint32_t colour = 0;  ///< ARGB8888, when uniform
         long lastUsed = 0;
     };

@@ -236,10 +236,12 @@ void TileChunks::DropOutside(const TiledMap& map, int cx0, int cx1, int cy0, int
     }
 }
 
-void TileChunks::DropUnused(long frame, long keepFrames) {
+void TileChunks::DropUnused(long frame, long keepFrames, long mapKeepFrames) {
+    std::erase_if(mapDrawn_, [&](const auto& entry) { return frame - entry.second > mapKeepFrames; });
     for (auto it = chunks_.begin(); it != chunks_.end();) {
-        // A map freed (its floor unloaded) is never drawn again: its chunks go at once.
-        if (frame - it->second.lastUsed <= keepFrames && !it->second.map.expired()) {
+        // A map freed (its floor unloaded) is never drawn again: its chunks go at once; so do
+        // those of a map not drawn for a few frames (its floor unloaded, its data kept).
+        if (frame - it->second.lastUsed <= keepFrames && !it->second.map.expired() && mapDrawn_.contains(it->first.map)) {
             ++it;
             continue;
         }

@@ -10,7 +10,8 @@
 //
 // The renderer asks for the chunks it draws (Get) and, ahead of a moving view, for one it is
 // about to draw (Get as well, a frame that built none); those far from the view are let go
-// (DropOutside), and so are any not asked for in a while or whose map is gone (DropUnused),
+// (DropOutside), and so are any not asked for in a while, those of a map no longer drawn and
+// those whose map is gone (DropUnused),
 // so the chunks kept are about those of the view and a rim around it. Tileset images are
 // read once, on first use.
 #include <map>
@@ -53,9 +54,12 @@ public:
     bool BuiltIn(long frame) const { return lastBuilt_ == frame; }
     /// Lets go of `map`'s chunks outside chunk columns [`cx0`, `cx1`] and rows [`cy0`, `cy1`].
     void DropOutside(const TiledMap& map, int cx0, int cx1, int cy0, int cy1);
-    /// Lets go of chunks not asked for in the last `keepFrames` frames before `frame`, and
-    /// of those whose map is gone.
-    void DropUnused(long frame, long keepFrames);
+    /// Notes that `map` is drawn in `frame` (it meets the view).
+    void MapDrawn(const TiledMap& map, long frame) { mapDrawn_[&map] = frame; }
+    /// Lets go of chunks not asked for in the last `keepFrames` frames before `frame`, of
+    /// every chunk of a map not drawn in the last `mapKeepFrames` (its floor unloaded while
+    /// its data lives on, or out of view), and of those whose map is gone.
+    void DropUnused(long frame, long keepFrames, long mapKeepFrames);
     /// Whether any chunk texture was let go since the last call (a new texture may get its address).
     bool TakeDropped();
 
@@ -102,6 +106,7 @@ private:
     bool software_;
     std::map<Key, Chunk> chunks_;
     std::map<std::string, Texture, std::less<>> tilesets_;  ///< by full file path
+    std::map<const TiledMap*, long> mapDrawn_;              ///< the frame each map was last drawn in
     long built_ = 0, created_ = 0, lastBuilt_ = -1;
     bool dropped_ = false;
 };

@@ -39,6 +39,9 @@ struct PageState {
     tf::Color panel{1, 1, 1, 1};
     float panelX = 0;
     float panelW = 1500;  ///< reference units; the panel is sliced, so each width is a new set of scaled pieces
+    float panelH = 600;   ///< reference units
+    const char* panelSprite = "Sprites/UI/panel_dark";  ///< sliced
+    float panelBorder = 24;                              ///< sprite pixels, each side
     const char* picture = nullptr;  ///< a picture over the background, drawn at its own size, or none
     tf::Color text{0.9f, 0.2f, 0.3f, 1};
     std::string words = "Aa 双层";
@@ -70,8 +73,10 @@ public:
     void Show(const PageState& s) {
         background_->color = s.background;
         panel_->color = s.panel;
+        panel_->sprite = s.panelSprite;
+        panel_->border = {s.panelBorder, s.panelBorder, s.panelBorder, s.panelBorder};
         panelObject_->GetComponent<tf::RectTransform>()->anchoredPosition = {s.panelX, 0};
-        panelObject_->GetComponent<tf::RectTransform>()->sizeDelta = {s.panelW, 600};
+        panelObject_->GetComponent<tf::RectTransform>()->sizeDelta = {s.panelW, s.panelH};
         picture_->sprite = s.picture ? s.picture : "";
         picture_->SetEnabled(s.picture != nullptr);
         text_->color = s.text;
@@ -262,6 +267,30 @@ TEST_F(RenderCaches, APictureKeptUnderAFadeIsTakenAgainWhenThePageUnderItChanges
     }
 }
 
+// Under a fade over a page whose still part is different each frame (the panel changes one
+// frame, the text above it the next), no picture is taken: one would be read back whole each
+// frame and never drawn from. The page still shows what a fresh renderer shows.
+TEST_F(RenderCaches, AFadeOverAPageChangingEachFrameTakesNoPictureOfIt) {
+    Page page(images);
+    PageState s;
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        s.cover = 0.1f * static_cast<float>(i);
+        if (i % 2) s.panel.g -= 0.05f;
+        else s.text.b += 0.05f;
+        page.Show(s);
+        EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+    }
+    EXPECT_EQ(page.stats().backdropsTaken, 0);
+    // Once still for two frames, it is taken.
+    for (int i = 0; i < 3; ++i) {
+        s.cover = 0.5f - 0.1f * static_cast<float>(i);
+        page.Show(s);
+    }
+    EXPECT_EQ(page.stats().backdropsTaken, 1);
+    EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+}
+
 // --- translucent fills ---
 
 TEST_F(RenderCaches, ATranslucentFillDrawsWhatOneCopyOfAWholeTargetOfItsColourDraws) {
@@ -293,8 +322,9 @@ TEST_F(RenderCaches, ATranslucentFillDrawsWhatOneCopyOfAWholeTargetOfItsColourDr
 // --- scaled copies ---
 
 // A panel widening frame by frame (as the talk box opens) shows at each width what a fresh
-// renderer shows; past its second width, each width makes copies of its top and bottom
-// edges only, its middle of one translucent colour being a fill.
+// renderer shows; past its second width, a width makes no texture at all: its middle of
+// one translucent colour is a fill, and its top and bottom edges (every column alike) are
+// parts of one copy each as wide as the target.
 TEST_F(RenderCaches, AGrowingPanelDrawsItsOneColourMiddleWithoutACopyPerSize) {
     Page page(images);
     PageState s;
@@ -307,7 +337,36 @@ TEST_F(RenderCaches, AGrowingPanelDrawsItsOneColourMiddleWithoutACopyPerSize) {
         s.panelW += 60;
         const long made = page.stats().texturesCreated;
         page.Show(s);
-        EXPECT_EQ(page.stats().texturesCreated - made, 2);
+        EXPECT_EQ(page.stats().texturesCreated - made, 0);
+        EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
+    }
+}
+
+// Likewise growing taller, a panel whose left and right edges have every row alike (the
+// glow's): they are parts of one copy each as high as the target, also when it grows past
+// the target's height.
+TEST_F(RenderCaches, APanelGrowingTallerDrawsWhatAFreshRendererDrawsWithoutACopyPerHeight) {
+    Page page(images);
+    PageState s;
+    s.panelSprite = "Sprites/UI/warning_glow";
+    s.panelBorder = 32;
+    s.panelW = 900;
+    s.panelH = 100;
+    page.Show(s);
+    for (float h : {140.0f, 190.0f}) {
+        s.panelH = h;
+        page.Show(s);
+    }
+    for (float h : {260.0f, 333.0f, 600.0f, 1000.0f, 1300.0f, 420.0f}) {
+        SCOPED_TRACE("height " + std::to_string(h));
+        s.panelH = h;
+        const long made = page.stats().texturesCreated;
+        page.Show(s);
+        // Only the glow's middle, alike neither way, is a copy of each size; the edges grow
+        // into a new copy only past the target's height.
+        if (h <= 1080) {
+            EXPECT_EQ(page.stats().texturesCreated - made, 1);
+        }
         EXPECT_EQ(Differing(page.Picture(), Fresh(s)), 0u);
     }
 }

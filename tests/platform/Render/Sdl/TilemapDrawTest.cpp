@@ -334,6 +334,22 @@ TEST_F(TilemapDrawTest, AMapGoneTakesItsChunksWithIt) {
     EXPECT_EQ(renderer->stats().tileChunkBytes, 0);
 }
 
+// A map no longer drawn while its data lives on (disabled, or its scene unloaded with the
+// data kept elsewhere) lets go of its chunks within a sixth of a second, not the two seconds
+// an unused chunk waits; drawn again, it shows what it showed.
+TEST_F(TilemapDrawTest, AMapNoLongerDrawnLetsGoOfItsChunksSoon) {
+    tf::Tilemap& map = Map(kOrigin);
+    const std::vector<Uint32> before = Frame();
+    ASSERT_GT(renderer->stats().tileChunkBytes, 0);
+    map.SetEnabled(false);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_GT(renderer->stats().tileChunkBytes, 0) << "kept over a few frames";
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(renderer->stats().tileChunkBytes, 0);
+    map.SetEnabled(true);
+    EXPECT_EQ(Frame(), before);
+}
+
 // --- the caches of sprites drawn beside a map ---
 
 // A Tiled sprite's tint is multiplied into its block of tiles; one whose colour keeps changing
@@ -367,6 +383,50 @@ TEST_F(TilemapDrawTest, ATiledSpriteWhoseColourChangesMakesNoTexturePerColour) {
     long differ = 0;
     for (size_t i = 0; i < last.size(); ++i) differ += last[i] != freshPixels[i];
     EXPECT_EQ(differ, 0);
+}
+
+// Tiled sprites of one tile at several sizes share one block of it, as large as the largest
+// needs: a smaller one copies a part of it (laid from its own corner), and one that needs
+// more makes it again larger. Each shows what a fresh renderer, which makes a block of that
+// sprite's own size, shows of it alone.
+TEST_F(TilemapDrawTest, TiledSpritesOfOneTileShareOneBlockAsLargeAsTheLargestNeeds) {
+    std::vector<tf::SpriteRenderer*> rugs;
+    const auto rugAt = [&](tf::Vector2 at, tf::Vector2 size) {
+        tf::SpriteRenderer& rug = Sprite("Maps/floor_wood", at);
+        rug.drawMode = tf::SpriteDrawMode::Tiled;
+        rug.size = size;
+        rugs.push_back(&rug);
+    };
+    rugAt({-9, -5}, {2, 1.5f});  // 120 x 90 pixels: a block of one tile
+    Frame();
+    const long one = renderer->stats().texturesCreated;
+    rugAt({-6, -5}, {9.5f, 7.3f});  // 570 x 438: a block of four by four tiles, made anew
+    Frame();
+    EXPECT_EQ(renderer->stats().texturesCreated, one + 1);
+    const long made = renderer->stats().texturesCreated;
+    rugAt({5, 1}, {3.3f, 4.1f});  // these fit in it
+    rugAt({6, -5}, {1.2f, 0.9f});
+    Frame();
+    EXPECT_EQ(renderer->stats().texturesCreated, made);
+
+    for (size_t i = 0; i < rugs.size(); ++i) {
+        SCOPED_TRACE("rug " + std::to_string(i));
+        for (size_t j = 0; j < rugs.size(); ++j) rugs[j]->SetEnabled(j == i);
+        const std::vector<Uint32> shared = Frame();
+        tf::OffscreenTarget freshTarget{kMapViewWidth, kMapViewHeight};
+        tf::SdlRenderer fresh(freshTarget.renderer(), tf::SdlRenderer::Output::Window, ui.screen(), *images, fonts);
+        world().RemoveSystem(*renderer);
+        world().AddSystem(fresh);
+        ui.Frames(1);
+        std::vector<Uint32> alone(static_cast<size_t>(kMapViewWidth) * kMapViewHeight);
+        SDL_RenderReadPixels(freshTarget.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, alone.data(), kMapViewWidth * 4);
+        world().RemoveSystem(fresh);
+        world().AddSystem(*renderer);
+        long differ = 0;
+        for (size_t p = 0; p < shared.size(); ++p) differ += shared[p] != alone[p];
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_EQ(renderer->stats().texturesCreated, made);
 }
 
 // An image's texture not drawn for a while is let go, with the copies made of it, and made

@@ -27,3 +27,28 @@ function(twofloors_test_build target)
     target_compile_options(${target} PRIVATE ${TWOFLOORS_TEST_OPTIMIZE})
   endif()
 endfunction()
+
+# twofloors_gtests(target [TEST_PREFIX prefix] [PROPERTIES name value ...]): registers a
+# GoogleTest executable with CTest. In a normal build each test case is a CTest test of its
+# own (gtest_discover_tests), to run or repeat one alone. In the sanitized build the whole
+# executable is one CTest test: a process start there costs about 0.1 s of the sanitizers'
+# set-up, which for some 1500 cases was most of the sanitized suite's time on two cores. A
+# failure still names its case (the output is printed on failure), and every executable
+# also passes run whole in a normal build.
+function(twofloors_gtests target)
+  cmake_parse_arguments(ARG "" "TEST_PREFIX" "PROPERTIES" ${ARGN})
+  if(TWOFLOORS_SANITIZE)
+    set(name ${ARG_TEST_PREFIX}${target})
+    add_test(NAME ${name} COMMAND ${target})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ${ARG_PROPERTIES})
+  else()
+    set(args)
+    if(ARG_TEST_PREFIX)
+      list(APPEND args TEST_PREFIX ${ARG_TEST_PREFIX})
+    endif()
+    if(ARG_PROPERTIES)
+      list(APPEND args PROPERTIES ${ARG_PROPERTIES})
+    endif()
+    gtest_discover_tests(${target} ${args})
+  endif()
+endfunction()

@@ -1,109 +1,34 @@
 // The main page drawn offscreen (software renderer, no display) from the real scenes: the
 // picture is not blank and the widgets are where the layout puts them; a steady frame makes
 // no texture and rasterises no glyph.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <set>
 
-#include "Assets/Scripts/GameComponents.h"
-#include "Platform/Render/Sdl/Fonts.h"
-#include "Platform/Render/Sdl/ImageStore.h"
-#include "Platform/Render/Sdl/SdlLibraries.h"
-#include "Platform/Render/Sdl/SdlRenderer.h"
-#include "Platform/Render/Sdl/Window.h"
-#include "support/UiWorld.h"
+#include "OffscreenGame.h"
 
 namespace game_test {
 namespace {
 
 constexpr int kPageWidth = 1280, kPageHeight = 720;
 
-struct PagePixel {
-    int r, g, b;
-};
-
-class MainPageShot : public ::testing::Test {
+class MainPageShot : public ::testing::Test, protected OffscreenGame {
 protected:
     static void SetUpTestSuite() { sdl = new tf::SdlLibraries(); }
     static void TearDownTestSuite() { delete sdl; }
 
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tf-shot-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ResetGameClassState();
-        screen.SetPixelSize(kPageWidth, kPageHeight);
-        tf::WorldConfig config;
-        config.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
-        config.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
-        config.dataDir = (dir / "data").string();
-        resources = std::make_unique<tf::Resources>(config.resourcesDir);
-        images = std::make_unique<tf::ImageStore>(*resources);
-        target = std::make_unique<tf::OffscreenTarget>(kPageWidth, kPageHeight);
-        fonts = std::make_unique<tf::FontLibrary>();
-        renderer = std::make_unique<tf::SdlRenderer>(target->renderer(), tf::SdlRenderer::Output::Offscreen, screen, *images, *fonts);
-        world = std::make_unique<tf::World>(config);
-        RegisterGameComponents(world->registry());
-        world->ProvideService(&input);
-        world->ProvideService(&screen);
-        world->ProvideService(&events);
-        world->ProvideService<tf::SpriteSource>(images.get());
-        world->AddSystem(events);
-        world->AddSystem(*renderer);
-        world->LoadScene("Persistent");
-    }
-    void TearDown() override {
-        world.reset();
-        if (shot) SDL_FreeSurface(shot);
-        std::filesystem::remove_all(dir);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->RunFrame(tf::test::kFrame);
-    }
-    void Shoot() {
-        const std::string file = (dir / "menu.png").string();
-        renderer->RequestScreenshot(file);
-        Frames(1);
-        ASSERT_EQ(renderer->written(), std::vector<std::string>{file});
-        shot = IMG_Load(file.c_str());
-        ASSERT_NE(shot, nullptr);
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(shot);
-        shot = rgba;
-    }
-    /// The pixel at canvas point (x, y) from the top-left (1920x1080 reference pixels).
-    PagePixel At(float x, float y) const {
-        const int px = static_cast<int>(x * kPageWidth / 1920), py = static_cast<int>(y * kPageHeight / 1080);
-        const auto* p = static_cast<const Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
-        return {p[0], p[1], p[2]};
-    }
+    MainPageShot() : OffscreenGame(kPageWidth, kPageHeight) {}
+    void Shoot() { OffscreenGame::Shoot("menu.png"); }
     /// How many pixels in a canvas rectangle are near white.
     int WhiteIn(float x, float y, float w, float h) const {
         int n = 0;
         for (float j = y; j < y + h; j += 1.5f)
             for (float i = x; i < x + w; i += 1.5f) {
-                const PagePixel c = At(i, j);
+                const ShotPixel c = At(i, j);
                 n += c.r > 220 && c.g > 210 && c.b > 200;
             }
         return n;
     }
 
     static inline tf::SdlLibraries* sdl = nullptr;
-    std::filesystem::path dir;
-    tf::Input input;
-    tf::UIScreen screen;
-    tf::EventSystem events{input};
-    std::unique_ptr<tf::Resources> resources;
-    std::unique_ptr<tf::ImageStore> images;
-    std::unique_ptr<tf::OffscreenTarget> target;
-    std::unique_ptr<tf::FontLibrary> fonts;
-    std::unique_ptr<tf::SdlRenderer> renderer;
-    std::unique_ptr<tf::World> world;
-    SDL_Surface* shot = nullptr;
 };
 
 TEST_F(MainPageShot, ShowsTheTitlePicturesAndButtonsWhereTheLayoutPutsThem) {
@@ -117,13 +42,13 @@ TEST_F(MainPageShot, ShowsTheTitlePicturesAndButtonsWhereTheLayoutPutsThem) {
         }
     EXPECT_GT(colours.size(), 200u) << "not a blank picture";
 
-    const auto near = [](PagePixel c, PagePixel want, int tolerance) {
+    const auto near = [](ShotPixel c, ShotPixel want, int tolerance) {
         return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
     };
     EXPECT_TRUE(near(At(30, 540), {0x2a, 0x24, 0x40}, 3)) << "the page's background";
     // Buttons: 400x124 at 115 above the bottom, 500 apart; rose where no letter is.
     for (float x : {460.0f, 960.0f, 1460.0f}) {
-        const PagePixel side = At(x - 170, 1080 - 115);
+        const ShotPixel side = At(x - 170, 1080 - 115);
         EXPECT_GT(side.r, 170) << x;
         EXPECT_LT(side.g, 120) << x;
         EXPECT_GT(WhiteIn(x - 150, 1080 - 150, 300, 70), 40) << "the label's letters at " << x;
@@ -133,7 +58,7 @@ TEST_F(MainPageShot, ShowsTheTitlePicturesAndButtonsWhereTheLayoutPutsThem) {
     EXPECT_GT(WhiteIn(500, 335, 900, 60), 40);
     EXPECT_GT(WhiteIn(960, 60, 400, 240), 200);
     // Pictures: ro_m in colour first, then silhouettes (a fresh data folder: no best run).
-    const PagePixel roM = At(207, 640);  // the pictures are centred 95 below the middle
+    const ShotPixel roM = At(207, 640);  // the pictures are centred 95 below the middle
     EXPECT_FALSE(near(roM, {0x12, 0x0e, 0x1a}, 12)) << "ro_m is in colour";
     for (int i = 1; i < 8; ++i) {
         const float x = 960 + (i - 3.5f) * 215;

@@ -1,11 +1,8 @@
 // The team profile bar drawn offscreen in a run on the real scenes, at 1280x720 and 1920x1080:
 // three members in colour and the others as silhouettes, the frame on the played head, the book
 // icon and the cheat button. TWOFLOORS_KEEP_SHOTS=DIR keeps the pictures there, to look at.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <stdlib.h>
-
-#include <filesystem>
+#include <algorithm>
+#include <string>
 
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/EventHandle.h"
@@ -17,66 +14,23 @@
 #include "Assets/Scripts/ProfileManager.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/SceneControllerManager.h"
-#include "Platform/Render/Sdl/Fonts.h"
-#include "Platform/Render/Sdl/ImageStore.h"
-#include "Platform/Render/Sdl/SdlLibraries.h"
-#include "Platform/Render/Sdl/SdlRenderer.h"
-#include "Platform/Render/Sdl/Window.h"
-#include "support/UiWorld.h"
+#include "OffscreenGame.h"
 
 namespace game_test {
 namespace {
-
-struct BarPixel {
-    int r, g, b;
-};
 
 struct ShotSize {
     int width, height;
 };
 void PrintTo(const ShotSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
-class ProfileBarShot : public ::testing::TestWithParam<ShotSize> {
+class ProfileBarShot : public ::testing::TestWithParam<ShotSize>, protected OffscreenGame {
 protected:
     static void SetUpTestSuite() { sdl = new tf::SdlLibraries(); }
     static void TearDownTestSuite() { delete sdl; }
 
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tf-bar-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        ResetGameClassState();
-        const ShotSize size = GetParam();
-        screen.SetPixelSize(size.width, size.height);
-        tf::WorldConfig config;
-        config.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
-        config.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
-        config.dataDir = (dir / "data").string();
-        resources = std::make_unique<tf::Resources>(config.resourcesDir);
-        images = std::make_unique<tf::ImageStore>(*resources);
-        target = std::make_unique<tf::OffscreenTarget>(size.width, size.height);
-        fonts = std::make_unique<tf::FontLibrary>();
-        renderer = std::make_unique<tf::SdlRenderer>(target->renderer(), tf::SdlRenderer::Output::Offscreen, screen, *images, *fonts);
-        world = std::make_unique<tf::World>(config);
-        RegisterGameComponents(world->registry());
-        world->ProvideService(&input);
-        world->ProvideService(&screen);
-        world->ProvideService(&events);
-        world->ProvideService<tf::SpriteSource>(images.get());
-        world->AddSystem(events);
-        world->AddSystem(*renderer);
-        world->LoadScene("Persistent");
-    }
-    void TearDown() override {
-        world.reset();
-        ResetGameClassState();
-        if (shot) SDL_FreeSurface(shot);
-        std::filesystem::remove_all(dir);
-    }
+    ProfileBarShot() : OffscreenGame(GetParam().width, GetParam().height) {}
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->RunFrame(tf::test::kFrame);
-    }
     /// 开始游戏 (the menu is up), then Space now and then to skip the narration, until nothing
     /// covers the bar.
     void StartRun() {
@@ -98,36 +52,14 @@ protected:
         }
         ASSERT_TRUE(underWay()) << "the run never got under way";
     }
-    void Shoot() {
-        const std::string file = (dir / "bar.png").string();
-        renderer->RequestScreenshot(file);
-        Frames(1);
-        ASSERT_EQ(renderer->written(), std::vector<std::string>{file});
-        if (const char* keep = getenv("TWOFLOORS_KEEP_SHOTS")) {
-            const ShotSize s = GetParam();
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / ("profile_bar_" + std::to_string(s.width) + ".png"),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        shot = IMG_Load(file.c_str());
-        ASSERT_NE(shot, nullptr);
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(shot);
-        shot = rgba;
-    }
-    /// The pixel at canvas point (x, y) from the top-left (1920x1080 reference pixels).
-    BarPixel At(float x, float y) const {
-        const ShotSize s = GetParam();
-        const int px = static_cast<int>(x * static_cast<float>(s.width) / 1920), py = static_cast<int>(y * static_cast<float>(s.height) / 1080);
-        const auto* p = static_cast<const Uint8*>(shot->pixels) + py * shot->pitch + px * 4;
-        return {p[0], p[1], p[2]};
-    }
+    void Shoot() { OffscreenGame::Shoot("bar.png", "profile_bar_" + std::to_string(GetParam().width) + ".png"); }
     /// Brightest channel summed over a small square around a canvas point: a coloured face is
     /// bright, a silhouette is not.
     int Brightness(float x, float y) const {
         int sum = 0;
         for (float j = -6; j <= 6; j += 3)
             for (float i = -6; i <= 6; i += 3) {
-                const BarPixel c = At(x + i, y + j);
+                const ShotPixel c = At(x + i, y + j);
                 sum += std::max({c.r, c.g, c.b});
             }
         return sum / 25;
@@ -145,17 +77,6 @@ protected:
     static constexpr float kHeadY = 72;
 
     static inline tf::SdlLibraries* sdl = nullptr;
-    std::filesystem::path dir;
-    tf::Input input;
-    tf::UIScreen screen;
-    tf::EventSystem events{input};
-    std::unique_ptr<tf::Resources> resources;
-    std::unique_ptr<tf::ImageStore> images;
-    std::unique_ptr<tf::OffscreenTarget> target;
-    std::unique_ptr<tf::FontLibrary> fonts;
-    std::unique_ptr<tf::SdlRenderer> renderer;
-    std::unique_ptr<tf::World> world;
-    SDL_Surface* shot = nullptr;
 };
 
 TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBothIcons) {
@@ -176,7 +97,7 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     for (int i : {0, 1, 3}) EXPECT_GT(Brightness(HeadX(i), faceY), 150) << "member in place " << i << " in colour";
     for (int i : {2, 4, 5, 6, 7}) EXPECT_LT(Brightness(HeadX(i), faceY), 60) << "silhouette in place " << i;
     // The frame's rose ring, off its gold studs (every 45 degrees), round va_m and not round va_s.
-    const auto rose = [](BarPixel c) { return c.r > 170 && c.g < 120 && c.b < 150; };
+    const auto rose = [](ShotPixel c) { return c.r > 170 && c.g < 120 && c.b < 150; };
     const auto ringAt = [&](int place) {
         for (float r = 46; r <= 56; r += 1)
             if (rose(At(HeadX(place) + r * 0.3827f, kHeadY - r * 0.9239f))) return true;
@@ -184,8 +105,8 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     };
     EXPECT_TRUE(ringAt(1)) << "the frame on the played head";
     EXPECT_FALSE(ringAt(3)) << "no frame on another member";
-    const auto gold = [](BarPixel c) { return c.r > 200 && c.g > 150 && c.b < 110; };
-    const auto red = [](BarPixel c) { return c.r > 170 && c.g < 100 && c.b < 120; };
+    const auto gold = [](ShotPixel c) { return c.r > 200 && c.g > 150 && c.b < 110; };
+    const auto red = [](ShotPixel c) { return c.r > 170 && c.g < 100 && c.b < 120; };
     EXPECT_GT(Count(1852, kHeadY, 60, red), 40) << "the book icon in full colour";
     EXPECT_TRUE(bar->btn_cheat->activeInHierarchy());
     EXPECT_GT(Count(1864, 200, 60, gold), 20) << "the wand's star on the cheat button below the bar";

@@ -131,8 +131,15 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRec
                       static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
     if (to.w <= 0 || to.h <= 0) return;
     if (to.w != src.w || to.h != src.h || flip) {
-        if (FillIfUniformStretch(texture, src, to, tint)) return;
-        if (CopyAlikeStretch(texture, src, to, tint, linear, flip)) return;
+        // A panel that grows frame by frame (the talk box opening) would make a scaled copy of
+        // its parts at every size.
+        const Stretched& stretch = NoteStretch(texture, src, to);
+        if (stretch.uniform) {
+            FillOfColour({static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)},
+                         stretch.colour, tint);
+            return;
+        }
+        if (CopyAlikeStretch(stretch, texture, src, to, tint, linear, flip)) return;
         if (const ScaledCopies::Copy* copy = scaled_->Get(texture, src, to.w, to.h, linear, flip, stats_.frames)) CopyScaled(*copy, to, tint);
         return;
     }
@@ -140,15 +147,12 @@ void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRec
     list_->Copy(texture, src, at, tint, false);
 }
 
-bool SdlRenderer::FillIfUniformStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint) {
-    // A panel that grows frame by frame (the talk box opening) would make a scaled copy of
-    // its middle at every size, each the one colour a fill draws. A part drawn at a second
-    // size is measured once at its own size: one colour throughout there is that colour in
-    // every stretch, nearest or linear (SDL's filter samples only the part, and a weighted
-    // mean of one value is that value).
+const SdlRenderer::Stretched& SdlRenderer::NoteStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to) {
     Stretched& s = stretched_[{texture, src.x, src.y, src.w, src.h}];
     s.lastUsed = stats_.frames;
     if (!s.checked && s.toW > 0 && (s.toW != to.w || s.toH != to.h)) {
+        // Measured once, at its own size. SDL's filter samples only the part, and a weighted
+        // mean of one value is that value.
         s.checked = true;
         ScaledCopies::Copy same = scaled_->Make(texture, src, src.w, src.h, false, 0);
         const VisiblePart& p = same.part;
@@ -173,20 +177,15 @@ bool SdlRenderer::FillIfUniformStretch(SDL_Texture* texture, const SDL_Rect& src
         }
     }
     s.toW = to.w, s.toH = to.h;
-    if (!s.uniform) return false;
-    // What CopyScaled draws for a copy of one translucent colour.
-    const auto channel = [&](int shift) { return static_cast<float>((s.colour >> shift) & 0xff) / 255; };
-    const SDL_FRect at{static_cast<float>(to.x), static_cast<float>(to.y), static_cast<float>(to.w), static_cast<float>(to.h)};
-    Fill(at, {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
-    return true;
+    return s;
 }
 
-bool SdlRenderer::CopyAlikeStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint, bool linear, int flip) {
-    const auto it = stretched_.find({texture, src.x, src.y, src.w, src.h});
-    if (it == stretched_.end() || !it->second.checked) return false;
+bool SdlRenderer::CopyAlikeStretch(const Stretched& s, SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint, bool linear,
+                                   int flip) {
+    if (!s.checked) return false;
     // Columns alike: any width is the left part of one copy as wide as the target (or the
     // widest drawn beyond it), at this height; rows alike likewise down the target.
-    const bool alongX = it->second.columnsAlike && to.w != src.w, alongY = !alongX && it->second.rowsAlike && to.h != src.h;
+    const bool alongX = s.columnsAlike && to.w != src.w, alongY = !alongX && s.rowsAlike && to.h != src.h;
     if (!alongX && !alongY) return false;
     const int wideW = alongX ? std::max(to.w, screen_.pixelWidth()) : to.w, wideH = alongY ? std::max(to.h, screen_.pixelHeight()) : to.h;
     const ScaledCopies::Copy* wide = scaled_->Get(texture, src, wideW, wideH, linear, flip, stats_.frames);
@@ -213,8 +212,7 @@ void SdlRenderer::CopyScaled(const ScaledCopies::Copy& copy, const SDL_Rect& to,
     const SDL_Rect from{c.x, c.y, c.w, c.h};
     const SDL_FRect part{static_cast<float>(to.x + c.x), static_cast<float>(to.y + c.y), static_cast<float>(c.w), static_cast<float>(c.h)};
     if (c.uniform && !c.opaque) {  // one translucent colour throughout: a fill of it
-        const auto channel = [&](int shift) { return static_cast<float>((c.colour >> shift) & 0xff) / 255; };
-        Fill(part, {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
+        FillOfColour(part, c.colour, tint);
         return;
     }
     if (c.iw > 0 && c.ih > 0 && !c.opaque && tint == Color{1, 1, 1, 1}) {
@@ -233,6 +231,11 @@ void SdlRenderer::CopyScaled(const ScaledCopies::Copy& copy, const SDL_Rect& to,
     }
     // A translucent tint needs blending even where the copy is opaque.
     list_->Copy(drawn, from, part, tint, false, tint.a < 1 && c.opaque ? DrawList::Blend::Force : DrawList::Blend::Keep);
+}
+
+void SdlRenderer::FillOfColour(const SDL_FRect& to, std::uint32_t argb, Color tint) {
+    const auto channel = [&](int shift) { return static_cast<float>((argb >> shift) & 0xff) / 255; };
+    Fill(to, {channel(16) * tint.r, channel(8) * tint.g, channel(0) * tint.b, channel(24) * tint.a});
 }
 
 void SdlRenderer::Fill(const SDL_FRect& dst, Color c) {

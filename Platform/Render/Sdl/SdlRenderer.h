@@ -192,21 +192,25 @@ private:
     size_t clearedListSize_ = 0;  ///< this frame's list holding only the clearing to black
     /// Draws the visible part of a scaled copy with its top-left corner at `to` (pixels).
     void CopyScaled(const MadePicture& copy, const SDL_Rect& to, Color tint);
-    /// Software renderer: draws `src` of `texture` stretched to `to` as a fill when that part
-    /// is one translucent colour throughout, learnt once it is drawn at a second size; false
-    /// when it is not (or not yet known), for a scaled copy to draw it.
-    bool FillIfUniformStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint);
+    /// Fills `to` with one ARGB8888 colour under `tint`: what a copy of that colour draws.
+    void FillOfColour(const SDL_FRect& to, std::uint32_t argb, Color tint);
     struct StretchedKey {
         SDL_Texture* texture;
         int x, y, w, h;  ///< the part of the texture, pixels
         auto operator<=>(const StretchedKey&) const = default;
     };
-    /// Software renderer: draws `src` of `texture` stretched to `to` from one copy at the
-    /// target's width (or height) when its columns (rows) are all alike, learnt as
-    /// FillIfUniformStretch learns a part is one colour; false otherwise. A copy of alike
+    struct Stretched;
+    /// Software renderer: what is known of `src` of `texture` drawn stretched, now to `to`.
+    /// Once it is drawn at a second size it is measured at its own size: whether it is one
+    /// translucent colour throughout (then every stretch of it is that colour, nearest or
+    /// linear: a fill draws it) and whether its columns, or its rows, are all alike.
+    const Stretched& NoteStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to);
+    /// Draws `src` of `texture` stretched to `to` from one copy at the target's width (or
+    /// height) when its columns (rows) are all alike; false otherwise. A copy of alike
     /// columns is the same column over and over (nearest or linear), so its left part is
     /// the copy of any narrower width: a panel's top edge growing with it makes no copy per width.
-    bool CopyAlikeStretch(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint, bool linear, int flip);
+    bool CopyAlikeStretch(const Stretched& s, SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, Color tint, bool linear,
+                          int flip);
     struct Stretched {
         int toW = 0, toH = 0;  ///< the size it was last drawn at, pixels
         bool checked = false, uniform = false;

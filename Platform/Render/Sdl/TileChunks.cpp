@@ -193,10 +193,7 @@ const std::vector<MadePicture>& TileChunks::Get(const Tilemap& map, int col0, in
     if (!chunk.sizes.empty() && chunk.map.lock() != map.sharedData()) Destroy(chunk);  // another map now lives at this address
     chunk.map = map.sharedData();
     chunk.lastUsed = frame;
-    // A renderer that scales as it draws needs the chunk at one size only.
-    const int sizeW = software_ ? toW : 0, sizeH = software_ ? toH : 0;
-    auto sized = std::find_if(chunk.sizes.begin(), chunk.sizes.end(),
-                              [&](const Chunk::Sized& s) { return s.w == sizeW && s.h == sizeH && s.overBlack == overBlack; });
+    auto sized = FindSized(chunk, toW, toH, overBlack);
     if (sized == chunk.sizes.end()) {
         // Edges rounded to whole pixels make a chunk one pixel wider or higher as the view
         // moves, unless a cell is a whole number of pixels: a few sizes are kept.
@@ -208,7 +205,8 @@ const std::vector<MadePicture>& TileChunks::Get(const Tilemap& map, int col0, in
             dropped_ = true;
         }
         const int cols = std::min(kCells, m.width - col0), rows = std::min(kCells, m.height - row0);
-        chunk.sizes.push_back({sizeW, sizeH, overBlack, Build(map, col0, row0, cols, rows, toW, toH, overBlack), 0});
+        // A renderer that scales as it draws needs the chunk at one size only.
+        chunk.sizes.push_back({software_ ? toW : 0, software_ ? toH : 0, overBlack, Build(map, col0, row0, cols, rows, toW, toH, overBlack), 0});
         sized = chunk.sizes.end() - 1;
         ++built_;
         lastBuilt_ = frame;
@@ -220,8 +218,14 @@ const std::vector<MadePicture>& TileChunks::Get(const Tilemap& map, int col0, in
 bool TileChunks::Has(const Tilemap& map, int col0, int row0, int toW, int toH, bool overBlack) const {
     const auto it = chunks_.find({map.data(), col0, row0});
     if (it == chunks_.end() || it->second.map.lock() != map.sharedData()) return false;
+    return FindSized(it->second, toW, toH, overBlack) != it->second.sizes.end();
+}
+
+template <class C>
+auto TileChunks::FindSized(C& chunk, int toW, int toH, bool overBlack) const -> decltype(chunk.sizes.begin()) {
     const int sizeW = software_ ? toW : 0, sizeH = software_ ? toH : 0;
-    return std::any_of(it->second.sizes.begin(), it->second.sizes.end(), [&](const Chunk::Sized& s) { return s.w == sizeW && s.h == sizeH && s.overBlack == overBlack; });
+    return std::find_if(chunk.sizes.begin(), chunk.sizes.end(),
+                        [&](const Chunk::Sized& s) { return s.w == sizeW && s.h == sizeH && s.overBlack == overBlack; });
 }
 
 void TileChunks::DropOutside(const TiledMap& map, int cx0, int cx1, int cy0, int cy1) {

@@ -96,6 +96,10 @@ private:
     /// The texture of a tileset image (a full file path, as the map reader gives it).
     const Texture* TilesetTextureOf(const std::string& file);
     void Destroy(Chunk& chunk);
+    /// The size of `chunk` kept for drawing it `toW` x `toH` (any size on a renderer that
+    /// scales as it draws), over black or not; its sizes' end when none is.
+    template <class C>
+    auto FindSized(C& chunk, int toW, int toH, bool overBlack) const -> decltype(chunk.sizes.begin());
     std::vector<MadePicture> Build(const Tilemap& map, int col0, int row0, int cols, int rows, int toW, int toH, bool overBlack);
     /// Draws the cells of `layer` in a chunk to the current target at the map's pixels,
     /// blended over what is there or replacing it.

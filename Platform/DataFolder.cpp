@@ -13,6 +13,10 @@
 namespace tf {
 namespace fs = std::filesystem;
 
+namespace {
+void (*g_onChanged)(const std::string& folder) = nullptr;
+}  // namespace
+
 DataFolder DataFolder::FromEnvironment(const std::string& overridePath) {
     if (!overridePath.empty()) return DataFolder(overridePath);
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
@@ -94,6 +98,7 @@ bool DataFolder::WriteAtomically(const std::string& fileName, std::span<const st
         ::fsync(dir);  // the rename itself must reach the disk
         ::close(dir);
     }
+    if (g_onChanged) g_onChanged(path_);
     return true;
 }
 
@@ -110,7 +115,10 @@ std::string DataFolder::SetAside(const std::string& fileName, std::string* error
         if (error) *error = std::strerror(errno);
         return {};
     }
+    if (g_onChanged) g_onChanged(path_);
     return target;
 }
+
+void DataFolder::SetOnChanged(void (*onChanged)(const std::string& folder)) { g_onChanged = onChanged; }
 
 }  // namespace tf

@@ -37,6 +37,11 @@ public:
     /// failure with the reason in `error`.
     std::string SetAside(const std::string& fileName, std::string* error = nullptr) const;
 
+    /// Called after every file a DataFolder has replaced or set aside, with the folder's path:
+    /// a platform that keeps files in memory until it copies them out (the browser's storage)
+    /// persists them there. Main thread; nothing by default.
+    static void SetOnChanged(void (*onChanged)(const std::string& folder));
+
 private:
     bool EnsureExists(std::string* error) const;
     std::string path_;

@@ -1,6 +1,8 @@
 #include "Platform/Audio/AudioOutput.h"
 
+#ifdef __linux__
 #include <dlfcn.h>
+#endif
 
 #include <cstdlib>
 
@@ -13,6 +15,7 @@ namespace tf {
 // --- the libraries' own logging ---
 
 namespace {
+#ifdef __linux__  // ALSA is Linux's; the browser build's OpenAL says nothing of its own
 // ALSA's error handler type: (file, line, function, err, fmt, ...).
 using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -30,6 +33,9 @@ void QuietAudioLibraries() {
         if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
     }
 }
+#else
+void QuietAudioLibraries() {}
+#endif
 }  // namespace
 
 // --- choosing the backend ---

@@ -1,7 +1,8 @@
 #include "Platform/Audio/ClipLibrary.h"
 
-#include <sndfile.h>
+#include <optional>
 
+#include "Platform/Audio/SoundFile.h"
 #include "Platform/Log.h"
 
 namespace tf {
@@ -15,18 +16,6 @@ AudioClip::AudioClip(std::string path, std::string file, int channels, int sampl
 void AudioClip::PublishSamples(std::vector<std::int16_t> samples) {
     samples_ = std::move(samples);
     state_.store(kReady, std::memory_order_release);
-}
-
-bool DecodeSoundFile(const std::string& file, std::vector<std::int16_t>& out) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(file.c_str(), SFM_READ, &info);
-    if (!f) return false;
-    out.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0);
-    const sf_count_t got = sf_readf_short(f, out.data(), info.frames);
-    sf_close(f);
-    if (got < 0) return false;
-    out.resize(static_cast<size_t>(got) * static_cast<size_t>(info.channels));  // a short read keeps what it got
-    return true;
 }
 
 ClipLibrary::ClipLibrary(std::string resourcesDir, Samples samples)
@@ -46,18 +35,17 @@ AudioClipPtr ClipLibrary::Load(std::string_view path) {
     if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
     std::shared_ptr<AudioClip> clip;
     const std::string file = resources_.FindFile(path);
-    SF_INFO info{};
-    SNDFILE* f = file.empty() ? nullptr : sf_open(file.c_str(), SFM_READ, &info);
-    if (!f) {
+    std::optional<SoundFile> f;
+    if (!file.empty()) f.emplace(file);
+    if (!f || !f->ok()) {
         Log::Error("no sound clip at \"" + std::string(path) + "\"" + (file.empty() ? "" : " (" + file + " cannot be read)"));
-    } else if (info.channels < 1 || info.channels > 2) {
-        Log::Error("sound clip \"" + std::string(path) + "\" has " + std::to_string(info.channels) +
+    } else if (f->channels() < 1 || f->channels() > 2) {
+        Log::Error("sound clip \"" + std::string(path) + "\" has " + std::to_string(f->channels()) +
                    " channels; only mono and stereo play");
     } else {
-        clip = std::make_shared<AudioClip>(std::string(path), file, info.channels, info.samplerate,
-                                           static_cast<long>(info.frames));
+        clip = std::make_shared<AudioClip>(std::string(path), file, f->channels(), f->sampleRate(), f->frames());
     }
-    if (f) sf_close(f);
+    f.reset();
     clips_.emplace(std::string(path), clip);
     if (!clip || samples_ == Samples::HeaderOnly) return clip;
     if (clip->length() > kWorkerSeconds) {
@@ -72,6 +60,13 @@ AudioClipPtr ClipLibrary::Load(std::string_view path) {
 }
 
 void ClipLibrary::Queue(std::shared_ptr<AudioClip> clip) {
+#ifdef TWOFLOORS_SINGLE_THREADED
+    // No worker thread in this build: the long clip decodes now.
+    std::vector<std::int16_t> pcm;
+    if (DecodeSoundFile(clip->file(), pcm)) clip->PublishSamples(std::move(pcm));
+    else clip->MarkFailed();
+    return;
+#endif
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(clip));

@@ -1,8 +1,8 @@
 #pragma once
-// Sound resources by path, read with libsndfile (WAV, Ogg Vorbis and the other formats it
-// reads), each loaded once and kept. Short clips decode at once; long ones (music) decode on a
-// worker thread so that no frame waits for them: such a clip can be played at once and sounds
-// as soon as its samples are there. Or long ones stream: they keep only their header and are
+// Sound resources by path (WAV and Ogg Vorbis, read through SoundFile), each loaded once and
+// kept. Short clips decode at once; long ones (music) decode on a worker thread so that no
+// frame waits for them: such a clip can be played at once and sounds as soon as its samples
+// are there. Or long ones stream: they keep only their header and are
 // read from their files as they play (MusicStream).
 #include <condition_variable>
 #include <deque>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Platform/Audio/AudioClip.h"
+#include "Platform/Audio/SoundFile.h"
 #include "Platform/Resources.h"
 
 namespace tf {
@@ -53,8 +54,5 @@ private:
     bool busy_ = false, quit_ = false;
     std::thread worker_;  // started with the first long clip
 };
-
-/// Decodes the whole file into interleaved 16-bit samples; false when it cannot be read.
-bool DecodeSoundFile(const std::string& file, std::vector<std::int16_t>& out);
 
 }  // namespace tf

@@ -1,7 +1,5 @@
 #include "Platform/Audio/MusicStream.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 
 #include "Platform/Log.h"
@@ -14,9 +12,7 @@ MusicStream::MusicStream(AudioClipPtr clip, long fromFrame, bool loop, long chun
     for (StreamChunk& c : slots_) c.samples.resize(static_cast<size_t>(chunkFrames_) * static_cast<size_t>(clip_->channels()));
 }
 
-MusicStream::~MusicStream() {
-    if (file_) sf_close(file_);
-}
+MusicStream::~MusicStream() = default;
 
 const StreamChunk* MusicStream::Front() const {
     const unsigned read = read_.load(std::memory_order_relaxed);
@@ -43,9 +39,8 @@ bool MusicStream::Publish() {
 bool MusicStream::Fill() {
     if (done_.load(std::memory_order_acquire) || failed()) return false;
     if (!file_) {
-        SF_INFO info{};
-        file_ = sf_open(clip_->file().c_str(), SFM_READ, &info);
-        if (!file_ || info.channels != clip_->channels() || (next_ > 0 && sf_seek(file_, next_, SEEK_SET) < 0)) {
+        file_ = std::make_unique<SoundFile>(clip_->file());
+        if (!file_->ok() || file_->channels() != clip_->channels() || (next_ > 0 && !file_->Seek(next_))) {
             Log::Error("sound clip \"" + clip_->path() + "\" cannot be streamed");
             failed_.store(true, std::memory_order_release);
             return true;
@@ -68,7 +63,7 @@ bool MusicStream::Fill() {
                 }
                 break;
             }
-            if (sf_seek(file_, 0, SEEK_SET) < 0) {
+            if (!file_->Seek(0)) {
                 failed_.store(true, std::memory_order_release);
                 break;
             }
@@ -77,7 +72,7 @@ bool MusicStream::Fill() {
             atEnd_ = endTold_ = false;
         }
         const long want = std::min(chunkFrames_, frames - next_);
-        sf_count_t got = want > 0 ? sf_readf_short(file_, c.samples.data(), want) : 0;
+        long got = want > 0 ? file_->Read(c.samples.data(), want) : 0;
         if (got < 0) got = 0;
         if (got == 0 && next_ == 0) {  // nothing to play at all: a loop of it would spin
             failed_.store(true, std::memory_order_release);
@@ -106,7 +101,25 @@ StreamWorker::~StreamWorker() {
     if (worker_.joinable()) worker_.join();
 }
 
+#ifdef TWOFLOORS_SINGLE_THREADED
+constexpr bool kFillOnWorker = false;
+#else
+constexpr bool kFillOnWorker = true;
+#endif
+
+void StreamWorker::FillAll() {
+    for (bool any = true; any;) {
+        any = false;
+        for (const auto& s : streams_) any = s->Fill() || any;
+    }
+}
+
 void StreamWorker::Add(std::shared_ptr<MusicStream> stream) {
+    if constexpr (!kFillOnWorker) {
+        streams_.push_back(std::move(stream));
+        FillAll();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         streams_.push_back(std::move(stream));
@@ -122,6 +135,10 @@ void StreamWorker::Remove(const MusicStream* stream) {
 }
 
 void StreamWorker::Wake() {
+    if constexpr (!kFillOnWorker) {
+        FillAll();
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         pending_ = true;

@@ -1,6 +1,8 @@
 #pragma once
-// A streamed clip being read: a libsndfile reader of its file filling a small ring of chunks on
+// A streamed clip being read: a reader of its file (SoundFile) filling a small ring of chunks on
 // a worker thread (StreamWorker), which the main thread takes from and hands to the device.
+// The browser build has no threads: there the worker's passes run on the main thread, when a
+// stream is added and whenever room is made (TWOFLOORS_SINGLE_THREADED).
 // One reader per playing stream; the ring is single producer (the worker) and single consumer
 // (the main thread), so neither waits for the other. Chunks never cross the clip's end: a loop
 // goes on with the chunk that starts at frame 0, so the join is sample-exact.
@@ -15,8 +17,7 @@
 #include <vector>
 
 #include "Platform/Audio/AudioClip.h"
-
-struct sf_private_tag;
+#include "Platform/Audio/SoundFile.h"
 
 namespace tf {
 
@@ -69,7 +70,7 @@ private:
     std::atomic<unsigned> written_{0}, read_{0};
     std::atomic<bool> loop_, done_{false}, failed_{false};
     // The worker's own.
-    sf_private_tag* file_ = nullptr;
+    std::unique_ptr<SoundFile> file_;
     long next_;
     unsigned lap_ = 0;
     bool atEnd_ = false, endTold_ = false;
@@ -95,6 +96,8 @@ private:
     /// Between passes with nothing to do it sleeps until woken, or this long at most.
     static constexpr auto kIdle = std::chrono::milliseconds(50);
     void Work();
+    /// Fills every stream's ring on the calling thread (no worker in a single-threaded build).
+    void FillAll();
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;

@@ -60,7 +60,7 @@ std::uint64_t DrawList::Hash() const {
     Hasher h;
     for (const Command& c : commands_) {
         h.Add(static_cast<std::uint64_t>(c.kind));
-        h.Add(reinterpret_cast<std::uintptr_t>(c.texture));
+        h.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.texture)));
         h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.src.x)) << 32 | static_cast<std::uint32_t>(c.src.y));
         h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.src.w)) << 32 | static_cast<std::uint32_t>(c.src.h));
         h.Add(c.dst.x), h.Add(c.dst.y), h.Add(c.dst.w), h.Add(c.dst.h);

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef TWOFLOORS_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <stdexcept>
 
@@ -10,6 +12,11 @@
 
 namespace tf {
 
+// --- the installed fonts ---
+// Found through fontconfig on the desktop; the browser build has no installed fonts (its page
+// passes the bundled one as --font), so there nothing is found.
+
+#ifdef TWOFLOORS_FONTCONFIG
 std::optional<FontFace> FindCjkFace(bool bold) {
     if (!FcInit()) return std::nullopt;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
@@ -31,17 +38,6 @@ std::optional<FontFace> FindCjkFace(bool bold) {
     }
     FcPatternDestroy(match);
     return face;
-}
-
-// --- covering the game's text ---
-
-bool CoversGameText(const FontFace& face) {
-    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
-    if (!f) return false;
-    bool all = true;
-    for (const char32_t cp : kGameTextSample) all = all && TTF_GlyphIsProvided32(f, cp) != 0;
-    TTF_CloseFont(f);
-    return all;
 }
 
 std::optional<FontFace> FindFaceCoveringGameText() {
@@ -70,6 +66,21 @@ std::optional<FontFace> FindFaceCoveringGameText() {
     }
     FcFontSetDestroy(sorted);
     return found;
+}
+#else
+std::optional<FontFace> FindCjkFace(bool) { return std::nullopt; }
+std::optional<FontFace> FindFaceCoveringGameText() { return std::nullopt; }
+#endif
+
+// --- covering the game's text ---
+
+bool CoversGameText(const FontFace& face) {
+    TTF_Font* f = TTF_OpenFontIndex(face.file.c_str(), 16, face.index);
+    if (!f) return false;
+    bool all = true;
+    for (const char32_t cp : kGameTextSample) all = all && TTF_GlyphIsProvided32(f, cp) != 0;
+    TTF_CloseFont(f);
+    return all;
 }
 
 // --- the library ---

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The browser build: the game's own sources compiled to WebAssembly by Debian's emscripten.
+#   scripts/web.sh build               the libraries once into a cache (web/deps.sh), then the
+#                                      game into build-web/site/: all a web server needs
+#   scripts/web.sh serve [--port N]    serves build-web/site compressed (web/serve.py)
+#   scripts/web.sh test                the browser build's tests (web/tests): routes under node
+#                                      against the desktop build, and the page in Chromium as a phone
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+export NODE_PATH=/usr/share/nodejs  # emcc's own JS tools need acorn
+
+build() {
+  local prefix
+  prefix=$(web/deps.sh | tail -n 1)
+  # emcmake's node flag is one that node 20 refuses; CMake's checks run the JS with this one.
+  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTWOFLOORS_WEB_PREFIX="$prefix" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" >/dev/null
+  cmake --build build-web -j"$(nproc)"
+  # Compressed once here, so the server sends them at once.
+  local f
+  for f in build-web/site/*; do
+    case "$f" in *.gz) continue ;; esac
+    [ "$f.gz" -nt "$f" ] || gzip -9 -k -f -n "$f"
+  done
+  echo "web: the site is in build-web/site" >&2
+}
+
+case "${1:-}" in
+  build) build ;;
+  serve) shift; exec python3 web/serve.py build-web/site "$@" ;;
+  test) shift; exec web/tests/run.sh "$@" ;;
+  *) echo "usage: $0 build | serve [--port N] | test" >&2; exit 2 ;;
+esac

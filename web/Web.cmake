@@ -1,0 +1,95 @@
+# The browser build: the game's own sources compiled by emscripten, with the libraries that
+# web/deps.sh builds into its prefix (passed as CMAKE_PREFIX_PATH), and a site folder that a
+# web server serves as it is: index.html, the page's script and style, the game's JS, wasm and
+# data (the packaged Assets and the bundled font). scripts/web.sh drives it.
+
+# emscripten's C++ library lacks a few C++20 pieces the engine uses: small stand-ins, found
+# before its own headers.
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/shims)
+# The engine's errors are C++ exceptions: thrown through JavaScript, which the browsers unwind
+# reliably (wasm exceptions would need the C++ library rebuilt).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+set(TWOFLOORS_WEB_PREFIX "" CACHE PATH "The prefix web/deps.sh built the libraries into")
+if(NOT TWOFLOORS_WEB_PREFIX)
+  message(FATAL_ERROR "the browser build needs -DTWOFLOORS_WEB_PREFIX=<what web/deps.sh printed>")
+endif()
+list(APPEND CMAKE_PREFIX_PATH "${TWOFLOORS_WEB_PREFIX}")
+list(APPEND CMAKE_FIND_ROOT_PATH "${TWOFLOORS_WEB_PREFIX}")
+
+# Header-only libraries come from Debian's own packages, as on the desktop: their folders are
+# linked into a folder of their own, so that none of the system's other headers is seen.
+set(_web_headers "${CMAKE_BINARY_DIR}/web-headers")
+file(MAKE_DIRECTORY "${_web_headers}")
+foreach(dir nlohmann CLI)
+  if(NOT EXISTS "${_web_headers}/${dir}")
+    file(CREATE_LINK "/usr/include/${dir}" "${_web_headers}/${dir}" SYMBOLIC)
+  endif()
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${_web_headers}")
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 INTERFACE "${_web_headers}")
+
+find_package(utf8cpp CONFIG REQUIRED)
+add_library(utf8::cpp INTERFACE IMPORTED)  # the name Debian's own config gives it
+target_link_libraries(utf8::cpp INTERFACE utf8cpp)
+# emscripten's own sysroot has an SDL2 config that stands for its ports (downloaded, so
+# unusable here): the prefix's SDL2 is named by path.
+set(SDL2_DIR "${TWOFLOORS_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "" FORCE)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_ttf CONFIG REQUIRED)
+find_package(SDL2_image CONFIG REQUIRED)
+find_package(box2d CONFIG REQUIRED)
+find_package(Vorbis CONFIG REQUIRED)
+
+add_library(web::sdl INTERFACE IMPORTED)
+target_link_libraries(web::sdl INTERFACE SDL2_ttf::SDL2_ttf-static SDL2_image::SDL2_image-static SDL2::SDL2-static)
+add_library(web::box2d INTERFACE IMPORTED)
+target_link_libraries(web::box2d INTERFACE box2d::box2d)
+add_library(web::vorbisfile INTERFACE IMPORTED)
+target_link_libraries(web::vorbisfile INTERFACE Vorbis::vorbisfile)
+add_library(web::openal INTERFACE IMPORTED)  # emscripten's own, on Web Audio
+target_link_libraries(web::openal INTERFACE openal)
+
+# twofloors_web_site(): the game's page, in ${CMAKE_BINARY_DIR}/site.
+function(twofloors_web_site)
+  set(site "${CMAKE_BINARY_DIR}/site")
+  set(web "${PROJECT_SOURCE_DIR}/web")
+  set(font "${CMAKE_BINARY_DIR}/font.ttf")
+  # The font holds every character of the game's texts and the common characters a typed
+  # name may use; it is made again when a text changes.
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Assets/Resources/Datas/*"
+       "${PROJECT_SOURCE_DIR}/Assets/Scenes/*.json" "${PROJECT_SOURCE_DIR}/Assets/Scripts/*.cpp")
+  add_custom_command(OUTPUT "${font}"
+    COMMAND /usr/bin/python3 "${web}/subset_font.py" --common --root "${PROJECT_SOURCE_DIR}" -o "${font}"
+    DEPENDS "${web}/subset_font.py" ${texts}
+    COMMENT "The page's font: the game's characters and the common ones")
+  add_custom_target(web_font DEPENDS "${font}")
+
+  add_executable(twofloors "${web}/WebMain.cpp")
+  target_link_libraries(twofloors PRIVATE TwofloorsApp)
+  twofloors_warnings(twofloors)
+  add_dependencies(twofloors web_font)
+  file(GLOB_RECURSE packaged CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Assets/Scenes/*"
+       "${PROJECT_SOURCE_DIR}/Assets/Resources/*" "${PROJECT_SOURCE_DIR}/Assets/Routes/*")
+  set_property(TARGET twofloors APPEND PROPERTY LINK_DEPENDS ${packaged} "${font}")
+  set_target_properties(twofloors PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
+  target_link_options(twofloors PRIVATE
+    -sMODULARIZE=1 -sEXPORT_NAME=createTwofloors -sENVIRONMENT=web,node
+    -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sDYNAMIC_EXECUTION=0
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','addRunDependency','removeRunDependency']"
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Scenes@/assets/Scenes"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Resources@/assets/Resources"
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Routes@/assets/Routes"
+    "SHELL:--preload-file ${font}@/assets/font.ttf")
+  # The page around it.
+  file(GLOB page CONFIGURE_DEPENDS "${web}/page/*")
+  foreach(f ${page})
+    get_filename_component(name "${f}" NAME)
+    configure_file("${f}" "${site}/${name}" COPYONLY)
+  endforeach()
+endfunction()

@@ -1,0 +1,78 @@
+// The browser build's entry: the same host as the desktop's main (App/GameHost.h), its frames
+// run from the page's animation frames instead of a loop, since a page's code must return to
+// the browser between frames. The page (web/page) passes the command line and tells the
+// program when to persist the save folder; the program tells the page when the run is over.
+#include <emscripten.h>
+
+#include <chrono>
+#include <memory>
+
+#include "App/GameHost.h"
+#include "App/Options.h"
+#include "Platform/DataFolder.h"
+
+namespace {
+// Where the page keeps the game's files: the font beside the packaged assets (/assets, the
+// build's default --assets), and the save folder, a mount of the browser's persistent storage.
+constexpr const char* kFont = "/assets/font.ttf";
+constexpr const char* kSaves = "/saves";
+
+// Headless runs as fast as the page allows: frames are run in batches of this much wall
+// time per callback, and the page gets its turn between batches.
+constexpr auto kHeadlessBatch = std::chrono::milliseconds(12);
+
+std::unique_ptr<GameHost> g_host;
+
+void EndRun() {
+    emscripten_cancel_main_loop();
+    const int code = g_host->Finish();
+    g_host.reset();  // the world's last hooks run and their trace lines are out before the page hears
+    EM_ASM({ Module.twofloorsEnded($0); }, code);
+}
+
+void RunFrame() {
+    if (!g_host) return;
+    if (!g_host->options().headless) {
+        if (!g_host->Step()) EndRun();
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + kHeadlessBatch;
+    while (std::chrono::steady_clock::now() < until) {
+        if (!g_host->Step()) {
+            EndRun();
+            return;
+        }
+    }
+}
+
+// Saves are written into memory; each change is copied to the browser's storage at once,
+// so a closed tab loses nothing.
+void PersistSaves(const std::string&) {
+    EM_ASM({ Module.twofloorsPersistSaves(); });
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const auto code = ParseOptions(argc, argv, options)) {
+        EM_ASM({ Module.twofloorsEnded($0); }, *code);
+        return *code;
+    }
+    if (options.fontFile.empty()) options.fontFile = kFont;
+    if (options.dataDir.empty()) options.dataDir = kSaves;
+    // WebGL draws at the display's own pixels; SDL's software renderer would not.
+    options.gpu = true;
+    options.vsync = true;
+    tf::DataFolder::SetOnChanged(&PersistSaves);
+
+    g_host = std::make_unique<GameHost>(std::move(options));
+    if (const auto code = g_host->Start()) {
+        g_host.reset();
+        EM_ASM({ Module.twofloorsEnded($0); }, *code);
+        return *code;
+    }
+    emscripten_set_main_loop(RunFrame, 0, 0);
+    // Headless nothing is drawn: no need to wait for the display between batches.
+    if (g_host->options().headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    return 0;
+}

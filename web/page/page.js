@@ -1,0 +1,110 @@
+// The game's page: loads the game, keeps its saves in the browser's storage, and starts the
+// run with the first touch (browsers keep sound off until a gesture). What the page shows of
+// its own (the notice of refused options) is set as text, never as markup.
+(function () {
+  'use strict';
+  const SAVES = '/saves';
+  const $ = id => document.getElementById(id);
+  const canvas = $('canvas');
+
+  const { args, refused } = TwofloorsOptions.fromAddress(location.search);
+  if (refused.length > 0) {
+    const names = refused.map(r => r.option);
+    for (const r of refused) console.log(`twofloors: refused from the address: ${r.option} (${r.why})`);
+    $('notice').textContent = `链接里的这些选项不能用，已忽略：${names.join(' ')}`;
+    $('notice').classList.remove('hidden');
+    setTimeout(() => $('notice').classList.add('hidden'), 8000);
+  }
+  const headless = args.includes('--headless');
+  // The window is the page: the game lays itself out for the page's size in CSS pixels and
+  // draws at the display's own pixels.
+  if (!args.includes('--size')) args.push('--size', `${Math.max(64, innerWidth)}x${Math.max(64, innerHeight)}`);
+
+  // --- the game's exit and its saves ---
+  const state = { exitCode: null };
+  let game = null;
+  let syncing = false, again = false;
+  function persist() {
+    if (!game) return;
+    if (syncing) { again = true; return; }
+    syncing = true;
+    game.FS.syncfs(false, err => {
+      syncing = false;
+      if (err) console.log(`twofloors: the saves could not be kept in the browser's storage: ${err}`);
+      if (again) { again = false; persist(); }
+    });
+  }
+  function toBase64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  window.twofloors = {
+    get exitCode() { return state.exitCode; },
+    /// The save folder's files by name, base64, once the folder has been loaded.
+    saves() {
+      return ready.then(() => {
+        const out = {};
+        for (const name of game.FS.readdir(SAVES)) {
+          const path = `${SAVES}/${name}`;
+          if (game.FS.isFile(game.FS.stat(path).mode)) out[name] = toBase64(game.FS.readFile(path));
+        }
+        return out;
+      });
+    },
+  };
+
+  // --- loading ---
+  function showProgress(text) {
+    const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+    if (!m) return;
+    const share = Math.min(1, Number(m[1]) / Math.max(1, Number(m[2])));
+    $('progress').style.width = `${(share * 100).toFixed(1)}%`;
+    $('percent').textContent = `${Math.floor(share * 100)}%`;
+  }
+  const ready = createTwofloors({
+    canvas,
+    print: line => console.log(line),
+    printErr: line => console.log(line),
+    setStatus: showProgress,
+    preRun: [module => {
+      module.FS.mkdir(SAVES);
+      module.FS.mount(module.FS.filesystems.IDBFS, {}, SAVES);
+      module.addRunDependency('saves');
+      module.FS.syncfs(true, err => {
+        if (err) console.log(`twofloors: the saves in the browser's storage could not be read: ${err}`);
+        module.removeRunDependency('saves');
+      });
+    }],
+    twofloorsPersistSaves: persist,
+    twofloorsEnded: code => {
+      state.exitCode = code;
+      console.log(`twofloors: exit ${code}`);
+      persist();
+    },
+  }).then(module => { game = module; });
+
+  function start() {
+    $('start').classList.add('hidden');
+    canvas.focus();
+    game.callMain(args);
+  }
+  ready.then(() => {
+    $('loading').classList.add('hidden');
+    if (headless) { start(); return; }
+    // The first touch starts the game: its sound may start inside that gesture.
+    const screen = $('start');
+    screen.classList.remove('hidden');
+    const go = event => {
+      event.preventDefault();
+      screen.removeEventListener('pointerup', go);
+      start();
+    };
+    screen.addEventListener('pointerup', go);
+  });
+
+  // No long-press menu, no gestures of the browser's own on the game.
+  addEventListener('contextmenu', e => e.preventDefault());
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick'])
+    document.addEventListener(type, e => { if (e.cancelable) e.preventDefault(); }, { passive: false });
+})();

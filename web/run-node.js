@@ -1,0 +1,38 @@
+#!/usr/bin/env node
+// Runs the browser build's game under node, headless: the same wasm as the page, for fast
+// checks that it plays as the desktop build does.
+//   node --no-experimental-fetch web/run-node.js SITE [--saves DIR] -- GAME-ARGS...
+// SITE is the built site folder; DIR (created if missing) is the save folder on disk, so
+// that its files can be compared with the desktop's. The exit status is the game's.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const argv = process.argv.slice(2);
+const dash = argv.indexOf('--');
+const own = dash < 0 ? argv : argv.slice(0, dash);
+const gameArgs = dash < 0 ? [] : argv.slice(dash + 1);
+const site = own[0];
+const savesAt = own.indexOf('--saves');
+const savesDir = savesAt >= 0 ? path.resolve(own[savesAt + 1]) : null;
+if (!site) {
+  console.error('usage: run-node.js SITE [--saves DIR] -- GAME-ARGS...');
+  process.exit(2);
+}
+
+const createTwofloors = require(path.resolve(site, 'twofloors.js'));
+createTwofloors({
+  // Trace lines and log lines go where the desktop's go.
+  print: line => process.stdout.write(line + '\n'),
+  printErr: line => process.stderr.write(line + '\n'),
+  locateFile: file => path.resolve(site, file),
+  preRun: [module => {
+    module.FS.mkdir('/saves');
+    if (savesDir) {
+      fs.mkdirSync(savesDir, { recursive: true });
+      module.FS.mount(module.FS.filesystems.NODEFS, { root: savesDir }, '/saves');
+    }
+  }],
+  twofloorsPersistSaves: () => {},
+  twofloorsEnded: code => { process.exitCode = code; },
+}).then(module => module.callMain(gameArgs));

@@ -148,9 +148,10 @@ public:
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* FindScene(std::string_view name) const;
     Scene* activeScene() const { return active_; }
-    /// The first data error the game cannot run on (a scene load that failed), or empty.
-    /// The application ends with a failure status once a frame leaves one behind.
-    const std::string& fatalError() const { return fatalError_; }
+    /// The first data error the game cannot run on (a scene load that failed), else the first
+    /// sequence ended by an exception (Scheduler::failure()), or empty. The application ends
+    /// with a failure status once a frame leaves one behind.
+    const std::string& fatalError() const { return fatalError_.empty() ? scheduler_.failure() : fatalError_; }
     /// Asks the application to end after this frame (the player chose to quit).
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -49,7 +49,7 @@ bool g_menuShown = false;
 void OnTraceLine(std::string_view line) {
     if (g_autoplay) g_autoplay->NoteTraceLine(line);
     if (line.ends_with("] page mainMenu")) g_menuShown = true;
-    if (g_printTrace) std::cerr << line << '\n';
+    if (g_printTrace) std::cerr << (std::string(line) + '\n');  // one write: a worker's log line cannot split it
 }
 }  // namespace
 

@@ -29,6 +29,8 @@
 //                  <color> tags, alignment, wrapping                           UI/Image.h, UI/Text.h
 //   CanvasGroup    widget groups: alpha, interactable, blocks touches          UI/CanvasGroup.h
 //   InputField, ScrollRect   text entry; a scroll view's content holder        UI/InputField.h, UI/ScrollRect.h
+//   utf8::Next, Following    UTF-8 stepped as the text widget draws it (one
+//                  mark per ill-formed byte); typing effects count with it     UI/Utf8.h
 //   Input          the pointer position, keys, the move vector of keys and
 //                  pads, the confirm and back actions                         Input/Input.h
 //   SpriteRenderer, Animator   world sprites, simple or tiled; float and bool parameters, a
@@ -66,4 +68,5 @@
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/ScrollRect.h"
 #include "Platform/UI/Text.h"
+#include "Platform/UI/Utf8.h"
 #include "Platform/World.h"

@@ -7,9 +7,14 @@ namespace tf {
 namespace {
 bool g_traceOn = false;
 long g_frame = 0;
+// One stdio call per line: the stream's lock then keeps a line whole against lines written at
+// the same time from another thread (the sound workers log too).
 void WriteStderr(std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    std::string whole;
+    whole.reserve(line.size() + 1);
+    whole += line;
+    whole += '\n';
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
 }
 void (*g_sink)(std::string_view) = &WriteStderr;
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace tf {
 
-/// Log lines the game writes for players and maintainers (save store lines, errors).
+/// Log lines the game writes for players and maintainers (save store lines, errors). Any
+/// thread may write them; each line reaches stderr whole.
 namespace Log {
 void Info(std::string_view line);
 void Error(std::string_view line);

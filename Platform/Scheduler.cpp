@@ -37,13 +37,20 @@ Sequence::~Sequence() {
 }
 
 void Sequence::promise_type::unhandled_exception() {
+    std::string what = "sequence '" + name + "'";
+    if (owner) what += " of " + owner->gameObject().Path();
     try {
         throw;
     } catch (const std::exception& e) {
-        Log::Error("sequence '" + name + "' failed: " + e.what());
+        what += " failed: ";
+        what += e.what();
     } catch (...) {
-        Log::Error("sequence '" + name + "' failed");
+        what += " failed";
     }
+    Log::Error(what);
+    // A flow cut off half-way (a scene switch under its cover) leaves the game stuck, so the
+    // run ends with a failure instead of going on as if it worked.
+    if (scheduler) scheduler->NoteFailure(std::move(what));
     stopRequested = true;  // ends like a stopped sequence: a waiter is abandoned
 }
 
@@ -91,6 +98,10 @@ void SequenceHandle::DetachAll(Sequence::promise_type& p) {
 }
 
 void EnqueueWait(Sequence::promise_type& p) { p.scheduler->Enqueue(p); }
+
+void Scheduler::NoteFailure(std::string what) {
+    if (failure_.empty()) failure_ = std::move(what);
+}
 
 double detail::GameNow(const Sequence::promise_type& p) { return p.scheduler->clock().gameTime; }
 double detail::RealNow(const Sequence::promise_type& p) { return p.scheduler->clock().realTime; }

@@ -60,6 +60,9 @@ public:
     int WaitingCount() const;
     /// One line per waiting sequence: owner object, name and what it waits for.
     std::string Describe() const;
+    /// The first sequence that ended by an exception: its name, owner and the exception's
+    /// message; empty while none has.
+    const std::string& failure() const { return failure_; }
 
 private:
     // Sequences start and stop through their owning component, resume in the world's frame
@@ -67,6 +70,7 @@ private:
     friend class Component;
     friend class World;
     friend void EnqueueWait(Sequence::promise_type& p);
+    friend struct Sequence::promise_type;  // reports an exception that ended its sequence
 
     /// Takes ownership of `seq`, links it to `owner` and runs it at once up to its first wait.
     SequenceHandle Start(Component& owner, std::string_view name, Sequence seq);
@@ -78,6 +82,8 @@ private:
     void RunFrameWaits();
     /// Puts `p` on the list of the wait its promise describes.
     void Enqueue(Sequence::promise_type& p);
+    /// Keeps `what` as the failure unless an earlier one is kept.
+    void NoteFailure(std::string what);
 
 
     void Resume(Sequence::promise_type& p);
@@ -88,6 +94,7 @@ private:
     WaitList frameWaits_, fixedWaits_;
     WaitList freshFrameWaits_, freshFixedWaits_;
     bool inFramePhase_ = false, inFixedPhase_ = false;
+    std::string failure_;
 };
 
 }  // namespace tf

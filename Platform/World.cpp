@@ -204,17 +204,30 @@ GameObject* World::FindByPath(std::string_view path) const {
 }
 
 GameObject* World::Instantiate(std::string_view prefabPath, GameObject* parent) {
-    std::string why;
-    const auto text = resources_.LoadText(prefabPath, kPrefabFile, &why);
-    if (!text) {
-        // A missing prefab stays quiet (the caller decides); one that cannot be read is a fault.
-        if (!resources_.FindFile(prefabPath).empty()) Log::Error(why);
-        return nullptr;
+    // A prefab is read once: a page of many rows made from one prefab would otherwise read
+    // and parse its file for every row.
+    auto cached = prefabs_.find(prefabPath);
+    if (cached == prefabs_.end()) {
+        std::string why;
+        const auto text = resources_.LoadText(prefabPath, kPrefabFile, &why);
+        if (!text) {
+            // A missing prefab stays quiet (the caller decides); one that cannot be read is a fault.
+            if (!resources_.FindFile(prefabPath).empty()) Log::Error(why);
+            return nullptr;
+        }
+        std::string file = resources_.FindFile(prefabPath);
+        try {
+            auto def = std::make_shared<const ObjectDef>(ParsePrefabText(*text, file));
+            cached = prefabs_.emplace(std::string(prefabPath), ParsedPrefab{std::move(file), std::move(def)}).first;
+        } catch (const SceneError& e) {
+            Log::Error(e.what());
+            return nullptr;
+        }
     }
-    const std::string file = resources_.FindFile(prefabPath);
+    const ParsedPrefab& prefab = cached->second;
     std::unique_ptr<GameObject> obj;
     try {
-        obj = BuildObject(*this, ParsePrefabText(*text, file), file);
+        obj = BuildObject(*this, *prefab.def, prefab.file);
     } catch (const SceneError& e) {
         Log::Error(e.what());
         return nullptr;

@@ -15,6 +15,7 @@
 //   8. queued destroys, then pending scene loads and unloads (a finished load has created
 //      and activated its objects before it counts as completed)
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ namespace tf {
 class Component;
 class EventSystem;
 class GameObject;
+struct ObjectDef;
 class PhysicsSystem2D;
 class Scene;
 class SpriteList;
@@ -148,9 +150,10 @@ public:
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* FindScene(std::string_view name) const;
     Scene* activeScene() const { return active_; }
-    /// The first data error the game cannot run on (a scene load that failed), or empty.
-    /// The application ends with a failure status once a frame leaves one behind.
-    const std::string& fatalError() const { return fatalError_; }
+    /// The first data error the game cannot run on (a scene load that failed), else the first
+    /// sequence ended by an exception (Scheduler::failure()), or empty. The application ends
+    /// with a failure status once a frame leaves one behind.
+    const std::string& fatalError() const { return fatalError_.empty() ? scheduler_.failure() : fatalError_; }
     /// Asks the application to end after this frame (the player chose to quit).
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -212,6 +215,11 @@ private:
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<std::unique_ptr<PendingOp>> pendingOps_;
+    struct ParsedPrefab {
+        std::string file;  ///< where it was read from, for messages
+        std::shared_ptr<const ObjectDef> def;
+    };
+    std::map<std::string, ParsedPrefab, std::less<>> prefabs_;  ///< by resource path, read once
     std::string fatalError_;
     bool quitRequested_ = false;
 };

@@ -15,14 +15,6 @@ constexpr char kBannerLead[] = "恭 喜 你 解 锁 结 局 ";
 constexpr char kHighlightOpen[] = "<color=#b5b5b5><b>";
 constexpr char kHighlightClose[] = "</b></color>";
 
-/// Bytes of the UTF-8 character that begins with `lead` (1 for a stray continuation byte).
-size_t CharLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
 void SetActive(tf::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
@@ -170,7 +162,8 @@ tf::Sequence EndingShow::IE_Set_contentsBox() {
         if (contentTextBox) contentTextBox->text = shown;
     };
     for (size_t i = 0; i < paragraph.size();) {
-        const size_t length = std::min(CharLength(static_cast<unsigned char>(paragraph[i])), paragraph.size() - i);
+        // One character as the text widget draws it: an ill-formed byte is a character alone.
+        const size_t length = tf::utf8::Following(paragraph, i) - i;
         const std::string c = paragraph.substr(i, length);
         if (c == "@") {
             mode = Mode::start;

@@ -25,11 +25,7 @@ void SetActive(tf::GameObject* o, bool on) {
 
 // --- participant ---
 
-void ProfileManager::GetComponent() {
-    EventHandler::Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
-    EventHandler::Event_ItemGet.Subscribe(kItemGet(this));
-    GetAllProfiles();
-}
+void ProfileManager::GetComponent() { GetAllProfiles(); }
 
 void ProfileManager::Restart() {
     ExitGame();
@@ -47,6 +43,10 @@ void ProfileManager::AfterChangeMap() { UpdateAllUI(); }
 void ProfileManager::Awake() {
     Instance = this;
     InitializationBaseClass::Awake();  // GetComponent
+    // Here, once, rather than in GetComponent, which Initialize runs again: OnDestroy takes
+    // out one entry of each.
+    EventHandler::Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
+    EventHandler::Event_ItemGet.Subscribe(kItemGet(this));
 }
 
 void ProfileManager::OnDestroy() {
@@ -68,10 +68,14 @@ void ProfileManager::Update() {
 
 void ProfileManager::GetAllProfiles() {
     // A head hidden in the scene still belongs to the bar and keeps its key.
+    // Found again on a second call: the heads already listed let go of this bar first, so
+    // that a touch selects once.
+    const auto select = GameEvent<ProfileGUI*>::Bind<&ProfileManager::SelectThis>(this);
+    for (ProfileGUI* head : profileGUIs) head->OnClick.Unsubscribe(select);
     profileGUIs = gameObject().GetComponentsInChildren<ProfileGUI>(true);
     btn_cheat = gameObject().FindChild("btn_cheat");
     obj_book = gameObject().FindChild("icon_book");
-    for (ProfileGUI* head : profileGUIs) head->OnClick.Subscribe(GameEvent<ProfileGUI*>::Bind<&ProfileManager::SelectThis>(this));
+    for (ProfileGUI* head : profileGUIs) head->OnClick.Subscribe(select);
 }
 
 void ProfileManager::UpdateAllUI() {

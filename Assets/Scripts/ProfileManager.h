@@ -27,7 +27,7 @@ public:
 
     // --- participant ---
     int Priority() const override { return 4; }
-    /// Listens for characters joining and items picked up, then GetAllProfiles.
+    /// GetAllProfiles.
     void GetComponent() override;
     /// ExitGame; every head set up for a new run (only ro_m in colour and selected); the book
     /// icon and the cheat button set for this run.
@@ -39,6 +39,7 @@ public:
     void AfterChangeMap() override;
 
     // --- hooks ---
+    /// Instance, GetComponent, then listens for characters joining and items picked up.
     void Awake() override;
     void OnDestroy() override;
     /// The number keys, in play and while no fade runs.

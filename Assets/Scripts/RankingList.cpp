@@ -57,18 +57,18 @@ tf::Sequence RankingList::_UpdateUI() {
     if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
     tf::GameObject* holder = gameObject().Find("rankingList/Canvas/scroll/Viewport/Content");
     trs_scroll = holder ? holder->GetComponent<tf::RectTransform>() : nullptr;
-    if (holder) {
-        // Destroys happen at the end of the frame, so the first child is a new one each time.
-        while (holder->childCount() > 0) {
-            world().Destroy(*holder->GetChild(0));
-            co_await tf::NextFrame{};
-        }
+    if (holder && holder->childCount() > 0) {
+        // All at once: the page waits under its cover until the rows are made, and a long
+        // list taken one a frame kept it there for many seconds.
+        for (int i = 0; i < holder->childCount(); ++i) world().Destroy(*holder->GetChild(i));
+        co_await tf::NextFrame{};  // destroys happen at the end of the frame
     }
     if (trs_scroll) trs_scroll->sizeDelta.y = 0;
-    for (int i = 0; i < SaveManager::playerDataList.Count(); ++i) {
-        CreatOneSlot(SaveManager::playerDataList[i], i, kSlotPrefab, trs_scroll);
-        co_await tf::NextFrame{};
-    }
+    // A ranking kept longer than the limit (the limit lowered in the settings panel, or an
+    // edited save) shows only the places a run can still take.
+    const int rows = std::min(SaveManager::playerDataList.Count(), std::max(Settings::rankingListCountMax, 0));
+    for (int i = 0; i < rows; ++i) CreatOneSlot(SaveManager::playerDataList[i], i, kSlotPrefab, trs_scroll);
+    co_await tf::NextFrame{};
     SetScrollPos();
     UIManager::nowPlayerRankIndex = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The ranking page: one row per ranking entry, best first, made from the resource
-// "Prefab/rankSlot" below the scroll view's content holder, one row per frame; the view then
-// scrolls so that the entry just made (UIManager::nowPlayerRankIndex) sits in the middle of
-// the visible rows, and its row shows the marker. Escape or a pad's B goes back to the main
+// The ranking page: one row per ranking entry within Settings::rankingListCountMax, best
+// first, made from the resource "Prefab/rankSlot" below the scroll view's content holder, all
+// in one frame; the view then scrolls so that the entry just made
+// (UIManager::nowPlayerRankIndex) sits in the middle of the visible rows, and its row shows
+// the marker. Escape or a pad's B goes back to the main
 // page. Sits on the UI manager's object.
 //
 // The content holder "rankingList/Canvas/scroll/Viewport/Content" is anchored at the top of
@@ -35,8 +36,9 @@ public:
     void SetScrollPos();
 
     // --- sequences ---
-    /// The page's update sequence: menu music, the old rows removed one per frame, the rows
-    /// made one per frame, the scroll position, and the highlight index cleared.
+    /// The page's update sequence: menu music, the old rows removed, then in the next frame
+    /// the rows of the places within the limit made, and in the frame after the scroll
+    /// position set and the highlight index cleared.
     tf::Sequence _UpdateUI();
 
 private:

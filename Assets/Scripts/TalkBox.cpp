@@ -346,7 +346,8 @@ std::string TalkBox::ShowTyped(tf::Text* text, const std::string& content, size_
     if (text) {
         // The whole line stays the text, so its layout never changes while it is revealed.
         if (text->text != content) text->text = content;
-        text->visibleCharacters = prefix.characters;
+        // Once the whole line is out, all of it is drawn, whatever the count says.
+        text->visibleCharacters = prefix.bytes == content.size() ? -1 : prefix.characters;
     }
     return content.substr(0, prefix.bytes);
 }

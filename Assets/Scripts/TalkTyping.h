@@ -3,10 +3,13 @@
 // basic plane takes two); the text shown is always whole characters, so a step that ends
 // inside such a pair shows the text up to the character before it.
 //
-// Bytes that are not valid UTF-8 count as one character of one unit each, as the text widget
-// draws them (one replacement mark per byte).
+// Characters are stepped with the text widget's own decoder, so the count shown is the count
+// it draws: bytes that are not well-formed UTF-8 (overlong forms, surrogates, values above
+// U+10FFFF, sequences cut short) are one character of one unit each, one replacement mark.
 #include <cstddef>
 #include <string_view>
+
+#include "Platform/UI/Utf8.h"
 
 struct TypedPrefix {
     size_t bytes = 0;       ///< length of the shown text in UTF-8 bytes
@@ -17,27 +20,7 @@ namespace talk_typing {
 
 /// Decodes the character at `i`, advances `i` past it and returns its 16-bit units (1 or 2).
 inline int NextCharacter(std::string_view s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    size_t n = 0;
-    if (c < 0x80) n = 0;
-    else if ((c >> 5) == 0x6) n = 1;
-    else if ((c >> 4) == 0xE) n = 2;
-    else if ((c >> 3) == 0x1E) n = 3;
-    else {
-        ++i;
-        return 1;
-    }
-    if (i + n >= s.size()) {  // cut short: one replacement mark for the lead byte
-        ++i;
-        return 1;
-    }
-    for (size_t k = 1; k <= n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
-            ++i;
-            return 1;
-        }
-    i += n + 1;
-    return n == 3 ? 2 : 1;  // four-byte characters lie outside the basic plane
+    return tf::utf8::Next(s, i) > 0xFFFF ? 2 : 1;  // outside the basic plane: a surrogate pair
 }
 
 }  // namespace talk_typing

@@ -9,6 +9,8 @@
 #include "Assets/Scripts/Settings.h"
 #include "PagesTestSupport.h"
 #include "Platform/Render/SpriteSource.h"
+#include "Platform/UI/Utf8.h"
+#include "support/Utf8Cases.h"
 
 namespace game_test {
 namespace {
@@ -84,6 +86,33 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"StrayNumberSignIsDropped", "x#y", {"x", "xy"}},
         TypingCase{"SecondAtSignInsideAStretchIsDropped", "@a@b#c", {Grey("a"), Grey("a") + Grey("b"), Grey("a") + Grey("b") + "c"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Each step shows one more character as the text widget draws it, ill-formed bytes one each,
+// so a stretch never wraps part of a character in its tags.
+class PagesTypingUtf8Test : public PagesEndingShowTest, public ::testing::WithParamInterface<tf::test::Utf8Row> {};
+
+TEST_P(PagesTypingUtf8Test, EachStepIsOneCharacterOfTheWidget) {
+    const tf::test::Utf8Row& row = GetParam();
+    OpenEnding(GameState::ending, 2, {row.bytes, "@" + row.bytes + "#"});
+    const auto plain = TypeParagraph();
+    EXPECT_EQ(plain.size(), row.decoded.size());
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(plain.back(), row.bytes);
+
+    const auto grey = TypeParagraph();
+    std::string expected;
+    for (size_t i = 0; i < row.bytes.size();) {
+        const size_t from = i;
+        tf::utf8::Next(row.bytes, i);
+        expected += Grey(row.bytes.substr(from, i - from));
+    }
+    EXPECT_EQ(grey.size(), row.decoded.size());
+    ASSERT_FALSE(grey.empty());
+    EXPECT_EQ(grey.back(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagesTypingUtf8Test, ::testing::ValuesIn(tf::test::Utf8Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PagesEndingShowTest, AParagraphOfOnlyTheMarkersShowsNothingAndItsArrowAtOnce) {
     OpenEnding(GameState::ending, 2, {"@#", "next"});

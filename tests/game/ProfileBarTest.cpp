@@ -258,4 +258,23 @@ TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
 }
 
 }  // namespace
+TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheHubWhenDestroyed) {
+    const size_t joins = EventHandler::Event_CharaEnterTeam.Count(), items = EventHandler::Event_ItemGet.Count();
+    const size_t clicks = bar->profileGUIs.front()->OnClick.Count();
+    bar->Initialize();
+    bar->Initialize();
+    EXPECT_EQ(EventHandler::Event_CharaEnterTeam.Count(), joins);
+    EXPECT_EQ(EventHandler::Event_ItemGet.Count(), items);
+    EXPECT_EQ(bar->profileGUIs.front()->OnClick.Count(), clicks);
+
+    world().Destroy(bar->gameObject());
+    Frames(1);
+    ASSERT_EQ(ProfileManager::Instance, nullptr);
+    // No entry is left that would call the freed bar.
+    EXPECT_EQ(EventHandler::Event_CharaEnterTeam.Count(), joins - 1);
+    EXPECT_EQ(EventHandler::Event_ItemGet.Count(), items - 1);
+    EventHandler::Call_Event_ItemGet();
+    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
+}
+
 }  // namespace game_test

@@ -149,6 +149,41 @@ TEST_F(RankingListTest, EachOpeningRebuildsTheRowsFromTheRanking) {
     EXPECT_TRUE(Rows().empty());
 }
 
+// A long ranking (an edited save, or one kept while the limit was lowered): the page opens at
+// once, with the places within the limit only.
+struct LongRankingCase {
+    const char* name;
+    int entries;
+    int limit;
+    size_t rows;
+};
+void PrintTo(const LongRankingCase& c, std::ostream* os) { *os << c.name; }
+
+class LongRankingTest : public RankingListTest, public ::testing::WithParamInterface<LongRankingCase> {};
+
+TEST_P(LongRankingTest, OpensWithinASecondWithTheRowsWithinTheLimit) {
+    const LongRankingCase& c = GetParam();
+    SaveManager::playerDataList = RankingOf(c.entries);
+    Settings::rankingListCountMax = c.limit;
+    UIManager::Instance->ChangePage(UIPage::rankingList);
+    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }, 60))
+        << "the page took more than a second of frames to open";
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), c.rows);
+    if (!rows.empty()) EXPECT_EQ(rows.back()->rank->text, std::to_string(c.rows));
+    // Opened again, the rows of the first opening go at once too.
+    UIManager::Instance->ChangePage(UIPage::rankingList);
+    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }, 60));
+    EXPECT_EQ(Rows().size(), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongRankingTest,
+                         ::testing::Values(LongRankingCase{"ThousandsUnderTheDefaultLimit", 1400, 15, 15},
+                                           LongRankingCase{"LimitLoweredBelowTheStoredLength", 20, 5, 5},
+                                           LongRankingCase{"LimitRaisedAboveALongList", 300, 100000, 300},
+                                           LongRankingCase{"LimitOfZero", 10, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RankingListTest, EscapeOrAPadsBGoesBackToTheMainPage) {
     SaveManager::playerDataList = RankingOf(2);
     OpenRankingPage();

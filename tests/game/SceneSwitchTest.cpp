@@ -1,6 +1,8 @@
 // The scene switch on the fixture floors: which broadcast reaches whom in each situation, the
 // order of fade, events, unload and load, the new run's after-fade step, and what a switch does
 // when the target is already loaded or a second switch is asked for.
+#include <stdexcept>
+
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -235,6 +237,26 @@ TEST_F(SceneSwitchTest, ASwitchToTheFloorAlreadyActiveKeepsItLoaded) {
                                                      "Floor1.BeforeChangeMap", "event.AfterLoadNewScene",
                                                      "Persistent.AfterChangeMap", "Floor1.AfterChangeMap"}));
     EXPECT_EQ(GameManager::gameState, GameState::play);
+}
+
+// --- a switch that fails half-way ---
+
+struct ThrowingSceneEvent {
+    void BeforeUnload() { throw std::runtime_error("a broken room"); }
+};
+
+TEST_F(SceneSwitchTest, AThrowUnderTheCoverEndsTheRunWithAFatalError) {
+    ToFloor1InPlay();
+    ThrowingSceneEvent thrower;
+    EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
+    gm().ChangeMapScene("Floor2", {}, {1, 0});
+    // The screen stays covered with nothing left to uncover it: the run must not go on as a
+    // working game.
+    ASSERT_TRUE(RunUntil([&] { return !world().fatalError().empty(); }, 600)) << "the failed switch went unreported";
+    EventHandler::Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
+    EXPECT_NE(world().fatalError().find("sequence '_FadeAndSwitchScenes' of /SceneControllerManager failed: a broken room"),
+              std::string::npos)
+        << world().fatalError();
 }
 
 // --- a second request while a switch runs ---

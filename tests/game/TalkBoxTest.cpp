@@ -196,6 +196,14 @@ TEST_F(TalkBoxTest, ACharacterOfTwoUnitsIsNeverShownByHalf) {
               (std::vector<std::string>{"", "a", "a", "a😀", "a😀b"}));
 }
 
+TEST_F(TalkBoxTest, AFinishedLineIsDrawnWhole) {
+    TypedTexts("pair", tb->txt_content, tb->arrow);
+    EXPECT_EQ(tb->txt_content->visibleCharacters, -1) << "every glyph of a typed line is drawn, however it was counted";
+    tb->ExitGame();
+    TypedTexts("black5", tb->txt_blackText, tb->arrow_black);
+    EXPECT_EQ(tb->txt_blackText->visibleCharacters, -1);
+}
+
 TEST_F(TalkBoxTest, AFinishedLineStaysForTheSentenceWaitThenTheNextStarts) {
     ASSERT_TRUE(tb->PlayAllTalk("two", nullptr));
     ASSERT_TRUE(RunUntil([&] { return tb->arrow->activeSelf(); }, 100));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "Recorder.h"
 #include "support/EngineAccess.h"
@@ -624,6 +625,39 @@ TEST_F(SequenceTest, DescribeListsWhatEachLiveSequenceWaitsFor) {
     EXPECT_NE(listing.find("Runner Blink waits game-seconds"), std::string::npos) << listing;
     EXPECT_NE(listing.find("Runner Typing waits next-frame"), std::string::npos) << listing;
     EXPECT_EQ(world.scheduler().WaitingCount(), 2);
+}
+
+
+// --- a sequence that throws ---
+
+Sequence ThrowAfterAFrame(int* guardsGone) {
+    Guard guard(guardsGone);
+    co_await NextFrame{};
+    throw std::runtime_error("the talk table has no line 7");
+}
+
+TEST_F(SequenceTest, AThrowEndsTheSequenceAndBecomesTheWorldsFatalError) {
+    owner.StartSequence("outer", [](Component* self, int* gone, std::vector<std::string>* log) -> Sequence {
+        co_await self->StartSequence("Switch", ThrowAfterAFrame(gone));
+        log->push_back("outer resumed");
+    }(&owner, &guardsGone, &events));
+    EXPECT_TRUE(world.fatalError().empty());
+    Frames(2);
+    // The failing one names itself, its owner and the reason; whoever waited on it is
+    // abandoned, as for a stopped sequence.
+    EXPECT_EQ(world.fatalError(), "sequence 'Switch' of /Runner failed: the talk table has no line 7");
+    EXPECT_EQ(guardsGone, 1);
+    EXPECT_FALSE(owner.IsSequenceRunning("outer"));
+    Frames(3);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(world.scheduler().WaitingCount(), 0);
+}
+
+TEST_F(SequenceTest, TheFirstThrowIsTheOneKept) {
+    owner.StartSequence("First", ThrowAfterAFrame(&guardsGone));
+    owner.StartSequence("Second", ThrowAfterAFrame(&guardsGone));
+    Frames(2);
+    EXPECT_EQ(world.fatalError(), "sequence 'First' of /Runner failed: the talk table has no line 7");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Well-formed and ill-formed UTF-8, each with what the interface's decoder makes of it: every
-// ill-formed byte becomes one U+FFFD. Shared by the decoder's tests and the saved name's.
+// ill-formed byte becomes one U+FFFD. Shared by the decoder's tests, the saved name's and the
+// typing effects'.
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ inline const std::vector<Utf8Row>& Utf8Rows() {
         Utf8Row{"OverlongSlash", "\xc0\xaf", U"\uFFFD\uFFFD"},
         Utf8Row{"OverlongTwoAsThree", "\xe0\x80\xaf", U"\uFFFD\uFFFD\uFFFD"},
         Utf8Row{"OverlongThreeAsFour", "\xf0\x80\x80\xaf", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        Utf8Row{"OverlongFFFFAsFour", "\xf0\x8f\xbf\xbf", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
         Utf8Row{"BeyondU10FFFF", "\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
         Utf8Row{"LeadF5", "\xf5\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
         // Cut short, by the end or by the next character.
@@ -49,6 +51,7 @@ inline const std::vector<Utf8Row>& Utf8Rows() {
         Utf8Row{"ThreeCutByTheEnd", "\xe7\x8e", U"\uFFFD\uFFFD"},
         Utf8Row{"FourCutByTheEnd", "\xf0\x9f\x98", U"\uFFFD\uFFFD\uFFFD"},
         Utf8Row{"ThreeCutByAscii", "\xe7\x8ex", U"\uFFFD\uFFFDx"},
+        Utf8Row{"FourCutByChinese", "\xf0\x9f\xe7\x8e\xa9", U"\uFFFD\uFFFD\u73a9"},
         Utf8Row{"LoneContinuation", "a\x80" "b", U"a\uFFFDb"},
         Utf8Row{"ByteFF", "\xff", U"\uFFFD"}};
     return rows;

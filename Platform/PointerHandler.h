@@ -7,8 +7,8 @@ namespace tf {
 
 /// A pointer (touch or mouse) event in screen space, reference-resolution pixels.
 struct PointerEvent {
-    Vector2 position;
-    int pointerId = 0;
+    Vector2 position;   ///< where the pointer is; for a press handed on by a drag, where it went down
+    int pointerId = 0;  ///< the pointer (Input.h: kMousePointer or a finger), to follow it with Input::PointerPosition
 };
 
 /// Implemented beside Component by the behaviours that react to presses.
@@ -20,6 +20,10 @@ public:
     virtual void OnPointerUp(const PointerEvent&) {}
     /// The press was released over the object it went down on, without dragging.
     virtual void OnPointerClick(const PointerEvent&) {}
+    /// True for a receiver that wants taps only: a press on it that becomes a drag is taken
+    /// from it (OnPointerUp, no click) and handed to the receiver beneath, as if it had gone
+    /// down there, so a thumb that starts a walk on a dialogue box still walks.
+    virtual bool PassesDragsOn() const { return false; }
 
 protected:
     ~PointerHandler() = default;

@@ -96,7 +96,8 @@ bool Input::ApplyPointer(const InputEvent& e) {
         if (!primary_) primary_ = e.pointer;
     }
     const bool primary = primary_ == e.pointer;
-    if (primary || !primary_) pointer_ = e.position;
+    // With nothing down, the mouse moving over the screen is where the pointer is.
+    if (primary || (!primary_ && e.pointer == kMousePointer)) pointer_ = e.position;
     if (e.type == T::PointerUp) {
         p->down = false;
         if (primary) primary_.reset();

@@ -120,14 +120,14 @@ void EventSystem::Move(World& world, int pointer, Vector2 p) {
     Press& press = it->second;
     if (!press.dragging && (p - press.pressAt).SqrMagnitude() > dragThreshold_ * dragThreshold_) {
         press.dragging = true;
-        HandDragOn(world, pointer, press);
+        HandDragOn(world, pointer, press, p);
     }
     if (press.dragging && StillExists(world, press.drag, press.dragPath))
         if (auto* scroll = press.drag->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) scroll->OnDrag(DragKey{}, p - press.last);
     press.last = p;
 }
 
-void EventSystem::HandDragOn(World& world, int pointer, Press& press) {
+void EventSystem::HandDragOn(World& world, int pointer, Press& press, Vector2 p) {
     if (!StillExists(world, press.target, press.targetPath)) return;
     const auto passes = [](const GameObject& o) {
         for (const auto& c : o.components())
@@ -140,7 +140,7 @@ void EventSystem::HandDragOn(World& world, int pointer, Press& press) {
     GameObject* to = below.object && below.interactable ? ReceiverOf(below.object) : nullptr;
     press.target = to;
     press.targetPath = to ? to->Path() : std::string();
-    world.SendPointer(PointerKey{}, kPointerUp, *from, PointerEvent{press.last, pointer});
+    world.SendPointer(PointerKey{}, kPointerUp, *from, PointerEvent{p, pointer, true});
     if (to && StillExists(world, to, press.targetPath)) world.SendPointer(PointerKey{}, kPointerDown, *to, PointerEvent{press.pressAt, pointer});
 }
 
@@ -151,7 +151,7 @@ void EventSystem::Up(World& world, int pointer, Vector2 p) {
     presses_.erase(it);
     if (!StillExists(world, press.target, press.targetPath)) return;
     GameObject* target = press.target;
-    world.SendPointer(PointerKey{}, kPointerUp, *target, PointerEvent{p, pointer});
+    world.SendPointer(PointerKey{}, kPointerUp, *target, PointerEvent{p, pointer, press.dragging});
     if (!press.dragging && StillExists(world, target, press.targetPath)) {
         const UIHit hit = HitTest(world, p);
         if (hit.object && hit.interactable && ReceiverOf(hit.object) == target)

@@ -65,7 +65,7 @@ private:
     void Move(World& world, int pointer, Vector2 p);
     void Up(World& world, int pointer, Vector2 p);
     /// The press has just become a drag: a receiver that passes drags on hands it below.
-    void HandDragOn(World& world, int pointer, Press& press);
+    void HandDragOn(World& world, int pointer, Press& press, Vector2 p);
     /// True when `object` is still in a loaded scene under the path it had.
     static bool StillExists(const World& world, const GameObject* object, const std::string& path);
 

@@ -4,7 +4,8 @@
 //
 //   GameObject     hierarchy, activation, lookup by name or path, components   GameObject.h
 //   Component      hooks in a fixed order; sequences owned by the component     Component.h
-//   PointerHandler pointer down, up and click, for behaviours that take presses PointerHandler.h
+//   PointerHandler pointer down, up and click, for behaviours that take presses;
+//                  a tap-only receiver passes drags on to what lies beneath    PointerHandler.h
 //   Sequence       coroutines: NextFrame, NextFixedStep, WaitSeconds,
 //                  WaitRealSeconds, WaitWhile, a SequenceHandle, an AsyncOperation Sequence.h
 //   World          scenes (load, unload, active), FindByPath, Instantiate,
@@ -31,8 +32,9 @@
 //   InputField, ScrollRect   text entry; a scroll view's content holder        UI/InputField.h, UI/ScrollRect.h
 //   utf8::Next, Following    UTF-8 stepped as the text widget draws it (one
 //                  mark per ill-formed byte); typing effects count with it     UI/Utf8.h
-//   Input          the pointer position, keys, the move vector of keys and
-//                  pads, the confirm and back actions                         Input/Input.h
+//   Input          the primary pointer's position, each pointer's (a press's
+//                  pointerId), keys, the move vector of keys and pads, the
+//                  confirm and back actions                                   Input/Input.h
 //   SpriteRenderer, Animator   world sprites, simple or tiled; float and bool parameters, a
 //                  controller resource "Anim/<name>" replaceable while running Render/*.h
 //   Rigidbody2D    a body's velocity and kind (SetBodyType), bullet, mass      Physics/Rigidbody2D.h

@@ -105,9 +105,9 @@ void AttentionGlobalButton::OnPointerDown(const tf::PointerEvent&) {
     ShowSprite(spr_click);
 }
 
-void AttentionGlobalButton::OnPointerUp(const tf::PointerEvent&) {
+void AttentionGlobalButton::OnPointerUp(const tf::PointerEvent& e) {
     ShowSprite(spr_normal);
-    if (AttentionGlobal::Instance) AttentionGlobal::Instance->ShowOrClose(false);
+    if (!e.dragged && AttentionGlobal::Instance) AttentionGlobal::Instance->ShowOrClose(false);
 }
 
 void AttentionGlobalButton::ShowSprite(const std::string& sprite) {

@@ -66,8 +66,8 @@ private:
 };
 
 /// The notice's close button: a press shows the pressed sprite and plays the confirm sound;
-/// the release of that press closes the notice (wherever the pointer is then, as the menu's
-/// buttons do). Presses arrive only while the notice is fully open.
+/// the release of that press closes the notice (wherever the pointer is then, unless the
+/// press was a drag, as the menu's buttons do). Presses arrive only while the notice is fully open.
 class AttentionGlobalButton : public tf::Component, public tf::PointerHandler {
 public:
     std::string spr_normal;  ///< sprite while raised; empty keeps the image's own

@@ -11,9 +11,9 @@ void Button::OnPointerDown(const tf::PointerEvent&) {
     ShowSprite(spr_click);
 }
 
-void Button::OnPointerUp(const tf::PointerEvent&) {
+void Button::OnPointerUp(const tf::PointerEvent& e) {
     ShowSprite(spr_normal);
-    Act();
+    if (!e.dragged) Act();
 }
 
 void Button::Act() {

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's push button. Its kind (`btnType`) names what a release does; the sprites show
 // it raised and pressed. A press plays the confirm sound; the release of that press acts,
-// wherever the pointer is then (a finger that slid off still counts).
+// wherever the pointer is then, unless the press was a drag (a thumb that slid off does not
+// press it).
 #include <string>
 
 #include "Assets/Scripts/Enums.h"

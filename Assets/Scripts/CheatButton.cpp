@@ -4,9 +4,9 @@
 
 void CheatButton::OnPointerDown(const tf::PointerEvent&) { Tint(0.7f); }
 
-void CheatButton::OnPointerUp(const tf::PointerEvent&) {
+void CheatButton::OnPointerUp(const tf::PointerEvent& e) {
     Tint(1);
-    if (GameManager::Instance) GameManager::Instance->Cheat();
+    if (!e.dragged && GameManager::Instance) GameManager::Instance->Cheat();
 }
 
 void CheatButton::Tint(float shade) {

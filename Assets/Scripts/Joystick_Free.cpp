@@ -9,22 +9,30 @@ void Joystick_Free::GetComponent() {
     RT_Handle = handle ? handle->GetComponent<tf::RectTransform>() : nullptr;
 }
 
-tf::Vector2 Joystick_Free::PointerInCanvas() const {
-    const auto* input = world().GetService<tf::Input>();
+tf::Vector2 Joystick_Free::InCanvas(tf::Vector2 screen) const {
     tf::Vector2 local{};
-    if (input && parentCanvas)
-        tf::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parentCanvas, input->pointerPosition(), local);
+    if (parentCanvas) tf::RectTransformUtility::ScreenPointToLocalPointInRectangle(*parentCanvas, screen, local);
     return local;
 }
 
-void Joystick_Free::OnPointerDown(const tf::PointerEvent&) {
+tf::Vector2 Joystick_Free::PointerInCanvas() const {
+    const auto* input = world().GetService<tf::Input>();
+    if (!input) return {};
+    return InCanvas(input->PointerPosition(pointerId).value_or(input->pointerPosition()));
+}
+
+void Joystick_Free::OnPointerDown(const tf::PointerEvent& e) {
     if (joystick) joystick->SetActive(true);
-    pos_center = PointerInCanvas();
+    // Where the press went down: the pointer itself, or for a drag handed on from a dialogue
+    // box above, the point where that drag began.
+    pos_center = InCanvas(e.position);
     if (RT_joystick) RT_joystick->anchoredPosition = pos_center;
+    pointerId = e.pointerId;
     inFinger = true;
 }
 
-void Joystick_Free::OnPointerUp(const tf::PointerEvent&) {
+void Joystick_Free::OnPointerUp(const tf::PointerEvent& e) {
+    if (e.pointerId != pointerId) return;  // a thumb whose press another one took over
     if (joystick) joystick->SetActive(false);
     inFinger = false;
 }

@@ -4,6 +4,9 @@
 // is the knob's offset over the radius; when the finger lifts the joystick hides and the
 // vector returns to zero on the next frame. While no finger is down the keys (WASD, arrows)
 // and gamepads (left stick, d-pad) steer through the same vector.
+// The joystick follows the pointer that pressed it (with one finger, the primary pointer), so
+// another thumb may tap elsewhere meanwhile; a second press on it takes it over, and then only
+// that pointer's release lets it go.
 #include "Platform/Engine.h"
 
 class Joystick_Free : public tf::Component, public tf::PointerHandler {
@@ -18,6 +21,7 @@ public:
     tf::RectTransform* RT_Handle = nullptr;       ///< "Joystick/Handle": the knob, offset from the base
     tf::Vector2 pos_center{};                     ///< the base's centre, local units of parentCanvas
     bool inFinger = false;                        ///< between pointer down and pointer up
+    int pointerId = tf::kMousePointer;            ///< the pointer that holds it
 
     void Awake() override { Instance = this; }
     void OnEnable() override { GetComponent(); }
@@ -32,6 +36,8 @@ public:
 
 private:
     void GetComponent();
-    /// The current pointer position in local units of parentCanvas.
+    /// A screen point in local units of parentCanvas.
+    tf::Vector2 InCanvas(tf::Vector2 screen) const;
+    /// Where the pointer that holds the joystick is now, in local units of parentCanvas.
     tf::Vector2 PointerInCanvas() const;
 };

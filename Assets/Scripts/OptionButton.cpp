@@ -9,9 +9,9 @@ void OptionButton::OnPointerDown(const tf::PointerEvent&) {
     ShowSprite(spr_click);
 }
 
-void OptionButton::OnPointerUp(const tf::PointerEvent&) {
+void OptionButton::OnPointerUp(const tf::PointerEvent& e) {
     ShowSprite(spr_normal);
-    if (!option) return;
+    if (!option || e.dragged) return;
     switch (action) {
         case OptionButtonAction::ShowSelf: option->Btn_ShowSelf(); break;
         case OptionButtonAction::HideSelf: option->Btn_HideSelf(); break;

@@ -29,8 +29,10 @@ void ProfileGUI::OnPointerDown(const tf::PointerEvent&) {
     if (beEnabled) UpdateUI_down();
 }
 
-void ProfileGUI::OnPointerUp(const tf::PointerEvent&) {
-    if (beEnabled) Release();
+void ProfileGUI::OnPointerUp(const tf::PointerEvent& e) {
+    if (!beEnabled) return;
+    if (e.dragged) UpdateUI_normal();  // a thumb that slid off switches nobody
+    else Release();
 }
 
 // --- operations ---

@@ -6,5 +6,7 @@
 class QuitButton : public tf::Component, public tf::PointerHandler {
 public:
     void OnPointerDown(const tf::PointerEvent&) override;
-    void OnPointerUp(const tf::PointerEvent&) override { world().RequestQuit(); }
+    void OnPointerUp(const tf::PointerEvent& e) override {
+        if (!e.dragged) world().RequestQuit();
+    }
 };

@@ -9,8 +9,9 @@ void ScoreButton::OnPointerDown(const tf::PointerEvent&) {
     ShowSprite(spr_click);
 }
 
-void ScoreButton::OnPointerUp(const tf::PointerEvent&) {
+void ScoreButton::OnPointerUp(const tf::PointerEvent& e) {
     ShowSprite(spr_normal);
+    if (e.dragged) return;
     // The score page sits on the UI manager's object.
     ScoreShow* page = UIManager::Instance ? UIManager::Instance->gameObject().GetComponent<ScoreShow>() : nullptr;
     if (!page) return;

@@ -126,6 +126,8 @@ bool TalkBox::PlayAllTalk(const std::string& talkDataID, PartnerEnterTrigger* tr
     // Marked before loading: a missing talk is not tried again in this run either.
     hash_haveTalkedID.insert(talkDataID);
     tf::Trace::Event("talk", talkDataID);
+    talkID_ = talkDataID;
+    lineIndex_ = 0;
     StopSequence("PlayerAllTalks");
     StopSequence("PlayOneTalk");
     queue_talkDatas.clear();
@@ -238,6 +240,8 @@ tf::Sequence TalkBox::PlayerAllTalks() {
         now_talker = queue_talkDatas.front().talker;
         now_content = queue_talkDatas.front().content;
         queue_talkDatas.pop_front();
+        if (tf::Trace::Enabled()) tf::Trace::Event("line", talkID_ + " " + std::to_string(lineIndex_));
+        ++lineIndex_;
         co_await StartSequence("PlayOneTalk", PlayOneTalk());
     }
     isTalking = false;

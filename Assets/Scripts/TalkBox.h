@@ -19,6 +19,9 @@
 //   "black/content"     Text: the typed narration
 //   "black/arrow_black" any object: shown when a narration line is complete
 //
+// Every line that starts is traced as "line <talk id> <index>" (0 for the talk's first line
+// played), so a skipped line shows in a trace.
+//
 // Skipping: a click on the box while a box line shows skips that line (Btn_SkipOneTalk); a
 // click on the narration panel drops the rest of the talk (Btn_SkipBlackTalk). The confirm
 // key (Space, Return, a pad's A) does the same for whichever of the two is shown, except
@@ -90,6 +93,8 @@ public:
     void Update() override;
     /// A click on the box skips the line it shows; nothing while the box is hidden.
     void OnPointerClick(const tf::PointerEvent&) override;
+    /// A drag that starts on the box is a walk: it goes to the joystick beneath and skips nothing.
+    bool PassesDragsOn() const override { return true; }
 
     // --- operations ---
     /// Plays talk `talkDataID` once per run: false, changing nothing, if it was started before.
@@ -139,4 +144,6 @@ private:
     void OnBeforeUnloadScene() { partnerEnterTrigger = nullptr; }
 
     bool boxShown_ = false;
+    std::string talkID_;   ///< the talk last started, for the trace
+    int lineIndex_ = 0;    ///< how many of its lines have started
 };

@@ -63,11 +63,55 @@ std::vector<InputEvent> Input::BeginFrame(InputFrameKey) {
     return events;
 }
 
-void Input::Apply(InputFrameKey, const InputEvent& e) {
+Input::PointerState* Input::FindPointer(int id) {
+    for (PointerState& p : pointers_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+std::optional<Vector2> Input::PointerPosition(int pointer) const {
+    for (const PointerState& p : pointers_)
+        if (p.id == pointer) return p.position;
+    return std::nullopt;
+}
+
+bool Input::PointerDown(int pointer) const {
+    for (const PointerState& p : pointers_)
+        if (p.id == pointer) return p.down;
+    return false;
+}
+
+bool Input::ApplyPointer(const InputEvent& e) {
+    using T = InputEvent::Type;
+    PointerState* p = FindPointer(e.pointer);
+    if (!p) {
+        // A finger exists only while it is down: a move or lift of one that is not is stale.
+        if (e.type != T::PointerDown || e.pointer < 1 || e.pointer > kMaxFinger) return false;
+        pointers_.push_back(PointerState{e.pointer, {}, false});
+        p = &pointers_.back();
+    }
+    p->position = e.position;
+    if (e.type == T::PointerDown) {
+        p->down = true;
+        if (!primary_) primary_ = e.pointer;
+    }
+    const bool primary = primary_ == e.pointer;
+    // With nothing down, the mouse moving over the screen is where the pointer is.
+    if (primary || (!primary_ && e.pointer == kMousePointer)) pointer_ = e.position;
+    if (e.type == T::PointerUp) {
+        p->down = false;
+        if (primary) primary_.reset();
+        if (e.pointer != kMousePointer) std::erase_if(pointers_, [&](const PointerState& s) { return s.id == e.pointer; });
+    }
+    held_ = primary_.has_value();
+    return true;
+}
+
+bool Input::Apply(InputFrameKey, const InputEvent& e) {
     switch (e.type) {
-        case InputEvent::Type::PointerDown: pointer_ = e.position, held_ = true; break;
-        case InputEvent::Type::PointerMove: pointer_ = e.position; break;
-        case InputEvent::Type::PointerUp: pointer_ = e.position, held_ = false; break;
+        case InputEvent::Type::PointerDown:
+        case InputEvent::Type::PointerMove:
+        case InputEvent::Type::PointerUp: return ApplyPointer(e);
         case InputEvent::Type::KeyDown:
             if (!keys_[Index(e.key)]) {
                 downs_[Index(e.key)] = true;
@@ -85,6 +129,7 @@ void Input::Apply(InputFrameKey, const InputEvent& e) {
         case InputEvent::Type::Text:
         case InputEvent::Type::Composition: break;
     }
+    return true;
 }
 
 Input::Pad* Input::FindPad(int id) {

@@ -1,6 +1,6 @@
 #pragma once
-// The input service: the primary pointer (touch or mouse, one of them), the keys the game
-// reads, the game controllers ("pads") plugged in, the confirm and back actions, and the
+// The input service: the pointers (the mouse and every finger on the screen, each on its
+// own, and the primary one among them), the keys the game reads, the game controllers ("pads") plugged in, the confirm and back actions, and the
 // text typed into a focused input field.
 //
 // Backends (the SDL window, the input script) Push events at any time; the event system
@@ -38,16 +38,23 @@ inline constexpr float kStickDeadZone = 0.2f;
 /// as fast as straight lines), never longer than 1. `raw`: each component -1..1.
 Vector2 StickWithDeadZone(Vector2 raw);
 
+/// The pointer id of the mouse (and of input scripts' `down`, `move`, `up` and taps).
+inline constexpr int kMousePointer = 0;
+/// Fingers have the ids 1 to kMaxFinger: the backend gives each finger that goes down the
+/// lowest id no other finger holds, so ids stay small and are used again.
+inline constexpr int kMaxFinger = 1000;
+
 struct InputEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Composition };
     Type type = Type::PointerMove;
     Vector2 position{};  ///< pointer events: screen points
     Key key = Key::Count;///< key events
     std::string text;    ///< Text: UTF-8 typed; Composition: the IME's unfinished text
+    int pointer = kMousePointer;  ///< pointer events: kMousePointer or a finger's id
 
-    static InputEvent Pointer(Type t, Vector2 at) { return {t, at, Key::Count, {}}; }
-    static InputEvent KeyPress(Type t, Key k) { return {t, {}, k, {}}; }
-    static InputEvent Typed(Type t, std::string s) { return {t, {}, Key::Count, std::move(s)}; }
+    static InputEvent Pointer(Type t, Vector2 at, int pointer = kMousePointer) { return {t, at, Key::Count, {}, pointer}; }
+    static InputEvent KeyPress(Type t, Key k) { return {t, {}, k, {}, kMousePointer}; }
+    static InputEvent Typed(Type t, std::string s) { return {t, {}, Key::Count, std::move(s), kMousePointer}; }
 };
 
 /// What a game controller did. Nothing on screen receives these: the input applies them
@@ -90,10 +97,17 @@ public:
     void Push(PadEvent e) { padQueue_.push_back(e); }
 
     // --- for game code (state after this frame's input step) ---
-    /// Where the primary pointer is or was last; screen points.
+    /// Where the primary pointer is or was last; screen points. The primary pointer is the
+    /// first pointer (finger or mouse button) to go down while none was, until it lifts;
+    /// while nothing is down, the mouse moving (or the last pointer to lift) sets it.
     Vector2 pointerPosition() const { return pointer_; }
     /// True while the primary pointer (a finger or the left mouse button) is down.
     bool pointerHeld() const { return held_; }
+    /// Where pointer `pointer` is now, screen points: a finger only while it is down, the
+    /// mouse always (where it was last seen); nothing for a finger that is not down.
+    std::optional<Vector2> PointerPosition(int pointer) const;
+    /// Whether pointer `pointer` (the mouse's left button, or a finger) is down.
+    bool PointerDown(int pointer) const;
     bool GetKey(Key k) const { return keys_[Index(k)]; }
     /// Pressed during this frame's input step.
     bool GetKeyDown(Key k) const { return downs_[Index(k)]; }
@@ -121,9 +135,10 @@ public:
     void SetListener(InputListener* listener) { listener_ = listener; }
 
     // Engine bookkeeping: the event system starts each frame with these. BeginFrame applies
-    // the pad events and hands back the others for routing, each then given to Apply.
+    // the pad events and hands back the others for routing, each then given to Apply, which
+    // is false for an event to leave unrouted (the move or lift of a finger that is not down).
     std::vector<InputEvent> BeginFrame(InputFrameKey);
-    void Apply(InputFrameKey, const InputEvent& e);
+    bool Apply(InputFrameKey, const InputEvent& e);
 
 private:
     struct Pad {
@@ -134,10 +149,19 @@ private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     Pad* FindPad(int id);
     void Apply(const PadEvent& e);
+    bool ApplyPointer(const InputEvent& e);
 
     std::vector<InputEvent> queue_;
     std::vector<PadEvent> padQueue_;
     InputListener* listener_ = nullptr;
+    struct PointerState {
+        int id = kMousePointer;
+        Vector2 position{};
+        bool down = false;
+    };
+    PointerState* FindPointer(int id);
+    std::vector<PointerState> pointers_{PointerState{}};  ///< the mouse first, then the fingers down
+    std::optional<int> primary_;  ///< the primary pointer while it is down
     Vector2 pointer_{};
     bool held_ = false;
     std::array<bool, static_cast<size_t>(Key::Count) + 1> keys_{}, downs_{}, ups_{};

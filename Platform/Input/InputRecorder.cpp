@@ -133,6 +133,25 @@ void InputRecorder::Pointer(const char* command, Vector2 screen, float canvasHei
     pointer_ = {screen.x, canvasHeight - y};  // where the playback will have put it
 }
 
+void InputRecorder::Finger(const InputEvent& e, float canvasHeight, std::string& out) {
+    using T = InputEvent::Type;
+    const std::string name = "finger " + std::to_string(e.pointer);
+    const auto at = fingers_.find(e.pointer);
+    // As the input takes them: a finger moves and lifts only while it is down, and the
+    // script could not say otherwise.
+    if (e.pointer < 1 || e.pointer > kMaxFinger || (e.type != T::PointerDown && at == fingers_.end())) return;
+    const auto place = [&](const char* action) {
+        const float y = ReferenceY(canvasHeight, e.position.y);
+        out += name + action + ScriptNumber(e.position.x) + " " + ScriptNumber(y) + "\n";
+        fingers_[e.pointer] = {e.position.x, canvasHeight - y};
+    };
+    if (e.type == T::PointerDown) return place(" down ");
+    if (e.type == T::PointerMove) return place(" move ");
+    if (e.position.x != at->second.x || e.position.y != at->second.y) place(" move ");
+    out += name + " up\n";
+    fingers_.erase(e.pointer);
+}
+
 void InputRecorder::OnInputStep(const std::vector<PadEvent>& pads, const std::vector<InputEvent>& events) {
     if (finished_) return;
     using T = InputEvent::Type;
@@ -140,6 +159,11 @@ void InputRecorder::OnInputStep(const std::vector<PadEvent>& pads, const std::ve
     Pads(pads, lines);
     const float canvasHeight = UILayout::ScreenOf(world_).canvasSize().y;
     for (const InputEvent& e : events) {
+        const bool pointerEvent = e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp;
+        if (pointerEvent && e.pointer != kMousePointer) {
+            Finger(e, canvasHeight, lines);
+            continue;
+        }
         switch (e.type) {
             case T::PointerDown: Pointer("down", e.position, canvasHeight, lines); break;
             case T::PointerMove: Pointer("move", e.position, canvasHeight, lines); break;

@@ -10,7 +10,9 @@
 //     canvas of the moment: a playback on a screen of the same shape sees the same screen
 //     points (exactly whenever the float subtraction that turns them around allows it; else
 //     within a ten-thousandth of a pixel). An up away from the last down or move is written
-//     as a move there first, since the script's `up` lifts where the pointer is.
+//     as a move there first, since the script's `up` lifts where the pointer is. The mouse
+//     as `down`, `move`, `up`; each finger as `finger ID down|move|up` under its pointer id
+//     (a move or lift of a finger that is not down is left out, as the input ignores it).
 //   - keys that have a name (Input.h), typed text (" \ and newlines escaped).
 //   - one game controller: the first one plugged in, until it is pulled out; the script has
 //     one pad, so the input of a second pad plugged in beside it is left out (said once in a
@@ -26,6 +28,7 @@
 // The file is written as FILE.part while the run goes on, flushed after each frame that had
 // input (a run that crashes leaves what came so far), and renamed to FILE by Finish.
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +66,7 @@ public:
 private:
     void Pads(const std::vector<PadEvent>& pads, std::string& out);
     void Pointer(const char* command, Vector2 screen, float canvasHeight, std::string& out);
+    void Finger(const InputEvent& e, float canvasHeight, std::string& out);
     void WaitUntil(long frame);  ///< the `frames` waits that bring the playback to `frame`
 
     Input& input_;
@@ -72,6 +76,7 @@ private:
     bool finished_ = false;
     long cursor_ = 1;            ///< the frame in which the playback runs the next line
     Vector2 pointer_{};          ///< where the playback's pointer is, screen points
+    std::map<int, Vector2> fingers_;  ///< where the playback's fingers down are, screen points
     std::vector<int> plugged_;   ///< every pad plugged in, as the input keeps them
     std::optional<int> pad_;     ///< the one the script follows
     std::optional<double> frameTime_;  ///< the last `frame-time` written

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
 
 #include "Platform/DataFile.h"
 #include "Platform/GameObject.h"
@@ -106,12 +107,42 @@ void ParsePad(const std::vector<std::string_view>& words, ScriptCommand& c, bool
     }
     if (!plugged) fail("the pad is not plugged in (put 'pad plug' before)");
 }
+
+// `finger ID down X Y`, `finger ID move X Y`, `finger ID up` (words[0] is "finger"); `down`
+// holds the fingers down at this point of the script.
+template <class Fail>
+void ParseFinger(const std::vector<std::string_view>& words, ScriptCommand& c, std::set<int>& down, const Fail& fail) {
+    using K = ScriptCommand::Kind;
+    if (words.size() < 3) fail("'finger' takes an id and down, move or up");
+    const auto id = Number(words[1]);
+    if (!id || std::floor(*id) != *id || *id < 1 || *id > kMaxFinger)
+        fail("expected a finger id, a whole number from 1 to " + std::to_string(kMaxFinger));
+    c.finger = static_cast<int>(*id);
+    const std::string_view action = words[2];
+    if (action == "down" || action == "move") {
+        if (words.size() != 5) fail("'finger ID " + std::string(action) + "' takes 2 arguments");
+        const auto x = Number(words[3]), y = Number(words[4]);
+        if (!x || !y) fail("expected two numbers");
+        c.point = {static_cast<float>(*x), static_cast<float>(*y)};
+        c.kind = action == "down" ? K::FingerDown : K::FingerMove;
+    } else if (action == "up") {
+        if (words.size() != 3) fail("'finger ID up' takes 0 arguments");
+        c.kind = K::FingerUp;
+    } else {
+        fail("expected down, move or up");
+    }
+    if (c.kind != K::FingerDown && !down.contains(c.finger))
+        fail("finger " + std::to_string(c.finger) + " is not down (put 'finger " + std::to_string(c.finger) + " down X Y' before)");
+    if (c.kind == K::FingerDown) down.insert(c.finger);
+    if (c.kind == K::FingerUp) down.erase(c.finger);
+}
 }  // namespace
 
 std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::string& fileName) {
     using K = ScriptCommand::Kind;
     std::vector<ScriptCommand> out;
     bool padPlugged = false;  // commands run in order, so whether the pad is in is known here
+    std::set<int> fingersDown;  // and so are the fingers down
     text = WithoutByteOrderMark(text);  // some editors begin a UTF-8 file with one
     int lineNo = 0;
     size_t pos = 0;
@@ -188,6 +219,8 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
             c.kind = K::Quit;
         } else if (cmd == "pad") {
             ParsePad(words, c, padPlugged, fail);
+        } else if (cmd == "finger") {
+            ParseFinger(words, c, fingersDown, fail);
         } else {
             fail("unknown command");
         }
@@ -301,6 +334,16 @@ bool InputScript::Run(World& world, const ScriptCommand& c) {
             return true;
         case K::PadStick: input_.Push(PadEvent::StickAt(kPadId, c.point)); return true;
         case K::FrameTime: frameTime_ = c.number; return true;  // from the next frame on
+        case K::FingerDown:
+        case K::FingerMove: {
+            const Vector2 at = fingers_[c.finger] = ToScreen(world, c.point);
+            input_.Push(InputEvent::Pointer(c.kind == K::FingerDown ? InputEvent::Type::PointerDown : InputEvent::Type::PointerMove, at, c.finger));
+            return true;
+        }
+        case K::FingerUp:
+            input_.Push(InputEvent::Pointer(InputEvent::Type::PointerUp, fingers_[c.finger], c.finger));
+            fingers_.erase(c.finger);
+            return true;
     }
     return true;
 }

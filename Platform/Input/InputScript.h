@@ -2,7 +2,12 @@
 // Scripted input for headless and test runs, one command a line ('#' starts a comment):
 //   frames N            let N frames run before the next command
 //   wait SECONDS        let that much frame-clock time pass
-//   down X Y | move X Y | up        the primary pointer
+//   down X Y | move X Y | up        the mouse (pointer kMousePointer)
+//   finger ID down X Y | finger ID move X Y | finger ID up
+//                       a finger of its own (ID 1 to kMaxFinger), as a touch screen has them:
+//                       several may be down at once; `up` lifts it where it is. A finger
+//                       moves and lifts only while it is down (a script that forgets is
+//                       refused when read)
 //   tap X Y             down now, up on the next frame
 //   tap-object /path    a tap at the centre of that interface or world object as it is shown
 //   key NAME down|up    a key (names in Input.h: w, up, escape, ...)
@@ -24,6 +29,7 @@
 // Coordinates are reference-resolution pixels from the top-left corner, y down (the pixels
 // of a 1920x1080 screenshot). Commands run at the start of a frame, before its input step.
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -42,7 +48,8 @@ public:
 };
 
 struct ScriptCommand {
-    enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit, PadPlug, PadUnplug, PadPress, PadStick, FrameTime };
+    enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit, PadPlug, PadUnplug, PadPress, PadStick, FrameTime,
+                      FingerDown, FingerMove, FingerUp };
     Kind kind = Kind::Frames;
     int line = 0;            ///< 1-based line in the file
     double number = 0;       ///< frames or seconds (FrameTime: of each frame)
@@ -51,6 +58,7 @@ struct ScriptCommand {
     Key key = Key::Count;
     PadButton button = PadButton::Count;  ///< PadPress
     bool keyDown = true;     ///< KeyEvent and PadPress: down (true) or up
+    int finger = 0;          ///< FingerDown, FingerMove, FingerUp: the pointer id
 };
 
 /// The longest waits a script may ask for: `frames` (a day at 60 frames a second, far below
@@ -106,6 +114,7 @@ private:
     std::optional<double> frameTime_;  ///< the last `frame-time` reached
     bool quit_ = false;
     Vector2 pointer_{};
+    std::map<int, Vector2> fingers_;  ///< where each finger down is, screen points
     std::optional<std::string> error_;
 };
 

@@ -19,8 +19,6 @@
 namespace tf {
 
 namespace {
-constexpr float kDragThreshold = 10;  // screen points before a press becomes a drag
-
 bool HasPointerHandler(const GameObject& o) {
     for (const auto& c : o.components())
         if (dynamic_cast<const PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return true;
@@ -64,13 +62,18 @@ bool EventSystem::StillExists(const World& world, const GameObject* object, cons
     return false;
 }
 
+GameObject* EventSystem::pressTarget(int pointer) const {
+    const auto it = presses_.find(pointer);
+    return it == presses_.end() ? nullptr : it->second.target;
+}
+
 void EventSystem::GatherInput(World& world) {
     for (const InputEvent& e : input_.BeginFrame(InputFrameKey{})) {
-        input_.Apply(InputFrameKey{}, e);
+        if (!input_.Apply(InputFrameKey{}, e)) continue;
         switch (e.type) {
-            case InputEvent::Type::PointerDown: Down(world, e.position); break;
-            case InputEvent::Type::PointerMove: Move(world, e.position); break;
-            case InputEvent::Type::PointerUp: Up(world, e.position); break;
+            case InputEvent::Type::PointerDown: Down(world, e.pointer, e.position); break;
+            case InputEvent::Type::PointerMove: Move(world, e.pointer, e.position); break;
+            case InputEvent::Type::PointerUp: Up(world, e.pointer, e.position); break;
             case InputEvent::Type::KeyDown:
                 if (focused_) focused_->OnKeyDown(TextEntryKey{}, e.key);
                 break;
@@ -90,49 +93,70 @@ void EventSystem::GatherInput(World& world) {
     }
 }
 
-void EventSystem::Down(World& world, Vector2 p) {
+void EventSystem::Down(World& world, int pointer, Vector2 p) {
     if (Trace::Enabled()) {  // in reference pixels from the top-left, as input scripts give them
         std::ostringstream args;
         args << std::lround(p.x) << ' ' << std::lround(UILayout::ScreenOf(world).canvasSize().y - p.y);
         Trace::Event("tap", args.str());
     }
-    pressed_ = true;
-    dragging_ = false;
-    pressAt_ = last_ = p;
+    // A second down of a pointer already pressed (a mouse button pressed again) starts a new
+    // press; the old one ends unreleased.
+    Press& press = presses_[pointer] = Press{};
+    press.pressAt = press.last = p;
     const UIHit hit = HitTest(world, p);
-    press_ = hit.object && hit.interactable ? ReceiverOf(hit.object) : nullptr;
-    pressPath_ = press_ ? press_->Path() : std::string();
+    press.target = hit.object && hit.interactable ? ReceiverOf(hit.object) : nullptr;
+    press.targetPath = press.target ? press.target->Path() : std::string();
     ScrollRect* scroll = hit.object && hit.interactable ? ScrollAbove(hit.object) : nullptr;
-    drag_ = scroll ? &scroll->gameObject() : nullptr;
-    dragPath_ = drag_ ? drag_->Path() : std::string();
-    InputField* field = press_ ? press_->GetComponent<InputField>() : nullptr;
+    press.drag = scroll ? &scroll->gameObject() : nullptr;
+    press.dragPath = press.drag ? press.drag->Path() : std::string();
+    InputField* field = press.target ? press.target->GetComponent<InputField>() : nullptr;
     if (focused_ && focused_ != field) SetFocus(nullptr);
-    if (press_) world.SendPointer(PointerKey{}, kPointerDown, *press_, PointerEvent{p, 0});
+    if (GameObject* target = press.target) world.SendPointer(PointerKey{}, kPointerDown, *target, PointerEvent{p, pointer});
 }
 
-void EventSystem::Move(World& world, Vector2 p) {
-    if (!pressed_) return;
-    if (!dragging_ && drag_ && (p - pressAt_).SqrMagnitude() > kDragThreshold * kDragThreshold) dragging_ = true;
-    if (dragging_ && StillExists(world, drag_, dragPath_))
-        if (auto* scroll = drag_->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) scroll->OnDrag(DragKey{}, p - last_);
-    last_ = p;
-}
-
-void EventSystem::Up(World& world, Vector2 p) {
-    if (!pressed_) return;
-    pressed_ = false;
-    if (StillExists(world, press_, pressPath_)) {
-        GameObject* target = press_;
-        world.SendPointer(PointerKey{}, kPointerUp, *target, PointerEvent{p, 0});
-        if (!dragging_ && StillExists(world, press_, pressPath_)) {
-            const UIHit hit = HitTest(world, p);
-            if (hit.object && hit.interactable && ReceiverOf(hit.object) == target)
-                world.SendPointer(PointerKey{}, kPointerClick, *target, PointerEvent{p, 0});
-        }
+void EventSystem::Move(World& world, int pointer, Vector2 p) {
+    const auto it = presses_.find(pointer);
+    if (it == presses_.end()) return;
+    Press& press = it->second;
+    if (!press.dragging && (p - press.pressAt).SqrMagnitude() > dragThreshold_ * dragThreshold_) {
+        press.dragging = true;
+        HandDragOn(world, pointer, press, p);
     }
-    press_ = nullptr;
-    drag_ = nullptr;
-    dragging_ = false;
+    if (press.dragging && StillExists(world, press.drag, press.dragPath))
+        if (auto* scroll = press.drag->GetComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled()) scroll->OnDrag(DragKey{}, p - press.last);
+    press.last = p;
+}
+
+void EventSystem::HandDragOn(World& world, int pointer, Press& press, Vector2 p) {
+    if (!StillExists(world, press.target, press.targetPath)) return;
+    const auto passes = [](const GameObject& o) {
+        for (const auto& c : o.components())
+            if (const auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && c->isActiveAndEnabled() && h->PassesDragsOn()) return true;
+        return false;
+    };
+    if (!passes(*press.target)) return;
+    GameObject* from = press.target;
+    const UIHit below = HitTest(world, press.pressAt, from);
+    GameObject* to = below.object && below.interactable ? ReceiverOf(below.object) : nullptr;
+    press.target = to;
+    press.targetPath = to ? to->Path() : std::string();
+    world.SendPointer(PointerKey{}, kPointerUp, *from, PointerEvent{p, pointer, true});
+    if (to && StillExists(world, to, press.targetPath)) world.SendPointer(PointerKey{}, kPointerDown, *to, PointerEvent{press.pressAt, pointer});
+}
+
+void EventSystem::Up(World& world, int pointer, Vector2 p) {
+    const auto it = presses_.find(pointer);
+    if (it == presses_.end()) return;
+    const Press press = it->second;
+    presses_.erase(it);
+    if (!StillExists(world, press.target, press.targetPath)) return;
+    GameObject* target = press.target;
+    world.SendPointer(PointerKey{}, kPointerUp, *target, PointerEvent{p, pointer, press.dragging});
+    if (!press.dragging && StillExists(world, target, press.targetPath)) {
+        const UIHit hit = HitTest(world, p);
+        if (hit.object && hit.interactable && ReceiverOf(hit.object) == target)
+            world.SendPointer(PointerKey{}, kPointerClick, *target, PointerEvent{p, pointer});
+    }
 }
 
 }  // namespace tf

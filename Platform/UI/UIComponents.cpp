@@ -4,6 +4,7 @@
 #include "Platform/ResourceFields.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasGroup.h"
+#include "Platform/UI/EventSystemSettings.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectMask2D.h"
@@ -67,6 +68,11 @@ void RegisterUIComponents(ComponentRegistry& r) {
         .Field("viewport", &ScrollRect::viewport)
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("vertical", &ScrollRect::vertical);
+    r.Add<EventSystemSettings>("EventSystemSettings").SingleInstance().Custom("dragThreshold", [](Component& c, const nlohmann::json& v, FieldContext& ctx) {
+        const float points = detail::ReadNumber(v, ctx);
+        if (!(points >= 0)) ctx.Fail("dragThreshold must be at least 0");
+        static_cast<EventSystemSettings&>(c).dragThreshold = points;
+    });
 }
 
 }  // namespace tf

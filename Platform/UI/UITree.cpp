@@ -40,12 +40,17 @@ std::vector<GameObject*> CollectCanvasRoots(const World& world) {
     return out;
 }
 
-UIHit HitTest(const World& world, Vector2 p) {
+UIHit HitTest(const World& world, Vector2 p, const GameObject* passOver) {
     UIHit hit;
     const UIScreen& screen = UILayout::ScreenOf(world);
+    const auto passed = [&](const GameObject* o) {
+        for (; passOver && o; o = o->parent())
+            if (o == passOver) return true;
+        return false;
+    };
     for (GameObject* root : CollectCanvasRoots(world)) {
         WalkCanvas(*root, screen, [&](const UINode& n) {
-            if (!n.blocksRaycasts) return;
+            if (!n.blocksRaycasts || passed(n.object)) return;
             if (n.clip && !n.clip->Contains(p)) return;
             for (const auto& c : n.object->components()) {
                 const auto* g = dynamic_cast<const Graphic*>(c.get());

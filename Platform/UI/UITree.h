@@ -69,7 +69,8 @@ struct UIHit {
     bool interactable = true;      ///< its groups let presses reach behaviours
 };
 
-/// The topmost raycast-target graphic under `screenPoint` (screen points) in every canvas.
-UIHit HitTest(const World& world, Vector2 screenPoint);
+/// The topmost raycast-target graphic under `screenPoint` (screen points) in every canvas;
+/// with `passOver`, the topmost that is neither it nor below it (what lies beneath it there).
+UIHit HitTest(const World& world, Vector2 screenPoint, const GameObject* passOver = nullptr);
 
 }  // namespace tf

@@ -8,6 +8,7 @@
 # 2. A scripted run pressing keys and a pad, ended by SIGTERM at a frame of its own: the file
 #    is complete (no .part left), and its playback runs to that same frame.
 # 3. A run ended by a broken data file (a menu that does not load): the recording is written too.
+# 4. A scripted run with two fingers and the mouse: the recording writes the fingers as fingers.
 set -uo pipefail
 bin=$1
 assets=$(realpath "$2")
@@ -91,3 +92,19 @@ recorded broken
 run broken-playback 1 --assets "$work/broken" --script "$work/broken.txt"
 same broken broken-playback
 echo "broken data: recorded and played back to the same trace"
+
+# --- 4. two thumbs ---
+# Fingers of their own beside the mouse: one slides off 开始游戏 (which starts nothing), the
+# mouse starts the run, the left thumb walks while the right one taps the talk box.
+printf '%s\n' 'frames 60' 'finger 1 down 460 965' 'frames 1' 'finger 2 down 1700 300' 'finger 1 move 560 965' 'frames 2' \
+  'finger 2 up' 'finger 1 up' 'frames 5' 'tap 460 965' 'frames 600' 'key space down' 'frames 1' 'key space up' 'frames 300' \
+  'finger 1 down 150 700' 'frames 1' 'finger 1 move 150 610' 'frames 60' 'finger 2 down 960 930' 'frames 1' 'finger 2 up' \
+  'frames 60' 'finger 2 down 960 930' 'finger 2 move 1100 930' 'frames 30' 'finger 2 up' 'finger 1 up' 'frames 30' > "$work/thumbs.txt"
+run thumbs 0 --script "$work/thumbs.txt" --record "$work/thumbs-recorded.txt"
+mv "$work/thumbs-recorded.txt" "$work/thumbs.txt.rec"
+grep -q '^finger 2 down 960 930$' "$work/thumbs.txt.rec" || fail "thumbs: the second finger is not in the recording"
+grep -q '^finger 1 move 150 610$' "$work/thumbs.txt.rec" || fail "thumbs: the first finger's move is not in the recording"
+grep -q '^\[f[0-9]*\] line ro_m_start 1$' "$work/thumbs.trace" || fail "thumbs: the tap on the talk box skipped no line"
+run thumbs-playback 0 --script "$work/thumbs.txt.rec"
+same thumbs thumbs-playback hashed
+echo "two thumbs: $(grep -c '^finger ' "$work/thumbs.txt.rec") finger lines recorded and played back to the same trace"

@@ -120,7 +120,7 @@ TEST_F(JoystickTest, AReleaseThroughTheEventSystemZeroesTheVector) {
 TEST_F(JoystickTest, ASecondPressRecentresTheBase) {
     Press(kPress);
     Drag({80, 0});
-    stick->OnPointerDown(tf::PointerEvent{});  // a second press while held, at the current pointer
+    stick->OnPointerDown(tf::PointerEvent{ui.input().pointerPosition(), tf::kMousePointer});  // a second press while held, at the current pointer
     EXPECT_EQ(stick->pos_center, (tf::Vector2{600 + 80 - 960, 400 - 540}));
     ui.Frames();
     EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));

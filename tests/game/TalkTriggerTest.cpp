@@ -92,7 +92,7 @@ TEST_F(TalkAreaTest, OnlyThePlayersOwnBodyStartsTheAreasTalk) {
     EXPECT_FALSE(TalkBox::isTalking || TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"));
 
     Enter("Lift", "Player");
-    EXPECT_EQ(TraceEvents(), std::vector<std::string>{"talk area_lift0"});
+    EXPECT_EQ(TraceEvents(), (std::vector<std::string>{"talk area_lift0", "line area_lift0 0"}));
     EXPECT_TRUE(TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"));
 }
 
@@ -103,7 +103,7 @@ TEST_F(TalkAreaTest, EachVariantPlaysOnceAndANewMemberBringsTheNext) {
     EXPECT_EQ(CountEvents("talk area_lift0"), 1);
     Player::list_charaIDinTeam.Add("va_m");
     Enter("Lift", "Player");
-    EXPECT_EQ(TraceEvents(), (std::vector<std::string>{"talk area_lift0", "talk area_lift1"}));
+    EXPECT_EQ(TraceEvents(), (std::vector<std::string>{"talk area_lift0", "line area_lift0 0", "talk area_lift1", "line area_lift1 0"}));
 }
 
 TEST_F(TalkAreaTest, AnAreaIsSilentOnceItsItemIsHeldOrWithoutATalk) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -113,8 +114,14 @@ void Window::ToggleFullscreen() {
     UpdateScreenSize();
 }
 
-void Window::Pointer(int type, float px, float py) {
-    input_.Push(InputEvent::Pointer(static_cast<InputEvent::Type>(type), screen_.PixelToScreen({px, py})));
+void Window::Pointer(int type, float px, float py, int pointer) {
+    input_.Push(InputEvent::Pointer(static_cast<InputEvent::Type>(type), screen_.PixelToScreen({px, py}), pointer));
+}
+
+int Window::FreeFingerId() const {
+    for (int id = 1; id <= kMaxFinger; ++id)
+        if (std::none_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; })) return id;
+    return -1;
 }
 
 void Window::GatherInput(World&) {
@@ -146,12 +153,10 @@ void Window::GatherInput(World&) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || mouseAsTouch_ || e.button.button != SDL_BUTTON_LEFT) break;
-                if (finger_ >= 0) break;  // a finger is the primary pointer
-                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                Pointer(static_cast<int>(mouseDown_ ? T::PointerDown : T::PointerUp), e.button.x * kx, e.button.y * ky);
+                Pointer(static_cast<int>(e.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp), e.button.x * kx, e.button.y * ky);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || mouseAsTouch_ || finger_ >= 0) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID || mouseAsTouch_) break;
                 Pointer(static_cast<int>(T::PointerMove), e.motion.x * kx, e.motion.y * ky);
                 break;
             case SDL_FINGERDOWN:
@@ -159,13 +164,19 @@ void Window::GatherInput(World&) {
             case SDL_FINGERUP: {
                 if (e.tfinger.touchId == SDL_MOUSE_TOUCHID && !mouseAsTouch_) break;
                 const float px = e.tfinger.x * screen_.pixelWidth(), py = e.tfinger.y * screen_.pixelHeight();
+                const auto known = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) {
+                    return f.touch == e.tfinger.touchId && f.finger == e.tfinger.fingerId;
+                });
                 if (e.type == SDL_FINGERDOWN) {
-                    if (finger_ >= 0 || mouseDown_) break;  // one primary pointer at a time
-                    finger_ = e.tfinger.fingerId;
-                    Pointer(static_cast<int>(T::PointerDown), px, py);
-                } else if (e.tfinger.fingerId == finger_) {
-                    if (e.type == SDL_FINGERUP) finger_ = -1;
-                    Pointer(static_cast<int>(e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove), px, py);
+                    // A down of a finger already down (a lost lift) presses it again under its id.
+                    const int id = known != fingers_.end() ? known->id : FreeFingerId();
+                    if (id < 0) break;  // more fingers than anyone has: the rest are not followed
+                    if (known == fingers_.end()) fingers_.push_back(Finger{e.tfinger.touchId, e.tfinger.fingerId, id});
+                    Pointer(static_cast<int>(T::PointerDown), px, py, id);
+                } else if (known != fingers_.end()) {  // a finger that went down before the window saw it is left alone
+                    const int id = known->id;
+                    if (e.type == SDL_FINGERUP) fingers_.erase(known);
+                    Pointer(static_cast<int>(e.type == SDL_FINGERUP ? T::PointerUp : T::PointerMove), px, py, id);
                 }
                 break;
             }

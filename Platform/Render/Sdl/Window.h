@@ -5,14 +5,18 @@
 // framebuffer, as the offscreen screenshots do, so both show the same picture and no GL
 // driver is loaded (a steady frame is not drawn again); `gpu` asks for an accelerated one. Its input step (World frame step 1, before the event system) turns
 // SDL events into Input events:
-//   touch and mouse are one primary pointer: the first finger down is it until it lifts;
+//   every finger is a pointer of its own, and so is the mouse (kMousePointer): SDL's finger
+//   (a touch device's finger id) gets the lowest engine id from 1 that no finger down holds,
+//   for as long as it is down; the input picks the primary pointer among them.
 //   SDL's synthetic mouse events for touches are dropped (or each tap would count twice);
 //   with mouseAsTouch the mouse is turned into touches by SDL and read as touches only.
 //   keys the game knows (Input.h), typed text and IME composition while a field is edited;
 //   game controllers through Gamepads.h (A, B, d-pad, left stick; plugged in at any time).
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Platform/Input/Input.h"
 #include "Platform/World.h"
 
 struct SDL_Window;
@@ -56,7 +60,8 @@ public:
 
 private:
     void UpdateScreenSize();
-    void Pointer(int type, float pixelX, float pixelY);
+    void Pointer(int type, float pixelX, float pixelY, int pointer = kMousePointer);
+    int FreeFingerId() const;  ///< the lowest finger id no finger down holds; -1 when all are taken
 
     Input& input_;
     UIScreen& screen_;
@@ -67,8 +72,11 @@ private:
     bool quit_ = false;
     bool vsync_ = false;
     bool textInput_ = false;
-    long long finger_ = -1;  ///< the primary finger's id, -1 when none is down
-    bool mouseDown_ = false;
+    struct Finger {
+        long long touch = 0, finger = 0;  ///< SDL's touch device and finger ids
+        int id = 0;                       ///< the engine's pointer id
+    };
+    std::vector<Finger> fingers_;  ///< the fingers down
 };
 
 /// A software renderer drawing into a surface of its own: no display needed.

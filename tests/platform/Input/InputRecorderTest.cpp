@@ -41,6 +41,8 @@ public:
         s << " move " << Bits(input_.moveVector().x) << "," << Bits(input_.moveVector().y) << " pads " << input_.padCount()
           << (input_.GetConfirmDown() ? " confirm" : "") << (input_.GetBackDown() ? " back" : "") << " button "
           << button_.events.size() << " field \"" << field_.text << "\"";
+        for (int finger = 1; finger <= 3; ++finger)
+            if (const auto at = input_.PointerPosition(finger)) s << " finger " << finger << " " << Bits(at->x) << "," << Bits(at->y);
         log.push_back(s.str());
     }
     std::vector<std::string> log;
@@ -157,6 +159,28 @@ TEST_F(Recording, EveryCommandOfAScriptPlaysBackOnTheSameFrames) {
         EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
     EXPECT_EQ(text.find("key a"), std::string::npos) << "nothing ran after quit";
     EXPECT_NO_THROW(tf::ParseInputScript(text, "recording"));
+}
+
+TEST_F(Recording, FingersBesideTheMousePlayBackAsFingers) {
+    // As a window gives them: any screen points, a lift away from the last move, a stray move
+    // of a finger that is not down.
+    const auto feed = [](long frame, tf::Input& input) {
+        using T = tf::InputEvent::Type;
+        const auto finger = [&](T type, int id, tf::Vector2 at) { input.Push(tf::InputEvent::Pointer(type, at, id)); };
+        if (frame == 1) finger(T::PointerDown, 1, {100.25f, 200.5f});
+        if (frame == 2) finger(T::PointerMove, 1, {140, 210.75f}), finger(T::PointerDown, 2, {1100, 300}), finger(T::PointerMove, 3, {5, 5});
+        if (frame == 3) input.Push(tf::InputEvent::Pointer(T::PointerDown, {1500, 700})), finger(T::PointerUp, 2, {1110, 320});
+        if (frame == 5) input.Push(tf::InputEvent::Pointer(T::PointerUp, {1500, 700})), finger(T::PointerUp, 1, {150, 215});
+        if (frame == 6) finger(T::PointerDown, 2, {1560, 840}), finger(T::PointerUp, 2, {1560, 840});  // on the button
+    };
+    const auto log = RoundTrip("", 8, feed);
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_NE(log[1].find(" finger 2 "), std::string::npos) << log[1];
+    EXPECT_EQ(log[1].find(" finger 3 "), std::string::npos) << "a finger that was never down";
+    EXPECT_NE(log[5].find("button 3"), std::string::npos) << "finger 2's tap on the button: down, up, click";
+    for (const char* line : {"finger 1 down 100.25 ", "finger 2 move 1110 ", "finger 2 up\n", "finger 1 up\n", "\ndown 1500 ", "\nup\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    EXPECT_EQ(text.find("finger 3"), std::string::npos) << text;
 }
 
 TEST_F(Recording, WritesAFramesWaitOnlyBeforeFramesThatHadInputAndAtTheEnd) {

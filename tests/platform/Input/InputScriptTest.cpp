@@ -57,7 +57,18 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
                                            BadLine{"frameTimeZero", "frames 1\nframe-time 0", "run.txt:2: expected a frame length in seconds above 0 and at most 1"},
                                            BadLine{"frameTimeNegative", "frame-time -0.01", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
                                            BadLine{"frameTimeBeyondASecond", "frame-time 1.0000001", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
-                                           BadLine{"frameTimeNotANumber", "frame-time nan", "run.txt:1: expected a frame length in seconds above 0 and at most 1"}),
+                                           BadLine{"frameTimeNotANumber", "frame-time nan", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
+                                           BadLine{"fingerAlone", "finger 1", "run.txt:1: 'finger' takes an id and down, move or up"},
+                                           BadLine{"fingerZero", "finger 0 down 1 2", "run.txt:1: expected a finger id, a whole number from 1 to 1000"},
+                                           BadLine{"fingerFraction", "finger 1.5 down 1 2", "run.txt:1: expected a finger id"},
+                                           BadLine{"fingerBeyond", "finger 1001 down 1 2", "run.txt:1: expected a finger id"},
+                                           BadLine{"fingerAction", "finger 1 tap 1 2", "run.txt:1: expected down, move or up"},
+                                           BadLine{"fingerDownWords", "finger 1 down 1", "run.txt:1: 'finger ID down' takes 2 arguments"},
+                                           BadLine{"fingerUpWords", "finger 1 down 1 2\nfinger 1 up 1 2", "run.txt:2: 'finger ID up' takes 0 arguments"},
+                                           BadLine{"fingerPoint", "finger 1 down 1 y", "run.txt:1: expected two numbers"},
+                                           BadLine{"fingerMovedUnpressed", "finger 2 move 1 2", "run.txt:1: finger 2 is not down"},
+                                           BadLine{"fingerLiftedTwice", "finger 3 down 1 2\nfinger 3 up\nfinger 3 up", "run.txt:3: finger 3 is not down"},
+                                           BadLine{"fingerNotTheMouse", "down 1 2\nfinger 1 up", "run.txt:2: finger 1 is not down"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParsing, ReadsThePadCommands) {
@@ -97,6 +108,20 @@ TEST(ScriptParsing, ReadsEveryCommand) {
     EXPECT_EQ(c[12].number, 1e-9);
 }
 
+TEST(ScriptParsing, ReadsTheFingerCommands) {
+    const auto c = tf::ParseInputScript("finger 1 down 10 20\nfinger 1000 down 5 6\nfinger 1 move 30.5 40\nfinger 1 up\nfinger 1 down 0 0\n", "s");
+    ASSERT_EQ(c.size(), 5u);
+    using K = tf::ScriptCommand::Kind;
+    EXPECT_EQ(c[0].kind, K::FingerDown);
+    EXPECT_EQ(c[0].finger, 1);
+    EXPECT_EQ(c[0].point, (tf::Vector2{10, 20}));
+    EXPECT_EQ(c[1].finger, 1000);
+    EXPECT_EQ(c[2].kind, K::FingerMove);
+    EXPECT_EQ(c[2].point, (tf::Vector2{30.5f, 40}));
+    EXPECT_EQ(c[3].kind, K::FingerUp);
+    EXPECT_EQ(c[4].kind, K::FingerDown) << "a finger lifted may go down again";
+}
+
 class ScriptRun : public ::testing::Test {
 protected:
     void Start(const std::string& text) {
@@ -125,6 +150,25 @@ TEST_F(ScriptRun, TapsAtReferencePixelsFromTheTopLeft) {
     ui.Frames(3);
     EXPECT_TRUE(script->finished());
     EXPECT_EQ(topLeft.events.size(), 3u) << "the centre tap hit nothing";
+}
+
+TEST_F(ScriptRun, FingersPressOnTheirOwnAndLiftWhereTheyAre) {
+    // 1280x720 pixels: the canvas is 1920x1080, so these are its own points.
+    PointerLog& left = ui.Button(canvas, "left", {-760, -340}, {200, 200});   // around (200, 880) from the top-left
+    PointerLog& right = ui.Button(canvas, "right", {760, -340}, {200, 200});  // around (1720, 880)
+    Start("finger 1 down 200 880\nframes 1\n"
+          "finger 2 down 1720 880\nmove 5 5\nfinger 2 up\nframes 1\n"
+          "finger 1 move 205 885\nfinger 1 up\nframes 1\n");
+    ui.Frames();
+    EXPECT_EQ(left.events, std::vector<std::string>{"down"});
+    EXPECT_EQ(ui.input().pointerPosition(), (tf::Vector2{200, 200})) << "the first finger is the primary pointer";
+    ui.Frames();
+    EXPECT_EQ(right.events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(left.events, std::vector<std::string>{"down"}) << "held on, whatever the other finger and the mouse do";
+    EXPECT_EQ(ui.input().pointerPosition(), (tf::Vector2{200, 200}));
+    ui.Frames();
+    EXPECT_EQ(left.events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(ui.input().pointerPosition(), (tf::Vector2{205, 195})) << "lifted where it had moved to";
 }
 
 TEST_F(ScriptRun, AClosingFramesCommandLetsItsFramesRunBeforeTheScriptIsFinished) {

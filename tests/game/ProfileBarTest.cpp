@@ -257,7 +257,6 @@ TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
     EXPECT_EQ(CountEvents("se yes"), 1);
 }
 
-}  // namespace
 TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheHubWhenDestroyed) {
     const size_t joins = EventHandler::Event_CharaEnterTeam.Count(), items = EventHandler::Event_ItemGet.Count();
     const size_t clicks = bar->profileGUIs.front()->OnClick.Count();
@@ -276,5 +275,7 @@ TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheH
     EventHandler::Call_Event_ItemGet();
     EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
 }
+
+}  // namespace
 
 }  // namespace game_test

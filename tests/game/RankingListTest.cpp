@@ -170,7 +170,9 @@ TEST_P(LongRankingTest, OpensWithinASecondWithTheRowsWithinTheLimit) {
         << "the page took more than a second of frames to open";
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), c.rows);
-    if (!rows.empty()) EXPECT_EQ(rows.back()->rank->text, std::to_string(c.rows));
+    if (!rows.empty()) {
+        EXPECT_EQ(rows.back()->rank->text, std::to_string(c.rows));
+    }
     // Opened again, the rows of the first opening go at once too.
     UIManager::Instance->ChangePage(UIPage::rankingList);
     ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }, 60));

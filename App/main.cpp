@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,6 +20,9 @@
 
 #include "App/Autoplay/RouteRunner.h"
 #include "App/Options.h"
+#include "App/OutputTargets.h"
+#include "App/Signals.h"
+#include "App/StandardStreams.h"
 #include "App/StateHash.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
@@ -36,36 +41,13 @@
 #include "Platform/UI/UIScreen.h"
 
 namespace {
-// --- signals ---
-// SIGTERM and SIGINT end the run after the frame in progress, which is bounded (its fixed
-// steps are capped, pacing sleeps less than a frame). A second one ends it at once, should
-// the way out itself be stuck.
-volatile std::sig_atomic_t g_quit = 0;  // the signal that asked to end, 0 while none has
-void OnSignal(int signal) {
-    if (g_quit) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    g_quit = signal;
-}
-
-void EndOnSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocking read or sleep returns on the signal
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
-
 // --- a window's frame length ---
 // As long as the frame took, in whole microseconds (a recording writes it short), and at most
 // a second: a stall (the window dragged, a debugger) counts as one second of the countdown, not
 // all of it. That is the range a script's `frame-time` takes, so a recording plays it back.
-static_assert(kMaxFrameTime == tf::kMaxScriptFrameTime);
+static_assert(kMinFrameTime == tf::kMinScriptFrameTime && kMaxFrameTime == tf::kMaxScriptFrameTime);
 double WindowFrameSeconds(double measured) {
-    return std::clamp(std::round(measured * 1e6) / 1e6, 1e-6, kMaxFrameTime);
+    return std::clamp(std::round(measured * 1e6) / 1e6, kMinFrameTime, kMaxFrameTime);
 }
 
 // The managers the game cannot start without, which its persistent scene must hold: the
@@ -85,12 +67,23 @@ void OnTraceLine(std::string_view line) {
     if (line.ends_with("] page mainMenu")) g_menuShown = true;
     if (g_printTrace) std::cerr << line << '\n';
 }
+
+// The files the run writes by name, each with the option or command that names it.
+std::vector<std::pair<std::string, std::string>> OutputTargets(const Options& options,
+                                                               const std::vector<tf::ScriptCommand>& commands) {
+    std::vector<std::pair<std::string, std::string>> targets;
+    if (!options.record.empty()) targets.emplace_back("--record", options.record);
+    if (!options.screenshot.empty()) targets.emplace_back("--screenshot", options.screenshot);
+    for (const tf::ScriptCommand& c : commands)
+        if (c.kind == tf::ScriptCommand::Kind::Screenshot) targets.emplace_back(options.script + ": screenshot", c.text);
+    return targets;
+}
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunGame(int argc, char** argv) {
     Options options;
     if (const auto code = ParseOptions(argc, argv, options)) return *code;
-    EndOnSignals();
+    EndRunOnSignals();
 
     tf::Trace::SetEnabled(options.trace || !options.autoplay.empty());
     const std::filesystem::path assets(options.assetsDir);
@@ -127,6 +120,10 @@ int main(int argc, char** argv) {
     }
     const bool scriptShoots = std::any_of(commands.begin(), commands.end(),
                                           [](const auto& c) { return c.kind == tf::ScriptCommand::Kind::Screenshot; });
+    if (const std::string refused = RefusedOutputTarget(OutputTargets(options, commands)); !refused.empty()) {
+        tf::Log::Error(refused);
+        return 2;
+    }
     // Headless with a screenshot and no length given: the first frame is the picture.
     if (options.headless && !options.screenshot.empty() && !options.frames && !options.seconds && commands.empty() && !route)
         options.frames = 1;
@@ -244,7 +241,7 @@ int main(int argc, char** argv) {
     double elapsed = 0;
     const bool paced = window && !window->vsync();
     bool menuFrameTraced = false;
-    for (long frame = 0; !g_quit; ++frame) {
+    for (long frame = 0; !g_quitSignal; ++frame) {
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && elapsed + 1e-9 >= *options.seconds) break;
         // Headless a script may give the frame's length: a recording made in a window does.
@@ -293,7 +290,39 @@ int main(int argc, char** argv) {
     if (!world.fatalError().empty()) return 1;
     if (script && script->error()) return 1;
     if (runner && runner->error()) return 1;
-    if (g_quit) return 128 + g_quit;  // ended by a signal, as a shell reports it: the run was cut short
+    if (g_quitSignal) return 128 + g_quitSignal;  // ended by a signal, as a shell reports it: the run was cut short
     if (renderer && !renderer->errors().empty()) return 1;
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // Before anything is opened, so that no file the game opens becomes stdout or stderr.
+    OpenClosedStandardStreams();
+    // An exception that escapes elsewhere (a worker thread, a destructor) still ends the game
+    // with a line and status 1, not an abort.
+    std::set_terminate([] {
+        std::string what = "an unknown exception";
+        if (const std::exception_ptr current = std::current_exception()) {
+            try {
+                std::rethrow_exception(current);
+            } catch (const std::bad_alloc&) {
+                what = "not enough memory";
+            } catch (const std::exception& e) {
+                what = e.what();
+            } catch (...) {
+            }
+        } else {
+            std::abort();  // terminate without an exception: a broken invariant, kept as a crash
+        }
+        tf::Log::Error("the game stopped on an unexpected failure: " + what);
+        std::_Exit(1);
+    });
+    try {
+        return RunGame(argc, argv);
+    } catch (const std::bad_alloc&) {
+        tf::Log::Error("not enough memory to go on (a smaller --size needs less)");
+    } catch (const std::exception& e) {
+        tf::Log::Error(std::string("the game stopped on an unexpected failure: ") + e.what());
+    }
+    return 1;
 }

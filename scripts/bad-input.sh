@@ -24,12 +24,14 @@ failures=0 cases=0
 
 # --- running one case ---
 # Each case gets $dir, its folder,: an Assets copy in $dir/assets whose Resources files
-# are links to the real ones (so one can be replaced), and an empty data folder $dir/data.
+# are links to the real ones (so one can be replaced) and whose Routes are the real ones, and
+# an empty data folder $dir/data.
 new_case() {
   dir=$work/case$cases
   mkdir -p "$dir/assets/Scenes" "$dir/data"
   cp "$assets"/Scenes/*.json "$dir/assets/Scenes/"
   cp -rs "$assets/Resources" "$dir/assets/Resources"
+  ln -s "$assets/Routes" "$dir/assets/Routes"
 }
 
 # expect NAME STATUS PATTERN -- COMMAND...: runs COMMAND (at most 10 s) in $dir, and
@@ -185,7 +187,7 @@ expect "20 a byte-order mark at the start of a script" 0 "" -- game --script "$d
 # --- 6, 11, 19, 20: numbers on the command line ---
 new_case
 for bad in "--fixed-step 1e-30" "--fixed-step 1e-9" "--seconds nan" "--frame-time nan" "--seconds inf" \
-           "--frames 0" "--frames -1" "--frames abc" "--size 99999x99999"; do
+           "--frames 0" "--frames -1" "--frames abc" "--size 99999x99999" "--frame-time 1e-300"; do
   option=${bad%% *}
   # shellcheck disable=SC2086 # the option and its value are two words
   expect "6/11/19/20 $bad" 2 "^$option must be .*(from|at least|above)" -- game $bad
@@ -219,6 +221,67 @@ new_case; printf 'frames 2\nframes 1e19\n' > "$dir/script.txt"
 expect "12 a script's frames 1e19" 2 "script.txt:2: .*frames" -- game --script "$dir/script.txt"
 new_case; printf 'frames 60\n' > "$dir/script.txt"
 expect "12 a script ending on frames 60 waits for them" 0 "\[f61\]" -- game --trace --script "$dir/script.txt"
+new_case; printf 'frames 2\nframe-time 1e-300\nframes 60\n' > "$dir/script.txt"
+expect "12 a script's frame-time 1e-300, in which no game time would pass" 2 "script.txt:2: .*frame length" -- game --script "$dir/script.txt"
+
+# --- files the run writes by name: only a regular file is replaced ---
+for kind in fifo link folder device; do
+  for option in --record --screenshot; do
+    new_case
+    target=$dir/out
+    case $kind in
+      fifo) mkfifo "$target" ;;
+      link) echo kept > "$dir/kept.txt"; ln -s kept.txt "$target" ;;
+      folder) mkdir "$target" ;;
+      device) target=/dev/full ;;
+    esac
+    before=$(stat -c '%F %i' "$target"; cat "$dir/kept.txt" 2> /dev/null)
+    expect "$option onto a $kind is refused" 2 "^error: $option $target: is a" -- game "$option" "$target" --frames 2
+    after=$(stat -c '%F %i' "$target"; cat "$dir/kept.txt" 2> /dev/null)
+    [ "$before" = "$after" ] || report "$option onto a $kind leaves it as it was" "it changed: $before -> $after"
+    if [ -n "$(find "$dir" -maxdepth 1 -name 'out.*')" ] || [ -e "$target.part" ]; then
+      report "$option onto a $kind leaves no file beside it" "$(ls "$dir")"
+    fi
+  done
+done
+new_case; mkfifo "$dir/out.png"; printf 'frames 2\nscreenshot %s\n' "$dir/out.png" > "$dir/script.txt"
+expect "a script's screenshot onto a fifo is refused" 2 "screenshot $dir/out.png: is a FIFO" -- game --script "$dir/script.txt"
+
+# --- closed standard descriptors: the log never goes into a file the game opens ---
+new_case
+(cd "$dir" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --autoplay 3 \
+   --record "$dir/rec.txt" 0<&- 1>&- 2>&-)
+status=$? problem=""
+if [ "$status" -ne 0 ]; then problem="exit status $status, expected 0"
+elif grep -Eq '存档|error' "$dir/rec.txt"; then problem="log lines in the recording: $(grep -Em1 '存档|error' "$dir/rec.txt")"
+elif ! (cd "$dir" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data2" --script "$dir/rec.txt" \
+          > /dev/null 2> "$dir/stderr"); then problem="the recording does not play back"
+fi
+report "closed stdin, stdout and stderr with --record" "$problem"
+
+# --- a reader that goes away: the run goes on and its ending is saved ---
+new_case
+(cd "$dir" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --trace --autoplay 3 2>&1 | head -n 1 > /dev/null
+ exit "${PIPESTATUS[0]}")
+status=$? problem=""
+if [ "$status" -ne 0 ]; then problem="exit status $status, expected 0"
+elif [ -n "$inspector" ] && [ "$("$inspector" dump "$dir/data/savedEndings.txt" 2> /dev/null)" != '{"list":[3]}' ]; then
+  problem="ending 3 was not saved"
+fi
+report "--trace into a pipe closed after one line (SIGPIPE)" "$problem"
+
+# --- a size too large for the memory there is ---
+for limit in 800000 1100000 1400000; do
+  new_case
+  (cd "$dir" && ulimit -v "$limit" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" \
+     --size 16384x16384 --screenshot "$dir/shot.png" > /dev/null 2> "$dir/stderr")
+  status=$? problem=""
+  if [ "$status" -ne 1 ]; then problem="exit status $status, expected 1"
+  elif ! grep -q "^error: " "$dir/stderr"; then problem="no error line"
+  elif grep -q "terminate called" "$dir/stderr"; then problem="an uncaught exception"
+  fi
+  report "--size 16384x16384 --screenshot within $((limit / 1000)) MB of memory" "$problem"
+done
 
 # --- 17: the camera size in the settings ---
 if [ -n "$inspector" ]; then
@@ -227,6 +290,11 @@ if [ -n "$inspector" ]; then
     "$inspector" encode settingsData "{\"list\": [5, 3, 2, 100, 10, 10, $size]}" "$dir/data/settingsData.txt" 2> /dev/null
     expect "17 settings with camera size $size" 0 "camera: a lens size of" -- game --frames 30
   done
+  # A bonus of the largest int: the countdown stays at the top instead of wrapping below zero.
+  new_case
+  "$inspector" encode settingsData '{"list": [400, 300, 2, 99, 2147483647, 15, 6]}' "$dir/data/settingsData.txt" 2> /dev/null
+  expect "settings with a bonus of 2147483647 seconds" 0 "\] bonus 2147483647$" -- game --trace --autoplay 3
+  if grep -q "\] ending 2$" "$dir/stderr"; then report "a bonus of 2147483647 seconds does not end the run" "ending 2"; fi
 fi
 
 # --- 18: fonts without the game's glyphs ---
@@ -255,10 +323,10 @@ if grep -Eq "^(ALSA lib|AL lib)" "$dir/stderr"; then report "22 no ALSA or OpenA
 
 # --- signals: a running game ends within a second ---
 for mode in headless window; do
-  for sig in TERM INT; do
+  for sig in TERM INT HUP; do
     new_case
     if [ "$mode" = headless ]; then
-      "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 2> "$dir/stderr" &
+      "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 --record "$dir/rec.txt" 2> "$dir/stderr" &
     else
       SDL_VIDEODRIVER=offscreen "$bin" --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 2> "$dir/stderr" &
     fi
@@ -280,6 +348,9 @@ for mode in headless window; do
     status=$?
     want=$((128 + $(kill -l "$sig")))
     [ -n "$problem" ] || [ "$status" -eq "$want" ] || problem="exit status $status, expected $want"
+    if [ -z "$problem" ] && [ "$mode" = headless ] && { [ ! -f "$dir/rec.txt" ] || [ -e "$dir/rec.txt.part" ]; }; then
+      problem="the recording was not completed"
+    fi
     report "SIG$sig ends a running $mode game" "$problem"
   done
 done

@@ -210,6 +210,48 @@ elif [ -e "$dir/shot.png" ] || ls "$dir"/shot.png.* > /dev/null 2>&1; then probl
 fi
 report "9 --screenshot into a full filesystem" "$problem"
 
+# --- a data folder that cannot be written: said once at start-up, no record claimed ---
+# Route 3 up to its score page (the route itself waits for the record as its last step).
+score_route() {
+  rm "$dir/assets/Routes"; mkdir "$dir/assets/Routes"
+  "$python" -c "
+import json, sys
+r = json.load(open(sys.argv[1])); r['steps'] = r['steps'][:-1]; r['steps'].append({'wait': 1})
+json.dump(r, open(sys.argv[2], 'w'))" "$assets/Routes/3.json" "$dir/assets/Routes/score.json"
+}
+for kind in file below-a-file read-only full; do
+  [ "$kind" != read-only ] || [ "$(id -u)" -ne 0 ] || continue  # root writes there all the same
+  new_case; score_route
+  data=$dir/data startup=1
+  case $kind in
+    file) rmdir "$data"; echo kept > "$data" ;;
+    below-a-file) echo kept > "$dir/file"; data=$dir/file/data ;;
+    read-only) chmod 555 "$data" ;;
+    full) startup="" ;;  # seen only when a save fails
+  esac
+  # stderr through a pipe, which the file size limit of a full disk does not reach
+  (cd "$dir" && trap '' XFSZ && { [ "$kind" != full ] || ulimit -f 0; } &&
+   timeout -k 2 10 "$bin" --headless --trace --assets "$dir/assets" --data-dir "$data" --autoplay score 2>&1 > /dev/null) |
+    cat > "$dir/stderr"
+  status=${PIPESTATUS[0]} problem=""
+  said=$(grep -c "^error: 存档文件夹无法写入" "$dir/stderr")
+  if [ "$status" -ne 0 ]; then problem="exit status $status, expected 0"
+  elif ! grep -q "\] ending-page score$" "$dir/stderr"; then problem="the score page never came"
+  elif grep -q "\] record$" "$dir/stderr"; then problem="a record was claimed that was not kept"
+  elif [ -n "$startup" ] && [ "$said" -ne 1 ]; then problem="the start-up said it $said times, expected once"
+  elif [ -n "$startup" ] && ! grep -q "^error: 存档文件夹无法写入（$data）: .*[a-z]" "$dir/stderr"; then problem="the start-up line names no folder or reason"
+  elif [ -z "$startup" ] && [ "$said" -ne 0 ]; then problem="a writable folder was said to be unwritable"
+  elif ! grep -Eq "^error: savedEndings存档写入失败（$data/savedEndings.txt）: .+: [A-Z][a-z]+" "$dir/stderr"; then
+    problem="no failure line naming the file and the reason"
+  fi
+  case $kind in
+    file) [ "$(cat "$data")" = kept ] || problem="the file under the folder's name changed" ;;
+    below-a-file) [ "$(cat "$dir/file")" = kept ] || problem="the file on the folder's way changed" ;;
+  esac
+  report "a data folder that cannot be written ($kind)" "$problem"
+  [ "$kind" != read-only ] || chmod 755 "$data"
+done
+
 # --- 10: the menu scene ---
 new_case; rm "$dir/assets/Scenes/MainMenu.json"
 expect "10 MainMenu.json missing" 1 "MainMenu.json" -- game --frames 60

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "App/Autoplay/RouteRunner.h"
+#include "App/OutputTargets.h"
 #include "App/StateHash.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
@@ -29,9 +30,9 @@ namespace {
 // As long as the frame took, in whole microseconds (a recording writes it short), and at most
 // a second: a stall (the window dragged, a debugger) counts as one second of the countdown, not
 // all of it. That is the range a script's `frame-time` takes, so a recording plays it back.
-static_assert(kMaxFrameTime == tf::kMaxScriptFrameTime);
+static_assert(kMinFrameTime == tf::kMinScriptFrameTime && kMaxFrameTime == tf::kMaxScriptFrameTime);
 double WindowFrameSeconds(double measured) {
-    return std::clamp(std::round(measured * 1e6) / 1e6, 1e-6, kMaxFrameTime);
+    return std::clamp(std::round(measured * 1e6) / 1e6, kMinFrameTime, kMaxFrameTime);
 }
 
 // The managers the game cannot start without, which its persistent scene must hold: the
@@ -50,6 +51,17 @@ void OnTraceLine(std::string_view line) {
     if (g_autoplay) g_autoplay->NoteTraceLine(line);
     if (line.ends_with("] page mainMenu")) g_menuShown = true;
     if (g_printTrace) std::cerr << (std::string(line) + '\n');  // one write: a worker's log line cannot split it
+}
+
+// The files the run writes by name, each with the option or command that names it.
+std::vector<std::pair<std::string, std::string>> OutputTargets(const Options& options,
+                                                               const std::vector<tf::ScriptCommand>& commands) {
+    std::vector<std::pair<std::string, std::string>> targets;
+    if (!options.record.empty()) targets.emplace_back("--record", options.record);
+    if (!options.screenshot.empty()) targets.emplace_back("--screenshot", options.screenshot);
+    for (const tf::ScriptCommand& c : commands)
+        if (c.kind == tf::ScriptCommand::Kind::Screenshot) targets.emplace_back(options.script + ": screenshot", c.text);
+    return targets;
 }
 }  // namespace
 
@@ -123,6 +135,10 @@ std::optional<int> GameHost::Start() {
     }
     const bool scriptShoots = std::any_of(p.commands.begin(), p.commands.end(),
                                           [](const auto& c) { return c.kind == tf::ScriptCommand::Kind::Screenshot; });
+    if (const std::string refused = RefusedOutputTarget(OutputTargets(o, p.commands)); !refused.empty()) {
+        tf::Log::Error(refused);
+        return 2;
+    }
     // Headless with a screenshot and no length given: the first frame is the picture.
     if (o.headless && !o.screenshot.empty() && !o.frames && !o.seconds && p.commands.empty() && !p.route) o.frames = 1;
 

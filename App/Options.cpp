@@ -97,7 +97,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     NumberOption frames{"--frames", "a whole number of at least 1", {}};
     NumberOption seconds{"--seconds", "a number of seconds above 0 and at most " + maxSeconds + ", a week", {}};
     NumberOption seed{"--seed", "a whole number from 0 to 4294967295", {}};
-    NumberOption frameTime{"--frame-time", "a number of seconds above 0 and at most " + Words(kMaxFrameTime), {}};
+    NumberOption frameTime{"--frame-time", "a number of seconds from " + Words(kMinFrameTime) + " to " + Words(kMaxFrameTime), {}};
     NumberOption fixedStep{"--fixed-step", "a number of seconds from " + Words(kMinFixedStep) + " to " + Words(kMaxFixedStep), {}};
     NumberOption size{"--size", "WxH with each side a whole number from " + std::to_string(kMinWindowSide) + " to " +
                                     std::to_string(kMaxWindowSide) + ", e.g. 1280x720", {}};
@@ -109,7 +109,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--data-dir", o.dataDir, "Folder for the save files (default $XDG_DATA_HOME/twofloors)");
     o.assetsDir = TWOFLOORS_DEFAULT_ASSETS;
     app.add_option("--assets", o.assetsDir, "Folder holding Scenes/ and Resources/")->check(CLI::ExistingDirectory);
-    app.add_option("--frame-time", frameTime.text, "Seconds per headless frame (default 1/60, at most 1)")->type_name("S");
+    app.add_option("--frame-time", frameTime.text, "Seconds per headless frame (default 1/60, from 0.001 to 1)")->type_name("S");
     app.add_option("--fixed-step", fixedStep.text, "Seconds per fixed step (default 0.02, from 0.001 to 1)")->type_name("S");
     app.add_flag("--fullscreen", o.fullscreen, "Start in desktop fullscreen (F11 toggles)");
     bool windowed = false, noVsync = false;
@@ -158,7 +158,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         o.seed = *s;
     }
     if (given(frameTime)) {
-        const auto t = ReadSeconds(frameTime.text, 0, false, kMaxFrameTime, why);
+        const auto t = ReadSeconds(frameTime.text, kMinFrameTime, true, kMaxFrameTime, why);
         if (!t) return Refuse(frameTime, why);
         o.frameTime = *t;
     }

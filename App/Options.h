@@ -33,7 +33,7 @@ struct Options {
 // --- ranges of the numeric options ---
 inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;     ///< --size, points
 inline constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;             ///< --seconds: a week
-inline constexpr double kMaxFrameTime = 1.0;                          ///< --frame-time, seconds
+inline constexpr double kMinFrameTime = 0.001, kMaxFrameTime = 1.0;   ///< --frame-time, seconds: game time must pass
 inline constexpr double kMinFixedStep = 0.001, kMaxFixedStep = 1.0;   ///< --fixed-step, seconds
 
 /// "1280x720" as (1280, 720); nothing for anything else (sides from kMinWindowSide to kMaxWindowSide).

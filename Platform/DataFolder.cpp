@@ -1,8 +1,13 @@
 #include "Platform/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cerrno>
 #include <cstdlib>
@@ -47,7 +52,7 @@ bool DataFolder::EnsureExists(std::string* error) const {
     std::error_code ec;
     fs::create_directories(path_, ec);
     if (ec && !fs::is_directory(path_)) {
-        if (error) *error = ec.message();
+        if (error) *error = "cannot create the folder " + path_ + ": " + ec.message();
         return false;
     }
     return true;
@@ -55,13 +60,13 @@ bool DataFolder::EnsureExists(std::string* error) const {
 
 bool DataFolder::WriteAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes,
                                  std::string* error) const {
+    const std::string finalPath = Join(fileName);
+    std::string tmp = finalPath + ".tmpXXXXXX";
     auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + ": " + std::strerror(errno);
+        if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
         return false;
     };
     if (!EnsureExists(error)) return false;
-    const std::string finalPath = Join(fileName);
-    std::string tmp = finalPath + ".tmpXXXXXX";
     const int fd = mkstemp(tmp.data());
     if (fd < 0) return fail("cannot create a temporary file");
     size_t written = 0;
@@ -120,5 +125,67 @@ std::string DataFolder::SetAside(const std::string& fileName, std::string* error
 }
 
 void DataFolder::SetOnChanged(void (*onChanged)(const std::string& folder)) { g_onChanged = onChanged; }
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+}
+
+FolderLock DataFolder::Lock(const std::string& lockFile, std::string* error, double timeoutSeconds) const {
+    if (!EnsureExists(error)) return {};
+    const std::string path = Join(lockFile);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (error) *error = "cannot open the lock " + path + ": " + std::strerror(errno);
+        return {};
+    }
+    FolderLock lock(fd);
+    // Polled rather than waited on, so that a copy stopped while it holds the lock delays a
+    // save by a bounded time instead of freezing the game.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            if (error) *error = "cannot lock " + path + ": " + std::strerror(errno);
+            return {};
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (error) *error = "another process has held " + path + " for " + std::to_string(static_cast<int>(timeoutSeconds)) + " s";
+            return {};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return lock;
+}
+
+std::string DataFolder::WriteProblem() const {
+    // The folder, or else the nearest folder above it that exists (where it would be made).
+    fs::path at = fs::path(path_).lexically_normal();
+    if (at.empty()) at = ".";
+    for (;;) {
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return at.string() + " is a file, not a folder";
+            if (::access(at.c_str(), W_OK | X_OK) != 0) return at.string() + ": " + std::strerror(errno);
+            struct statvfs fsst {};
+            if (::statvfs(at.c_str(), &fsst) == 0) {
+                if (fsst.f_flag & ST_RDONLY) return at.string() + ": " + std::strerror(EROFS);
+                if ((::geteuid() == 0 ? fsst.f_bfree : fsst.f_bavail) == 0) return at.string() + ": " + std::strerror(ENOSPC);
+            }
+            return {};
+        }
+        if (errno != ENOENT && errno != ENOTDIR) return at.string() + ": " + std::strerror(errno);
+        const fs::path up = at.has_relative_path() && at.has_parent_path() && at.parent_path() != at ? at.parent_path() : fs::path(".");
+        if (up == at) return at.string() + ": " + std::strerror(ENOENT);
+        at = up;
+    }
+}
 
 }  // namespace tf

@@ -4,11 +4,30 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/DataFile.h"
 
 namespace tf {
+
+/// An advisory lock (flock) on a lock file, held while the object lives. Copies of the game on
+/// one folder take it around a read-merge-write of their saves, so that neither writes back
+/// a file over what the other has just written.
+class FolderLock {
+public:
+    FolderLock() = default;
+    explicit FolderLock(int fd) : fd_(fd) {}
+    FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    ~FolderLock();
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 class DataFolder {
 public:
@@ -36,6 +55,15 @@ public:
     /// link is moved itself, what it leads to is left alone. Returns the new name, or empty on
     /// failure with the reason in `error`.
     std::string SetAside(const std::string& fileName, std::string* error = nullptr) const;
+    /// Takes the exclusive lock on `lockFile` in the folder (the folder and the empty file are
+    /// created when needed; nothing is ever written in it). Waits at most `timeoutSeconds` for
+    /// another process that holds it; a lock not held (a read-only folder, a process that
+    /// never lets go) says why in `error`, and the caller goes on without it.
+    FolderLock Lock(const std::string& lockFile, std::string* error = nullptr, double timeoutSeconds = 10) const;
+    /// Why nothing can be written in the folder ("/x/data is a file, not a folder", "/x:
+    /// Read-only file system", "/x: No space left on device"), or empty when it can. Only
+    /// looks: nothing is created.
+    std::string WriteProblem() const;
 
     /// Called after every file a DataFolder has replaced or set aside, with the folder's path:
     /// a platform that keeps files in memory until it copies them out (the browser's storage)

@@ -24,12 +24,14 @@ failures=0 cases=0
 
 # --- running one case ---
 # Each case gets $dir, its folder,: an Assets copy in $dir/assets whose Resources files
-# are links to the real ones (so one can be replaced), and an empty data folder $dir/data.
+# are links to the real ones (so one can be replaced) and whose Routes are the real ones, and
+# an empty data folder $dir/data.
 new_case() {
   dir=$work/case$cases
   mkdir -p "$dir/assets/Scenes" "$dir/data"
   cp "$assets"/Scenes/*.json "$dir/assets/Scenes/"
   cp -rs "$assets/Resources" "$dir/assets/Resources"
+  ln -s "$assets/Routes" "$dir/assets/Routes"
 }
 
 # expect NAME STATUS PATTERN -- COMMAND...: runs COMMAND (at most 10 s) in $dir, and
@@ -185,7 +187,7 @@ expect "20 a byte-order mark at the start of a script" 0 "" -- game --script "$d
 # --- 6, 11, 19, 20: numbers on the command line ---
 new_case
 for bad in "--fixed-step 1e-30" "--fixed-step 1e-9" "--seconds nan" "--frame-time nan" "--seconds inf" \
-           "--frames 0" "--frames -1" "--frames abc" "--size 99999x99999"; do
+           "--frames 0" "--frames -1" "--frames abc" "--size 99999x99999" "--frame-time 1e-300"; do
   option=${bad%% *}
   # shellcheck disable=SC2086 # the option and its value are two words
   expect "6/11/19/20 $bad" 2 "^$option must be .*(from|at least|above)" -- game $bad
@@ -208,6 +210,48 @@ elif [ -e "$dir/shot.png" ] || ls "$dir"/shot.png.* > /dev/null 2>&1; then probl
 fi
 report "9 --screenshot into a full filesystem" "$problem"
 
+# --- a data folder that cannot be written: said once at start-up, no record claimed ---
+# Route 3 up to its score page (the route itself waits for the record as its last step).
+score_route() {
+  rm "$dir/assets/Routes"; mkdir "$dir/assets/Routes"
+  "$python" -c "
+import json, sys
+r = json.load(open(sys.argv[1])); r['steps'] = r['steps'][:-1]; r['steps'].append({'wait': 1})
+json.dump(r, open(sys.argv[2], 'w'))" "$assets/Routes/3.json" "$dir/assets/Routes/score.json"
+}
+for kind in file below-a-file read-only full; do
+  [ "$kind" != read-only ] || [ "$(id -u)" -ne 0 ] || continue  # root writes there all the same
+  new_case; score_route
+  data=$dir/data startup=1
+  case $kind in
+    file) rmdir "$data"; echo kept > "$data" ;;
+    below-a-file) echo kept > "$dir/file"; data=$dir/file/data ;;
+    read-only) chmod 555 "$data" ;;
+    full) startup="" ;;  # seen only when a save fails
+  esac
+  # stderr through a pipe, which the file size limit of a full disk does not reach
+  (cd "$dir" && trap '' XFSZ && { [ "$kind" != full ] || ulimit -f 0; } &&
+   timeout -k 2 10 "$bin" --headless --trace --assets "$dir/assets" --data-dir "$data" --autoplay score 2>&1 > /dev/null) |
+    cat > "$dir/stderr"
+  status=${PIPESTATUS[0]} problem=""
+  said=$(grep -c "^error: 存档文件夹无法写入" "$dir/stderr")
+  if [ "$status" -ne 0 ]; then problem="exit status $status, expected 0"
+  elif ! grep -q "\] ending-page score$" "$dir/stderr"; then problem="the score page never came"
+  elif grep -q "\] record$" "$dir/stderr"; then problem="a record was claimed that was not kept"
+  elif [ -n "$startup" ] && [ "$said" -ne 1 ]; then problem="the start-up said it $said times, expected once"
+  elif [ -n "$startup" ] && ! grep -q "^error: 存档文件夹无法写入（$data）: .*[a-z]" "$dir/stderr"; then problem="the start-up line names no folder or reason"
+  elif [ -z "$startup" ] && [ "$said" -ne 0 ]; then problem="a writable folder was said to be unwritable"
+  elif ! grep -Eq "^error: savedEndings存档写入失败（$data/savedEndings.txt）: .+: [A-Z][a-z]+" "$dir/stderr"; then
+    problem="no failure line naming the file and the reason"
+  fi
+  case $kind in
+    file) [ "$(cat "$data")" = kept ] || problem="the file under the folder's name changed" ;;
+    below-a-file) [ "$(cat "$dir/file")" = kept ] || problem="the file on the folder's way changed" ;;
+  esac
+  report "a data folder that cannot be written ($kind)" "$problem"
+  [ "$kind" != read-only ] || chmod 755 "$data"
+done
+
 # --- 10: the menu scene ---
 new_case; rm "$dir/assets/Scenes/MainMenu.json"
 expect "10 MainMenu.json missing" 1 "MainMenu.json" -- game --frames 60
@@ -219,6 +263,67 @@ new_case; printf 'frames 2\nframes 1e19\n' > "$dir/script.txt"
 expect "12 a script's frames 1e19" 2 "script.txt:2: .*frames" -- game --script "$dir/script.txt"
 new_case; printf 'frames 60\n' > "$dir/script.txt"
 expect "12 a script ending on frames 60 waits for them" 0 "\[f61\]" -- game --trace --script "$dir/script.txt"
+new_case; printf 'frames 2\nframe-time 1e-300\nframes 60\n' > "$dir/script.txt"
+expect "12 a script's frame-time 1e-300, in which no game time would pass" 2 "script.txt:2: .*frame length" -- game --script "$dir/script.txt"
+
+# --- files the run writes by name: only a regular file is replaced ---
+for kind in fifo link folder device; do
+  for option in --record --screenshot; do
+    new_case
+    target=$dir/out
+    case $kind in
+      fifo) mkfifo "$target" ;;
+      link) echo kept > "$dir/kept.txt"; ln -s kept.txt "$target" ;;
+      folder) mkdir "$target" ;;
+      device) target=/dev/full ;;
+    esac
+    before=$(stat -c '%F %i' "$target"; cat "$dir/kept.txt" 2> /dev/null)
+    expect "$option onto a $kind is refused" 2 "^error: $option $target: is a" -- game "$option" "$target" --frames 2
+    after=$(stat -c '%F %i' "$target"; cat "$dir/kept.txt" 2> /dev/null)
+    [ "$before" = "$after" ] || report "$option onto a $kind leaves it as it was" "it changed: $before -> $after"
+    if [ -n "$(find "$dir" -maxdepth 1 -name 'out.*')" ] || [ -e "$target.part" ]; then
+      report "$option onto a $kind leaves no file beside it" "$(ls "$dir")"
+    fi
+  done
+done
+new_case; mkfifo "$dir/out.png"; printf 'frames 2\nscreenshot %s\n' "$dir/out.png" > "$dir/script.txt"
+expect "a script's screenshot onto a fifo is refused" 2 "screenshot $dir/out.png: is a FIFO" -- game --script "$dir/script.txt"
+
+# --- closed standard descriptors: the log never goes into a file the game opens ---
+new_case
+(cd "$dir" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --autoplay 3 \
+   --record "$dir/rec.txt" 0<&- 1>&- 2>&-)
+status=$? problem=""
+if [ "$status" -ne 0 ]; then problem="exit status $status, expected 0"
+elif grep -Eq '存档|error' "$dir/rec.txt"; then problem="log lines in the recording: $(grep -Em1 '存档|error' "$dir/rec.txt")"
+elif ! (cd "$dir" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data2" --script "$dir/rec.txt" \
+          > /dev/null 2> "$dir/stderr"); then problem="the recording does not play back"
+fi
+report "closed stdin, stdout and stderr with --record" "$problem"
+
+# --- a reader that goes away: the run goes on and its ending is saved ---
+new_case
+(cd "$dir" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --trace --autoplay 3 2>&1 | head -n 1 > /dev/null
+ exit "${PIPESTATUS[0]}")
+status=$? problem=""
+if [ "$status" -ne 0 ]; then problem="exit status $status, expected 0"
+elif [ -n "$inspector" ] && [ "$("$inspector" dump "$dir/data/savedEndings.txt" 2> /dev/null)" != '{"list":[3]}' ]; then
+  problem="ending 3 was not saved"
+fi
+report "--trace into a pipe closed after one line (SIGPIPE)" "$problem"
+
+# --- a size too large for the memory there is ---
+for limit in 800000 1100000 1400000; do
+  new_case
+  (cd "$dir" && ulimit -v "$limit" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" \
+     --size 16384x16384 --screenshot "$dir/shot.png" > /dev/null 2> "$dir/stderr")
+  status=$? problem=""
+  if [ "$status" -ne 1 ]; then problem="exit status $status, expected 1"
+  elif ! grep -q "^error: " "$dir/stderr"; then problem="no error line"
+  elif grep -q "terminate called" "$dir/stderr"; then problem="an uncaught exception"
+  fi
+  report "--size 16384x16384 --screenshot within $((limit / 1000)) MB of memory" "$problem"
+done
 
 # --- 17: the camera size in the settings ---
 if [ -n "$inspector" ]; then
@@ -227,6 +332,11 @@ if [ -n "$inspector" ]; then
     "$inspector" encode settingsData "{\"list\": [5, 3, 2, 100, 10, 10, $size]}" "$dir/data/settingsData.txt" 2> /dev/null
     expect "17 settings with camera size $size" 0 "camera: a lens size of" -- game --frames 30
   done
+  # A bonus of the largest int: the countdown stays at the top instead of wrapping below zero.
+  new_case
+  "$inspector" encode settingsData '{"list": [400, 300, 2, 99, 2147483647, 15, 6]}' "$dir/data/settingsData.txt" 2> /dev/null
+  expect "settings with a bonus of 2147483647 seconds" 0 "\] bonus 2147483647$" -- game --trace --autoplay 3
+  if grep -q "\] ending 2$" "$dir/stderr"; then report "a bonus of 2147483647 seconds does not end the run" "ending 2"; fi
 fi
 
 # --- 18: fonts without the game's glyphs ---
@@ -255,10 +365,10 @@ if grep -Eq "^(ALSA lib|AL lib)" "$dir/stderr"; then report "22 no ALSA or OpenA
 
 # --- signals: a running game ends within a second ---
 for mode in headless window; do
-  for sig in TERM INT; do
+  for sig in TERM INT HUP; do
     new_case
     if [ "$mode" = headless ]; then
-      "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 2> "$dir/stderr" &
+      "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 --record "$dir/rec.txt" 2> "$dir/stderr" &
     else
       SDL_VIDEODRIVER=offscreen "$bin" --assets "$dir/assets" --data-dir "$dir/data" --seconds 600000 2> "$dir/stderr" &
     fi
@@ -280,6 +390,9 @@ for mode in headless window; do
     status=$?
     want=$((128 + $(kill -l "$sig")))
     [ -n "$problem" ] || [ "$status" -eq "$want" ] || problem="exit status $status, expected $want"
+    if [ -z "$problem" ] && [ "$mode" = headless ] && { [ ! -f "$dir/rec.txt" ] || [ -e "$dir/rec.txt.part" ]; }; then
+      problem="the recording was not completed"
+    fi
     report "SIG$sig ends a running $mode game" "$problem"
   done
 done

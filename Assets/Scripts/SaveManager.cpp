@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Assets/Scripts/Extensions.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -38,6 +39,34 @@ bool SaveManager::SaveData(const T& newData, const std::string& savedataName) {
     return true;
 }
 
+namespace {
+// The value stored in an existing file, without a log line.
+template <class T>
+nrbf::Result<T> ReadStored(const tf::DataFolder& folder, const std::string& key) {
+    // A folder, a FIFO, a link to a device or a file far larger than any save is a damaged
+    // save: refused unread (never waited on, never allocated), so that it is set aside.
+    std::string why;
+    const auto bytes = folder.Read(FileName(key), &why, tf::kSaveFile);
+    if (!bytes) return nrbf::Error{"the save file " + why};
+    return DecodeValue<T>(*bytes);
+}
+
+// A damaged save must not stop the game, nor be lost: it is kept beside, and the default used.
+void SetAsideDamaged(const tf::DataFolder& folder, const std::string& key, const std::string& why) {
+    std::string whyNotMoved;
+    const std::string aside = folder.SetAside(FileName(key), &whyNotMoved);
+    tf::Log::Error(key + "存档无法读取（" + folder.Join(FileName(key)) + "）: " + why +
+                   (aside.empty() ? "；文件无法移开: " + whyNotMoved : "；已移到 " + aside) + "，改用默认值");
+}
+
+template <class T>
+bool SameElements(const TrackedList<T>& a, const TrackedList<T>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+int Rescued(const ::SaveData& d) { return std::max(0, d.charas.Count() - 1); }
+}  // namespace
+
 template <class T>
 nrbf::Result<T> SaveManager::LoadData(const std::string& savedataName) {
     const tf::DataFolder& folder = world().dataFolder();
@@ -45,12 +74,7 @@ nrbf::Result<T> SaveManager::LoadData(const std::string& savedataName) {
         tf::Log::Info(savedataName + "存档文件不存在");
         return T{};
     }
-    // A folder, a FIFO, a link to a device or a file far larger than any save is a damaged
-    // save: refused unread (never waited on, never allocated), so that it is set aside.
-    std::string why;
-    const auto bytes = folder.Read(FileName(savedataName), &why, tf::kSaveFile);
-    if (!bytes) return nrbf::Error{"the save file " + why};
-    nrbf::Result<T> value = DecodeValue<T>(*bytes);
+    nrbf::Result<T> value = ReadStored<T>(folder, savedataName);
     if (value) tf::Log::Info(savedataName + "存档加载成功");
     return value;
 }
@@ -64,15 +88,29 @@ void SaveManager::LoadOrKeepDefault(const std::string& key, T& out) {
         out = std::move(loaded).value();
         return;
     }
-    // A damaged save must not stop the game, nor be lost: keep it beside, use the default.
-    std::string whyNotMoved;
-    const std::string aside = folder.SetAside(FileName(key), &whyNotMoved);
-    tf::Log::Error(key + "存档无法读取（" + folder.Join(FileName(key)) + "）: " + loaded.error() +
-                   (aside.empty() ? "；文件无法移开: " + whyNotMoved : "；已移到 " + aside) + "，改用默认值");
+    SetAsideDamaged(folder, key, loaded.error());
+}
+
+template <class T>
+T SaveManager::StoredNow(const std::string& key, T none) {
+    const tf::DataFolder& folder = world().dataFolder();
+    if (!folder.Exists(FileName(key))) return none;
+    nrbf::Result<T> stored = ReadStored<T>(folder, key);
+    if (stored) return std::move(stored).value();
+    SetAsideDamaged(folder, key, stored.error());
+    return none;
+}
+
+tf::FolderLock SaveManager::LockFolder() {
+    std::string why;
+    tf::FolderLock lock = world().dataFolder().Lock(kLockFile, &why);
+    // Not worth a line when the folder cannot be written at all: the write says so.
+    if (!lock.held() && world().dataFolder().WriteProblem().empty()) tf::Log::Error("存档文件夹未能加锁，直接保存: " + why);
+    return lock;
 }
 
 void SaveManager::ReportWriteFailure(const std::string& key, const std::string& why) {
-    tf::Log::Error(key + "存档写入失败: " + why);
+    tf::Log::Error(key + "存档写入失败（" + world().dataFolder().Join(FileName(key)) + "）: " + why);
 }
 
 // --- loading ---
@@ -84,6 +122,10 @@ void SaveManager::LoadAllSavedData() {
     LoadPersonalData();
     LoadRanking();
     LoadSettings();
+    // Said once, and the game still plays: nothing of this session will be kept.
+    const tf::DataFolder& folder = world().dataFolder();
+    if (const std::string why = folder.WriteProblem(); !why.empty())
+        tf::Log::Error("存档文件夹无法写入（" + folder.path() + "）: " + why + "；游戏照常进行，但不会保存任何进度");
 }
 
 void SaveManager::LoadEnding() {
@@ -92,6 +134,7 @@ void SaveManager::LoadEnding() {
     saveEndings = std::move(endings.list);
     times_end = 0;
     LoadOrKeepDefault("savedTimesEnd", times_end);
+    timesEndStored_ = std::max(times_end, 0);
 }
 
 void SaveManager::LoadPersonalData() {
@@ -127,34 +170,102 @@ void SaveManager::LoadSettings() {
 
 // --- saving ---
 
+bool SaveManager::BeatsBest(const ::SaveData& run, const ::SaveData& best) {
+    const int score = Rescued(run) + (run.hasBook ? 1 : 0);
+    const int bestScore = Rescued(best) + (best.hasBook ? 1 : 0);
+    return score > bestScore || (score == bestScore && run.time < best.time);
+}
+
+int SaveManager::InsertRanked(TrackedList<PlayerData>& ranking, const PlayerData& entry, int limit) {
+    // The first entry this one beats: a tie goes after the run it ties.
+    int lo = 0, hi = ranking.Count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (Extensions::CompareScore(entry, ranking[mid])) hi = mid;
+        else lo = mid + 1;
+    }
+    if (lo >= limit) return -1;
+    ranking.Insert(lo, entry);
+    // One entry past the limit goes; a list already longer (a lowered limit) keeps its length.
+    if (ranking.Count() > limit) ranking.RemoveAt(limit);
+    return lo;
+}
+
 void SaveManager::SaveEnding(int EndID) {
+    const tf::FolderLock lock = LockFolder();
+    // Runs another copy counted since this one last read or wrote the file are added in.
+    const int32_t stored = std::max(StoredNow<int32_t>("savedTimesEnd", 0), 0);
+    const auto add = [](int32_t a, int64_t b) {
+        return static_cast<int32_t>(std::clamp<int64_t>(a + b, 0, std::numeric_limits<int32_t>::max()));
+    };
     // A counter edited in its file below 0 counts from 0, and one at the top of the range
     // stays there instead of overflowing.
     times_end = std::max(times_end, 0);
-    if (times_end < std::numeric_limits<int32_t>::max()) ++times_end;
+    if (stored > timesEndStored_) times_end = add(times_end, int64_t{stored} - timesEndStored_);
+    timesEndStored_ = stored;
+    times_end = add(times_end, 1);
     // The stored counter stops one short of the cheat threshold; memory keeps counting.
-    if (times_end < Settings::times_end && !SaveData(times_end, "savedTimesEnd"))
-        ReportWriteFailure("savedTimesEnd", lastWriteError_);
-    if (saveEndings.Contains(EndID)) return;
-    saveEndings.Add(EndID);
-    if (!SaveData(IntListData(saveEndings), "savedEndings")) ReportWriteFailure("savedEndings", lastWriteError_);
+    if (times_end < Settings::times_end) {
+        if (SaveData(times_end, "savedTimesEnd")) timesEndStored_ = times_end;
+        else ReportWriteFailure("savedTimesEnd", lastWriteError_);
+    }
+    // The ids: those stored (in their order), then any only this copy knows, then this one.
+    const IntListData storedEndings = StoredNow<IntListData>("savedEndings", IntListData{});
+    TrackedList<int32_t> merged = storedEndings.list;
+    for (const int32_t id : saveEndings)
+        if (!merged.Contains(id)) merged.Add(id);
+    if (!merged.Contains(EndID)) merged.Add(EndID);
+    const bool changed = !SameElements(merged, storedEndings.list);
+    saveEndings = std::move(merged);
+    if (changed && !SaveData(IntListData(saveEndings), "savedEndings")) ReportWriteFailure("savedEndings", lastWriteError_);
 }
 
-void SaveManager::SavePersonalData(bool save) {
-    if (!save) return;
-    saveData.charas = Player::list_charaIDinTeam;
-    saveData.time = TimeManager::time_cost;
-    saveData.hasBook = Player::IncludeThisItem(ItemID::book);
-    if (!SaveData(saveData, "savedata")) ReportWriteFailure("savedata", lastWriteError_);
+bool SaveManager::SavePersonalData(bool save) {
+    if (!save) return false;
+    const tf::FolderLock lock = LockFolder();
+    const ::SaveData stored = StoredNow<::SaveData>("savedata", DefaultSaveData());
+    ::SaveData run = stored;  // the stored record's other fields are carried on
+    run.charas = Player::list_charaIDinTeam;
+    run.time = TimeManager::time_cost;
+    run.hasBook = Player::IncludeThisItem(ItemID::book);
+    if (!BeatsBest(run, stored)) {
+        saveData = stored;  // another copy has kept a run as good since this page was built
+        return false;
+    }
+    saveData = std::move(run);
+    if (SaveData(saveData, "savedata")) return true;
+    ReportWriteFailure("savedata", lastWriteError_);
+    return false;
+}
+
+int SaveManager::EnterRanking(const PlayerData& entry) {
+    const tf::FolderLock lock = LockFolder();
+    const int limit = Settings::rankingListCountMax;
+    TrackedList<PlayerData> merged = StoredNow<RankingListData>("rankingListData", RankingListData{}).list;
+    // Nothing stored: the ranking is what this copy holds. Else entries only this copy holds
+    // (a write that failed) go in by the same rule; one that another copy's better runs
+    // pushed out stays out.
+    if (merged.Count() == 0) merged = playerDataList;
+    else
+        for (const PlayerData& held : playerDataList)
+            if (!merged.Contains(held)) InsertRanked(merged, held, limit);
+    playerDataList = std::move(merged);
+    const int index = InsertRanked(playerDataList, entry, limit);
+    if (index >= 0 && !SaveData(RankingListData(playerDataList), "rankingListData"))
+        ReportWriteFailure("rankingListData", lastWriteError_);
+    return index;
 }
 
 void SaveManager::SaveRanking() {
+    const tf::FolderLock lock = LockFolder();
     if (!SaveData(RankingListData(playerDataList), "rankingListData"))
         ReportWriteFailure("rankingListData", lastWriteError_);
 }
 
 void SaveManager::SaveSettings(IntListData data) {
     settingsData = std::move(data);
+    // The list as the panel shows it wins: settings are chosen, not earned, so nothing merges.
+    const tf::FolderLock lock = LockFolder();
     if (!SaveData(settingsData, "settingsData")) ReportWriteFailure("settingsData", lastWriteError_);
 }
 
@@ -179,6 +290,7 @@ void SaveManager::ResetClassState() {
     saveEndings = {};
     times_end = 0;
     settingsData = {};
+    timesEndStored_ = 0;
 }
 
 template bool SaveManager::SaveData<int32_t>(const int32_t&, const std::string&);

@@ -1,7 +1,10 @@
 #pragma once
 // Everything the game remembers between launches: endings reached, the count of finished runs,
 // the personal best, the ranking and the settings list, one save file each in the private data
-// folder. Read once at start; each change is written at once.
+// folder. Read once at start; each change is written at once. Another copy of the game may use
+// the same folder: a save takes the folder's lock, reads the file again and merges what the
+// other copy wrote (endings as a set, the counter as a sum, the best and the ranking by the
+// game's rules) before it writes, so that neither copy loses what the other saved.
 #include <cstdint>
 #include <string>
 
@@ -37,12 +40,28 @@ public:
     void LoadSettings();
 
     // --- saving ---
-    /// Counts a finished run and records the ending id the first time it is reached.
+    /// Counts a finished run and records the ending id the first time it is reached; the
+    /// counter adds this run to what the file holds now, the ids join those stored.
     void SaveEnding(int EndID);
-    /// When `save`, stores the current team, time used and book as the personal best.
-    void SavePersonalData(bool save);
+    /// When `save`, stores the current team, time used and book as the personal best, unless
+    /// the best stored now (another copy's) is as good. True when this run is the kept best:
+    /// the score page claims a record only then (not when the write failed).
+    bool SavePersonalData(bool save);
+    /// Enters `entry` into the ranking as stored now: after the entries it does not beat,
+    /// the entry one past the limit dropped; written at once. The index it took (0 = first),
+    /// or -1 when it no longer earns a place (other copies' runs filled the ranking meanwhile).
+    int EnterRanking(const PlayerData& entry);
+    /// Writes the ranking as it is in memory.
     void SaveRanking();
     void SaveSettings(IntListData data);
+
+    /// The game's rule for a new personal best: more rescued (plus one for the book), or as
+    /// many in fewer seconds. A best of time 9999 is "none yet".
+    static bool BeatsBest(const ::SaveData& run, const ::SaveData& best);
+    /// Inserts `entry` into `ranking` (best first) after every entry it does not beat, then
+    /// drops the one entry pushed past `limit`. The index it took, or -1 (nothing changed)
+    /// when that index is not within `limit`.
+    static int InsertRanked(TrackedList<PlayerData>& ranking, const PlayerData& entry, int limit);
     /// Copies the settings list into the tuning values; item 6 sets the camera lens size.
     void SetSettings();
 
@@ -62,10 +81,19 @@ public:
     static ::SaveData DefaultSaveData();
     /// Class-wide data back to how a fresh start of the application has it.
     static void ResetClassState();
+    /// The lock file in the data folder: never written, never one of the save files.
+    static constexpr const char* kLockFile = "saves.lock";
 
 private:
     /// Reads `key` into `out` when its file exists; on failure sets the file aside and logs.
     template <class T> void LoadOrKeepDefault(const std::string& key, T& out);
+    /// The value under `key` as it is stored now, read again for a merge: `none` when there is
+    /// no file; a damaged file is set aside (never written over unread) and `none` used.
+    template <class T> T StoredNow(const std::string& key, T none);
+    /// The folder's lock for one read-merge-write; a lock that cannot be had is logged and the
+    /// save goes on without it (each file is still replaced whole).
+    tf::FolderLock LockFolder();
     void ReportWriteFailure(const std::string& key, const std::string& why);
     std::string lastWriteError_;
+    static inline int32_t timesEndStored_ = 0;  ///< the counter as this copy last read or wrote it in its file
 };

@@ -105,7 +105,9 @@ tf::Sequence ScoreShow::UpdateUI_pn() {
     const int bestScore = bestRescued + (best.hasBook ? 1 : 0);
     const int score = run.rescued + (run.book ? 1 : 0);
     const bool newRecord = score > bestScore || (score == bestScore && run.time < best.time);
-    Show(img_newRecord, newRecord);
+    // The mark waits for the save: a record that could not be kept (the folder cannot be
+    // written, another copy kept a better run) is not claimed.
+    Show(img_newRecord, false);
 
     // The rank word counts the rescued only; the book shows in the score.
     if (txt_Rank) txt_Rank->text = run.rescued > rank_Ex ? "优" : run.rescued > rank_Gd ? "良" : "及格";
@@ -123,8 +125,9 @@ tf::Sequence ScoreShow::UpdateUI_pn() {
     co_await tf::NextFrame{};
     ShowThisScoreCharas();
     if (SaveManager::Instance) {
-        SaveManager::Instance->SavePersonalData(newRecord);
-        if (newRecord) tf::Trace::Event("record");
+        const bool kept = SaveManager::Instance->SavePersonalData(newRecord);
+        Show(img_newRecord, kept);
+        if (kept) tf::Trace::Event("record");
     }
 }
 
@@ -231,13 +234,13 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
     }
     left_ = true;
     playerData_this.playerID = name;
-    SaveManager::playerDataList.Insert(thisRank, playerData_this);
-    // One entry past the limit goes; a list already longer (a lowered limit) keeps its length.
-    const int limit = Settings::rankingListCountMax;
-    if (SaveManager::playerDataList.Count() > limit) SaveManager::playerDataList.RemoveAt(limit);
-    tf::Trace::Event("rank", std::to_string(thisRank));
-    if (SaveManager::Instance) SaveManager::Instance->SaveRanking();
-    UIManager::nowPlayerRankIndex = thisRank + 1;
+    // Entered into the ranking as stored now (another copy may have entered runs meanwhile),
+    // so the place it takes may differ from the one shown; -1 when it no longer has one.
+    const int rank = SaveManager::Instance
+                         ? SaveManager::Instance->EnterRanking(playerData_this)
+                         : SaveManager::InsertRanked(SaveManager::playerDataList, playerData_this, Settings::rankingListCountMax);
+    if (rank >= 0) tf::Trace::Event("rank", std::to_string(rank));
+    UIManager::nowPlayerRankIndex = rank + 1;
     if (pages) pages->ChangePageWithFade(UIPage::rankingList);
 }
 

@@ -1,5 +1,9 @@
 #include "Assets/Scripts/TimeManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
@@ -10,6 +14,13 @@ constexpr tf::Color kWarningRed{1, 0, 0, 1};
 constexpr tf::Vector3 kNormalScale{1, 1, 1};
 constexpr int kBonusFadeSteps = 30;  ///< fixed steps of the bonus label's fade in (and out, plus one)
 constexpr float kBonusHold = 0.5f;   ///< game seconds the label stays, and the pause after it
+
+// The settings panel takes any int for the times: sums stay within the int's range instead of
+// overflowing (a bonus of 2147483647 would wrap the countdown below zero and end the run).
+int AddWithin(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 // --- participant ---
@@ -65,8 +76,8 @@ void TimeManager::FixedUpdate() {
 // --- operations ---
 
 void TimeManager::UpdateTime() {
-    --time_rest;
-    ++time_cost;
+    time_rest = AddWithin(time_rest, -1);
+    time_cost = AddWithin(time_cost, 1);
     tf::Trace::Event("tick", std::to_string(time_rest));
     TimeWarnning(time_rest < dangerTime);
     SetCountdownText(std::to_string(time_rest));
@@ -122,7 +133,7 @@ tf::Sequence TimeManager::UpdateUI_AddTime() {
     // The bonus counts only once the label is fully in: a show cut off before this adds nothing.
     SetAddTimeAlpha(1);
     SetCountdownScale(scale_big);
-    time_rest += Settings::time_add_partner;
+    time_rest = AddWithin(time_rest, Settings::time_add_partner);
     tf::Trace::Event("bonus", std::to_string(time_rest));
     if (BGM::Instance) BGM::Instance->PlayDing();
     co_await tf::WaitSeconds{kBonusHold};

@@ -52,7 +52,7 @@ public:
     void OnInputStep(const std::vector<PadEvent>& pads, const std::vector<InputEvent>& events) override;
 
     /// The world's next frame is about to run `seconds` long (a window's measured frame,
-    /// above 0 and at most kMaxScriptFrameTime): written as `frame-time` when it differs from
+    /// from kMinScriptFrameTime to kMaxScriptFrameTime): written as `frame-time` when it differs from
     /// the last one written. Only for runs whose frames vary; a headless one never calls it.
     void NoteFrameTime(double seconds);
 

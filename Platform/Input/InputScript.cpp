@@ -210,8 +210,9 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
         } else if (cmd == "frame-time") {
             want(1);
             const auto n = Number(words[1]);
-            if (!n || *n <= 0 || *n > kMaxScriptFrameTime)
-                fail("expected a frame length in seconds above 0 and at most " + ScriptLimit(kMaxScriptFrameTime));
+            if (!n || !(*n >= kMinScriptFrameTime) || *n > kMaxScriptFrameTime)
+                fail("expected a frame length in seconds from " + ScriptLimit(kMinScriptFrameTime) + " to " +
+                     ScriptLimit(kMaxScriptFrameTime));
             c.kind = K::FrameTime;
             c.number = *n;
         } else if (cmd == "quit") {

@@ -20,7 +20,7 @@
 //   pad stick X Y       its left stick, each component -1..1, x right and y UP (a direction,
 //                       not a screen position); the dead zone applies as to a real stick
 //   screenshot FILE.png this frame is drawn to FILE.png
-//   frame-time SECONDS  headless, the length of the frames from here on (above 0, at most
+//   frame-time SECONDS  headless, the length of the frames from here on (kMinScriptFrameTime to
 //                       kMaxScriptFrameTime), as a recording made in a window has them: at
 //                       the start of a frame's commands it sets that frame's length, after
 //                       other commands of the frame the next one's. A window's frames last
@@ -67,6 +67,10 @@ inline constexpr long kMaxScriptFrames = 24L * 3600 * 60;
 inline constexpr double kMaxScriptWait = 24 * 3600.0;
 /// The longest frame a script's `frame-time` gives, seconds (as the command line's --frame-time).
 inline constexpr double kMaxScriptFrameTime = 1.0;
+/// The shortest frame a script may give: a millisecond, as the shortest fixed step. Game time
+/// must pass (a frame of 1e-300 s would never reach a wait or a limit), and no window's frame
+/// is shorter (a recording writes at least this).
+inline constexpr double kMinScriptFrameTime = 0.001;
 
 /// Parses a whole script; throws ScriptError "<file>:<line>: ..." at the first bad line (a
 /// pad command while the script's pad is unplugged is one; so is a count beyond the limits above).

@@ -44,7 +44,7 @@ TEST_P(RefusedOption, EndsWithStatus2AndSaysTheRange) {
 
 const char* const kFrames = "--frames must be a whole number of at least 1";
 const char* const kSeconds = "--seconds must be a number of seconds above 0 and at most 604800";
-const char* const kFrameTime = "--frame-time must be a number of seconds above 0 and at most 1";
+const char* const kFrameTime = "--frame-time must be a number of seconds from 0.001 to 1";
 const char* const kFixedStep = "--fixed-step must be a number of seconds from 0.001 to 1";
 const char* const kSize = "--size must be WxH with each side a whole number from 64 to 16384";
 const char* const kSeed = "--seed must be a whole number from 0 to 4294967295";
@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"SecondsZero", {"--seconds", "0"}, kSeconds}, Refused{"SecondsBeyondAWeek", {"--seconds", "1e300"}, kSeconds},
                       Refused{"FrameTimeNaN", {"--frame-time", "nan"}, kFrameTime},
                       Refused{"FrameTimeNegative", {"--frame-time", "-0.1"}, kFrameTime},
+                      Refused{"FrameTimeSoShortThatTimeNeverPasses", {"--frame-time", "1e-300"}, kFrameTime},
+                      Refused{"FrameTimeBelowAMillisecond", {"--frame-time", "0.000999"}, kFrameTime},
                       Refused{"FixedStepTiny", {"--fixed-step", "1e-30"}, kFixedStep},
                       Refused{"FixedStepNano", {"--fixed-step", "1e-9"}, kFixedStep},
                       Refused{"FixedStepTooLong", {"--fixed-step", "2"}, kFixedStep},

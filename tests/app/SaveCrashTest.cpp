@@ -262,7 +262,9 @@ protected:
             // "<save>.tmpXXXXXX", as mkstemp names it
             const bool temporary = name.size() > 10 && name.compare(name.size() - 10, 4, ".tmp") == 0 &&
                                    std::find(kSaves.begin(), kSaves.end(), name.substr(0, name.size() - 10)) != kSaves.end();
-            EXPECT_TRUE(save || temporary) << what << ": an unexpected file " << name;
+            // The lock the copies of the game share is never written.
+            const bool lock = name == "saves.lock" && bytes.empty();
+            EXPECT_TRUE(save || temporary || lock) << what << ": an unexpected file " << name;
             leftTemporary = leftTemporary || temporary;
         }
         const fs::path log = data.parent_path() / (data.filename().string() + "-next.log");

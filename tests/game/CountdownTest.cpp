@@ -218,6 +218,37 @@ TEST_F(CountdownTest, TwoBonusesFurtherApartAddBoth) {
     EXPECT_EQ(TimeManager::time_rest, 139);
 }
 
+// The settings panel takes any int for the start time and the bonus; the countdown stays
+// within the int's range (no overflow: the sanitized build stops on one) and keeps counting.
+struct ExtremeTimes {
+    const char* name;
+    int start, bonus;
+    int afterBonus, afterTick;
+};
+class CountdownExtremeTest : public CountdownTest, public ::testing::WithParamInterface<ExtremeTimes> {};
+
+TEST_P(CountdownExtremeTest, TheBonusAndTheTimeLeftStayWithinRange) {
+    TraceCapture trace(TraceCapture::FramePrefix::Strip);
+    Settings::time_all = GetParam().start;
+    Settings::time_add_partner = GetParam().bonus;
+    tm->Restart();
+    tm->AddTime();
+    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    EXPECT_EQ(CountEvents("bonus " + std::to_string(GetParam().afterBonus)), 1);
+    EXPECT_EQ(CountEvents("tick " + std::to_string(GetParam().afterTick)), 1) << "a tick during the show";
+    if (GetParam().afterTick > 0) {
+        EXPECT_EQ(GameManager::gameState, GameState::play) << "time is left, the run goes on";
+        EXPECT_EQ(CountEvents("ending 2"), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CountdownExtremeTest,
+    ::testing::Values(ExtremeTimes{"LargestBonus", 99, 2147483647, 2147483647, 2147483646},
+                      ExtremeTimes{"LargestStartAndBonus", 2147483647, 2147483647, 2147483647, 2147483646},
+                      ExtremeTimes{"SmallestStartAndBonus", -2147483647 - 1, -1, -2147483647 - 1, -2147483647 - 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- the end ---
 
 TEST_F(CountdownTest, TheTickThatReachesZeroShowsZeroAndEndsTheRunOnce) {

@@ -361,7 +361,8 @@ TEST_F(SaveStoreTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     store().SaveEnding(2);
     SaveManager::playerDataList.Add(PlayerData(2, 30, "xyz", false));
     store().SaveRanking();
-    EXPECT_EQ(FileNames(dataDir), (std::vector<std::string>{"rankingListData.txt", "savedEndings.txt", "savedTimesEnd.txt"}));
+    EXPECT_EQ(FileNames(dataDir), (std::vector<std::string>{"rankingListData.txt", "savedEndings.txt", "savedTimesEnd.txt", SaveManager::kLockFile}))
+        << "the saves and the lock file the copies share, never a temporary file";
     EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(StoredListOf({1, 2}))));
     EXPECT_EQ(ReadBytes(File("savedTimesEnd")), nrbf::EncodeInt32(2));
     EXPECT_EQ(ReadBytes(File("rankingListData")), nrbf::Encode(RankingListData(SaveManager::playerDataList)));
@@ -384,6 +385,95 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheChangeIn
     EXPECT_NE(log.find("error: savedEndings"), std::string::npos) << log;
     EXPECT_EQ(SaveManager::times_end, 1);
     EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{1}));
+}
+
+// --- another copy on the same folder ---
+// What a second copy of the game writes between this one's start and its save is written
+// here straight into the files, as that copy's own saves would leave them.
+
+TEST_F(SaveStoreTest, AnEndingJoinsTheEndingsAndTheRunsAnotherCopySavedMeanwhile) {
+    WriteBytes(File("savedEndings"), nrbf::Encode(IntListData(StoredListOf({2}))));
+    WriteBytes(File("savedTimesEnd"), nrbf::EncodeInt32(1));
+    Launch();
+    WriteBytes(File("savedEndings"), nrbf::Encode(IntListData(StoredListOf({2, 4, 0}))));
+    WriteBytes(File("savedTimesEnd"), nrbf::EncodeInt32(4));  // three runs of the other copy
+    store().SaveEnding(3);
+    EXPECT_EQ(StoredValues(nrbf::DecodeIntListData(ReadBytes(File("savedEndings"))).value().list), (std::vector<int>{2, 4, 0, 3}));
+    EXPECT_EQ(StoredCounter(), 5) << "one run at the start, three of the other copy, this one";
+    EXPECT_EQ(SaveManager::times_end, 5);
+    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{2, 4, 0, 3}));
+
+    // The other copy's later runs count once each, and an ending both know is not written again.
+    WriteBytes(File("savedTimesEnd"), nrbf::EncodeInt32(6));
+    const auto endingsBefore = ReadBytes(File("savedEndings"));
+    store().SaveEnding(4);
+    EXPECT_EQ(SaveManager::times_end, 7) << "5, one more of the other copy, this one";
+    EXPECT_EQ(StoredCounter(), 6) << "the file still stops one short of the cheat threshold";
+    EXPECT_EQ(ReadBytes(File("savedEndings")), endingsBefore);
+}
+
+TEST_F(SaveStoreTest, ACopyAloneWritesTheBytesItAlwaysWrote) {
+    // Re-reading before each write must not change what one copy alone writes.
+    Launch();
+    store().SaveEnding(1);
+    store().SaveEnding(2);
+    EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(StoredListOf({1, 2}))));
+    EXPECT_EQ(ReadBytes(File("savedTimesEnd")), nrbf::EncodeInt32(2));
+}
+
+TEST_F(SaveStoreTest, APersonalBestIsKeptOnlyWhenItBeatsTheOneStoredNow) {
+    Launch();
+    TimeManager::time_cost = 50;
+    Player::list_charaIDinTeam = {"ro_m", "va_m"};
+    // Meanwhile the other copy kept a run with two rescued.
+    const ::SaveData theirs({}, {"ro_m", "va_m", "ro_s"}, 80, false);
+    WriteBytes(File("savedata"), nrbf::Encode(theirs));
+    EXPECT_FALSE(store().SavePersonalData(true)) << "one rescued does not beat two";
+    EXPECT_EQ(ReadBytes(File("savedata")), nrbf::Encode(theirs));
+    EXPECT_EQ(SaveManager::saveData, theirs) << "the page and the menu show the best there is";
+
+    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
+    TimeManager::time_cost = 80;
+    EXPECT_FALSE(store().SavePersonalData(true)) << "as many in as many seconds is no record";
+    TimeManager::time_cost = 79;
+    EXPECT_TRUE(store().SavePersonalData(true)) << "as many in fewer seconds is";
+    EXPECT_EQ(nrbf::DecodeSaveData(ReadBytes(File("savedata"))).value().time, 79);
+}
+
+TEST_F(SaveStoreTest, ARecordThatCannotBeWrittenIsNotKept) {
+    WriteBytes(data.File("plain"), {0});
+    dataDir = (std::filesystem::path(data.File("plain")) / "saves").string();
+    CaptureStderr();
+    Launch();
+    Player::list_charaIDinTeam = {"ro_m", "va_m"};
+    TimeManager::time_cost = 50;
+    EXPECT_FALSE(store().SavePersonalData(true));
+    const std::string log = GetCapturedStderr();
+    // Said at the start, once, naming the folder; then the save names its file and the reason.
+    EXPECT_NE(log.find("error: 存档文件夹无法写入（" + dataDir + "）: " + data.File("plain") + " is a file, not a folder"), std::string::npos) << log;
+    EXPECT_NE(log.find("error: savedata存档写入失败（" + File("savedata") + "）: cannot create the folder " + dataDir + ": Not a directory"),
+              std::string::npos) << log;
+}
+
+TEST_F(SaveStoreTest, ARankingEntryGoesInAmongTheEntriesAnotherCopyMadeByTheGamesOrder) {
+    const PlayerData first(3, 200, "first", false), mine(2, 90, "mine", false);
+    WriteBytes(File("rankingListData"), nrbf::Encode(RankingListData(TrackedList<PlayerData>{first})));
+    Launch();
+    // The other copy entered two runs: one better than this one's, one that ties it.
+    const PlayerData better(2, 60, "better", true), tie(2, 90, "tie", false);
+    WriteBytes(File("rankingListData"), nrbf::Encode(RankingListData(TrackedList<PlayerData>{better, first, tie})));
+    EXPECT_EQ(store().EnterRanking(mine), 3) << "after the run it ties";
+    const auto stored = nrbf::DecodeRankingListData(ReadBytes(File("rankingListData"))).value().list;
+    ASSERT_EQ(stored.Count(), 4);
+    EXPECT_EQ(stored[0].playerID, "better");
+    EXPECT_EQ(stored[3].playerID, "mine");
+    EXPECT_EQ(SaveManager::playerDataList.Count(), 4);
+
+    // A full ranking that no longer has room for the run: nothing is written, the place is -1.
+    Settings::rankingListCountMax = 4;
+    const auto before = ReadBytes(File("rankingListData"));
+    EXPECT_EQ(store().EnterRanking(PlayerData(0, 100, "late", false)), -1);
+    EXPECT_EQ(ReadBytes(File("rankingListData")), before);
 }
 
 /// Lowers the largest file this process may write, so that a write stops part-way as on a
@@ -430,7 +520,7 @@ TEST_F(SaveStoreTest, AWriteStoppedPartWayLeavesTheOldFileWhole) {
     ASSERT_TRUE(limited) << "could not lower the file size limit";
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadBytes(File("savedata")), before);
-    EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{"savedata.txt"}) << "the partial file is gone";
+    EXPECT_EQ(FileNames(dataDir), (std::vector<std::string>{"savedata.txt", SaveManager::kLockFile})) << "the partial file is gone";
 
     // Once writes work again the whole new record replaces the old one.
     store().SavePersonalData(true);

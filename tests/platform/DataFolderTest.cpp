@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -235,6 +237,93 @@ TEST(DataFolderTest, ALinkToNowhereExistsAndIsSetAsideItself) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder.Join(aside)));
     EXPECT_FALSE(folder.Exists("save.dat"));
 }
+
+// --- the lock that copies of the game share ---
+
+// A child process that takes the lock, says so on a pipe and holds it until told to go.
+class LockHolder {
+public:
+    explicit LockHolder(const DataFolder& folder) {
+        if (::pipe(held_) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const FolderLock lock = folder.Lock("test.lock");
+            const char held = lock.held() ? 'y' : 'n';
+            if (::write(held_[1], &held, 1) != 1) ::_exit(2);
+            char go = 0;
+            ::read(release_[0], &go, 1);  // until the parent writes or goes
+            ::_exit(0);
+        }
+        char held = 0;
+        holding_ = ::read(held_[0], &held, 1) == 1 && held == 'y';
+    }
+    ~LockHolder() { Release(); }
+    bool holding() const { return holding_; }
+    void Release() {
+        if (pid_ <= 0) return;
+        const char go = 'g';
+        (void)!::write(release_[1], &go, 1);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        for (int fd : {held_[0], held_[1], release_[0], release_[1]}) ::close(fd);
+    }
+
+private:
+    int held_[2] = {-1, -1}, release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool holding_ = false;
+};
+
+TEST(DataFolderTest, TheLockKeepsOutAnotherProcessUntilItLetsGo) {
+    TempFolder temp;
+    const DataFolder folder(temp / "saves");
+    LockHolder other(folder);
+    ASSERT_TRUE(other.holding());
+    std::string error;
+    EXPECT_FALSE(folder.Lock("test.lock", &error, 0.05).held()) << "held by the other process";
+    EXPECT_NE(error.find("another process has held " + folder.Join("test.lock")), std::string::npos) << error;
+    other.Release();
+    EXPECT_TRUE(folder.Lock("test.lock", &error, 0.05).held()) << error;
+    EXPECT_EQ(Listing(folder.path()), (std::vector<std::string>{"test.lock"}));
+    EXPECT_EQ(fs::file_size(folder.Join("test.lock")), 0u) << "nothing is written in a lock file";
+}
+
+TEST(DataFolderTest, ALockDroppedLetsTheNextOneIn) {
+    TempFolder temp;
+    const DataFolder folder(temp.path().string());
+    { const FolderLock first = folder.Lock("test.lock"); ASSERT_TRUE(first.held()); }
+    LockHolder other(folder);
+    EXPECT_TRUE(other.holding()) << "the first lock was let go when it went";
+}
+
+struct WriteProblemCase {
+    const char* name;
+    const char* folder;  // below the temporary folder, which holds the file "plain"
+    const char* problem;  // what the reason says, after the path; empty: it can be written
+    const char* named;    // the path the reason names, below the temporary folder
+};
+class WriteProblemTest : public ::testing::TestWithParam<WriteProblemCase> {};
+
+TEST_P(WriteProblemTest, SaysWhyNothingCanBeWrittenWithoutCreatingAnything) {
+    TempFolder temp;
+    std::ofstream(temp / "plain") << "kept";
+    const DataFolder folder(temp / GetParam().folder);
+    const std::string why = folder.WriteProblem();
+    if (*GetParam().problem == 0) {
+        EXPECT_EQ(why, "");
+    } else {
+        EXPECT_EQ(why, temp / GetParam().named + GetParam().problem);
+    }
+    EXPECT_EQ(Listing(temp.path()), std::vector<std::string>{"plain"}) << "nothing was created";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, WriteProblemTest,
+    ::testing::Values(WriteProblemCase{"AFolderThatIsThere", ".", "", ""},
+                      WriteProblemCase{"AFolderToBeMade", "not/yet", "", ""},
+                      WriteProblemCase{"AFile", "plain", " is a file, not a folder", "plain"},
+                      WriteProblemCase{"BelowAFile", "plain/saves/deeper", " is a file, not a folder", "plain"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tf::test

@@ -254,7 +254,7 @@ TEST(ScriptNumbers, ReadBackToTheSameFloat) {
 }
 
 TEST(ScriptNumbers, SecondsReadBackToTheSameDouble) {
-    for (const double v : {1.0 / 60, 0.016684, 0.1 + 0.2, 1.0, 1e-6, 0.0171234567891, std::nextafter(0.02, 1.0)}) {
+    for (const double v : {1.0 / 60, 0.016684, 0.1 + 0.2, 1.0, 0.001, std::nextafter(0.001, 1.0), 0.0171234567891, std::nextafter(0.02, 1.0)}) {
         const std::string text = tf::ScriptSeconds(v);
         EXPECT_EQ(std::stod(text), v) << text;
         EXPECT_EQ(tf::ParseInputScript("frame-time " + text, "s").at(0).number, v) << text;

@@ -54,10 +54,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
                                            BadLine{"plugTwice", "pad plug\npad plug", "run.txt:2: the pad is already plugged in"},
                                            BadLine{"unplugTwice", "pad plug\npad unplug\npad unplug", "run.txt:3: the pad is not plugged in"},
                                            BadLine{"frameTimeWords", "frame-time", "run.txt:1: 'frame-time' takes 1 argument"},
-                                           BadLine{"frameTimeZero", "frames 1\nframe-time 0", "run.txt:2: expected a frame length in seconds above 0 and at most 1"},
-                                           BadLine{"frameTimeNegative", "frame-time -0.01", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
-                                           BadLine{"frameTimeBeyondASecond", "frame-time 1.0000001", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
-                                           BadLine{"frameTimeNotANumber", "frame-time nan", "run.txt:1: expected a frame length in seconds above 0 and at most 1"},
+                                           BadLine{"frameTimeZero", "frames 1\nframe-time 0", "run.txt:2: expected a frame length in seconds from 0.001 to 1"},
+                                           BadLine{"frameTimeNegative", "frame-time -0.01", "run.txt:1: expected a frame length in seconds from 0.001 to 1"},
+                                           BadLine{"frameTimeBeyondASecond", "frame-time 1.0000001", "run.txt:1: expected a frame length in seconds from 0.001 to 1"},
+                                           BadLine{"frameTimeNotANumber", "frame-time nan", "run.txt:1: expected a frame length in seconds from 0.001 to 1"},
+                                           BadLine{"frameTimeSoShortThatTimeNeverPasses", "frame-time 1e-300", "run.txt:1: expected a frame length in seconds from 0.001 to 1"},
                                            BadLine{"fingerAlone", "finger 1", "run.txt:1: 'finger' takes an id and down, move or up"},
                                            BadLine{"fingerZero", "finger 0 down 1 2", "run.txt:1: expected a finger id, a whole number from 1 to 1000"},
                                            BadLine{"fingerFraction", "finger 1.5 down 1 2", "run.txt:1: expected a finger id"},
@@ -90,7 +91,7 @@ TEST(ScriptParsing, ReadsThePadCommands) {
 TEST(ScriptParsing, ReadsEveryCommand) {
     const auto c = tf::ParseInputScript(
         "frames 3\r\nwait 0.5\ndown 1 2\nmove 3 4\nup\ntap 5 6\ntap-object /A/b\nkey W down\n"
-        "text \"名字 \\\"x\\\"\"\nscreenshot a.png\nquit\nframe-time 1\nframe-time 1e-9\n",
+        "text \"名字 \\\"x\\\"\"\nscreenshot a.png\nquit\nframe-time 1\nframe-time 0.001\n",
         "s");
     ASSERT_EQ(c.size(), 13u);
     using K = tf::ScriptCommand::Kind;
@@ -105,7 +106,7 @@ TEST(ScriptParsing, ReadsEveryCommand) {
     EXPECT_EQ(c[10].line, 11);
     EXPECT_EQ(c[11].kind, K::FrameTime);
     EXPECT_EQ(c[11].number, 1) << "as long as the longest --frame-time";
-    EXPECT_EQ(c[12].number, 1e-9);
+    EXPECT_EQ(c[12].number, 0.001) << "as short as the shortest --frame-time";
 }
 
 TEST(ScriptParsing, ReadsTheFingerCommands) {

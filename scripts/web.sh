@@ -13,8 +13,12 @@ export NODE_PATH=/usr/share/nodejs  # emcc's own JS tools need acorn
 build() {
   local prefix
   prefix=$(web/deps.sh | tail -n 1)
+  # A new prefix (other versions or flags): the libraries CMake found in the old one are stale.
+  if [ -f build-web/CMakeCache.txt ] && ! grep -qxF "TWOFLOORS_WEB_PREFIX:PATH=$prefix" build-web/CMakeCache.txt; then
+    rm -f build-web/CMakeCache.txt
+  fi
   # emcmake's node flag is one that node 20 refuses; CMake's checks run the JS with this one.
-  emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DTWOFLOORS_WEB_PREFIX="$prefix" \
+  emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTWOFLOORS_WEB_PREFIX="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" >/dev/null
   cmake --build build-web -j"$(nproc)"
   # Compressed once here, so the server sends them at once.

@@ -71,6 +71,8 @@ function(twofloors_web_site)
   add_executable(twofloors "${web}/WebMain.cpp")
   target_link_libraries(twofloors PRIVATE TwofloorsApp)
   twofloors_warnings(twofloors)
+  # EM_ASM's JavaScript names its arguments $0, $1, ...
+  target_compile_options(twofloors PRIVATE -Wno-dollar-in-identifier-extension)
   add_dependencies(twofloors web_font)
   file(GLOB_RECURSE packaged CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Assets/Scenes/*"
        "${PROJECT_SOURCE_DIR}/Assets/Resources/*" "${PROJECT_SOURCE_DIR}/Assets/Routes/*")

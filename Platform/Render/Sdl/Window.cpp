@@ -48,6 +48,7 @@ std::optional<Key> KeyOf(SDL_Keycode k) {
 namespace {
 constexpr const char* kNoDisplay = "no display to open a window on: run under a desktop session, or use --headless";
 
+#if defined(__linux__) || defined(__FreeBSD__)
 // Whether the session has a display SDL could open a window on. Asked before SDL probes
 // one: without any, SDL's Wayland probe prints the window system library's own complaint,
 // and SDL may settle on a driver that opens no window to see.
@@ -59,6 +60,7 @@ bool SessionHasDisplay() {
     // A driver chosen by hand (kmsdrm on a console, offscreen in a test) is taken at its word.
     return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
+#endif
 }  // namespace
 
 Window::Window(const WindowOptions& o, Input& input, UIScreen& screen) : input_(input), screen_(screen), mouseAsTouch_(o.mouseAsTouch) {

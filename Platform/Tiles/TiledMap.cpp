@@ -295,7 +295,7 @@ TiledMap ReadTiledMap(const std::string& path) {
 
 // --- merging ---
 
-std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height) {
+std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height, size_t most) {
     std::vector<CellRect> out;
     if (width <= 0 || height <= 0 || solid.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return out;
     std::vector<bool> covered(solid.size(), false);
@@ -315,6 +315,7 @@ std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width,
             for (int r = row; r < row + h; ++r)
                 for (int c = col; c < col + w; ++c) covered[at(c, r)] = true;
             out.push_back({col, row, w, h});
+            if (out.size() > most) return out;
         }
     return out;
 }

@@ -85,6 +85,8 @@ struct CellRect {
 /// rectangles that do not overlap: each takes the longest run of uncovered solid cells from
 /// the first uncovered one, then grows downwards while the whole run below is solid and
 /// uncovered. Rows of a wall come out as one rectangle, so a body cannot catch on a seam.
-std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height);
+/// Stops once it has made more than `most` rectangles (the caller refuses that many).
+std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height,
+                                      size_t most = static_cast<size_t>(-1));
 
 }  // namespace tf

@@ -134,6 +134,53 @@ new_case; start_run; edit_map Floor1.tmj "l = j['layers'][1]; l['encoding'] = 'b
 expect "23 a compressed layer" 1 "Floor1.tmj: layer \"Walls\": is encoded as base64" -- game --script "$dir/start.txt"
 new_case; start_run; edit_map building.tsj "j['image'] = '../Sprites/Tiles/nothere.png'"
 expect "23 a tileset image that does not exist" 1 "building.tsj: image .*nothere.png cannot be opened" -- game --script "$dir/start.txt"
+# --- 6: walls too big to load fast are refused; within the limits a floor loads at once ---
+# comb N POINTS: the Walls layer as N polygons of POINTS points each, combs whose teeth make
+# every other corner turn the other way.
+comb() {
+  edit_map Floor1.tmj "
+teeth = ($2 - 2) // 4
+pts = []
+for i in range(teeth):
+    x = i * 16
+    pts += [{'x': x, 'y': 0}, {'x': x + 8, 'y': 0}, {'x': x + 8, 'y': 200}, {'x': x + 16, 'y': 200}]
+pts += [{'x': teeth * 16, 'y': 400}, {'x': 0, 'y': 400}]
+for l in j['layers']:
+    if l['name'] == 'Walls':
+        for k in ['data', 'width', 'height']: l.pop(k)
+        l['type'] = 'objectgroup'
+        l['objects'] = [{'id': 1 + i, 'x': 10, 'y': 10 + 500 * i, 'polygon': pts} for i in range($1)]"
+}
+new_case; start_run; comb 1 3002
+expect "6 a polygon wall of 3002 points" 1 "Floor1.tmj: layer \"Walls\": a polygon cannot be a wall: a polygon may have at most 1024 points, found 3002" -- game --script "$dir/start.txt"
+new_case; start_run; comb 190 1022
+expect "6 190 polygon walls of 1022 points (64790 parts) load and play" 0 "" -- game --script "$dir/start.txt"
+new_case; start_run
+# 8 MB: within the size a map may have, but 2 million boxes.
+edit_map Floor1.tmj "
+n = 2048
+j['width'] = j['height'] = n
+j['layers'] = [l for l in j['layers'] if l['name'] == 'Walls']
+j['layers'][0].update(width=n, height=n, data=[4 if (x + y) % 2 == 0 else 0 for y in range(n) for x in range(n)])"
+expect "6 a 2048x2048 checkerboard of walls" 1 "Floor1.tmj: layer \"Walls\": needs more than 65536 wall shapes, and a map may have at most 65536" -- game --script "$dir/start.txt"
+new_case; start_run; comb 190 1022
+"$bin" --headless --trace --assets "$dir/assets" --data-dir "$dir/data" --script "$dir/start.txt" 2> "$dir/stderr" &
+pid=$!
+children+=("$pid")
+for _ in $(seq 200); do grep -q "scene-unload MainMenu" "$dir/stderr" && break; sleep 0.02; done
+kill -s TERM "$pid"
+ended=""
+for _ in $(seq 20); do
+  if ! kill -0 "$pid" 2> /dev/null; then ended=1; break; fi
+  sleep 0.05
+done
+problem=""
+[ -n "$ended" ] || { problem="still running a second after SIGTERM"; kill -9 "$pid" 2> /dev/null; }
+wait "$pid" 2> /dev/null
+status=$?
+[ -n "$problem" ] || [ "$status" -eq 143 ] || problem="exit status $status, expected 143"
+report "6 SIGTERM while a floor of 190 big polygon walls loads" "$problem"
+
 for manager in GameManager SceneControllerManager; do
   new_case; edit_scene Persistent "for o in j['objects']: strip(o, '$manager')"
   expect "14 $manager removed from the persistent scene" 1 "Persistent.json.*$manager" -- game --frames 30

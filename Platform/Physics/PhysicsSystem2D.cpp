@@ -134,6 +134,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
 
     // Destroys the body with every fixture on it, left shapes' ones too, in one walk of its list.
     void Forget(BodyRec* b) {
+        SettleNewFixtures();
         b2world.DestroyBody(b->body);
         std::erase(stepping, b);
         if (b->doomed) std::erase(doomed, b);
@@ -151,7 +152,16 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         }
     }
 
+    // Box2D keeps each fixture added since its last step in a list that every fixture destroyed
+    // is looked up in: a floor unloaded before its first step (SIGTERM during the load) would
+    // take the square of its walls. Pairing the new fixtures up empties that list, as the next
+    // step would.
+    void SettleNewFixtures() {
+        const_cast<b2ContactManager&>(b2world.GetContactManager()).FindNewContacts();
+    }
+
     void DestroyDoomed() {
+        if (!doomed.empty()) SettleNewFixtures();
         for (BodyRec* b : doomed) {
             // In list order: each doomed fixture is then found behind only the live ones before it.
             for (b2Fixture* f = b->body->GetFixtureList(); f;) {

@@ -181,6 +181,19 @@ status=$?
 [ -n "$problem" ] || [ "$status" -eq 143 ] || problem="exit status $status, expected 143"
 report "6 SIGTERM while a floor of 190 big polygon walls loads" "$problem"
 
+new_case; start_run; edit_map building.tsj "j['image'] = 'building.tsj'"
+expect "16 a tileset image that is not an image" 1 "building.tsj: image .*building.tsj is not a PNG image" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map building.tsj "j['tileheight'] = 16777216"
+expect "16 tiles 16777216 pixels tall" 1 "building.tsj: is more than 16777216 pixels wide or high" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map building.tsj "j['tileheight'] = 4096"
+expect "16 tiles past the tileset's image" 1 "building.tsj: has 8 columns and 2 rows of 32x4096 tiles, 256x8192 pixels, past its image's 256x64" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map Floor1.tmj "j['layers'].append(dict(j['layers'][1], id=9))"
+expect "16 a second Walls layer is named in a warning" 0 "^warning: .*Floor1.tmj: 2 layers are named \"Walls\"" -- game --script "$dir/start.txt"
+new_case; start_run; head -c $(( (16 << 20) + 516 )) /dev/zero | tr '\0' ' ' > "$dir/big"; rm "$dir/assets/Resources/Maps/Floor1.tmj"; mv "$dir/big" "$dir/assets/Resources/Maps/Floor1.tmj"
+expect "17 a map just past the size limit says its bytes" 1 "Floor1.tmj: the map file is 16777732 bytes, more than a map may hold \(16777216 bytes\)" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map Floor1.tmj "j['layers'][1]['data'][0] = 0x1FFFFFFF"
+expect "17 a tile id is reported as written" 1 "Floor1.tmj: layer \"Walls\": tile id 536870911 .*is in no tileset" -- game --script "$dir/start.txt"
+
 for manager in GameManager SceneControllerManager; do
   new_case; edit_scene Persistent "for o in j['objects']: strip(o, '$manager')"
   expect "14 $manager removed from the persistent scene" 1 "Persistent.json.*$manager" -- game --frames 30

@@ -51,6 +51,7 @@ struct TiledLayer {
     std::vector<std::uint32_t> cells;  ///< Tiles: width*height ids, row by row from the top; 0 is empty
     std::vector<TiledRect> rects;      ///< Objects: the rectangles, and each polygon's bounding box
     std::vector<std::vector<float>> polygons;  ///< Objects: polygons as x,y pairs in map pixels
+    std::vector<std::string> skipped;  ///< Objects: those left out, each named ("object 7 (\"desk\"): a tile object")
 };
 
 struct TiledMap {

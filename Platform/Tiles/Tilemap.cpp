@@ -1,5 +1,7 @@
 #include "Platform/Tiles/Tilemap.h"
 
+#include <algorithm>
+
 #include "Platform/GameObject.h"
 #include "Platform/Physics/BoxCollider2D.h"
 #include "Platform/Physics/ConvexParts.h"
@@ -47,6 +49,11 @@ const Tilemap::WallPlan& Tilemap::Plan() const {
         return plan_;
     }
     // `count` as "more than 65536" or "at least 70000" or "70000".
+    const auto layers = std::count_if(m.layers.begin(), m.layers.end(), [&](const TiledLayer& l) { return l.name == collisionLayer; });
+    if (layers > 1)
+        plan_.warnings.push_back(m.file + ": " + std::to_string(layers) + " layers are named \"" + collisionLayer +
+                                 "\"; the walls come from the first, the others are left out");
+    for (const std::string& object : layer->skipped) plan_.warnings.push_back(where + object + ", left out of the walls");
     const auto tooMany = [&](const std::string& count) {
         plan_.problem = where + "needs " + count + " wall shapes, and a map may have at most " + std::to_string(kMaxWallShapes);
         plan_.cells.clear();

@@ -57,6 +57,9 @@ public:
     /// checked when the scene loads, so a bad map never gets as far as waking. The walls are
     /// worked out once for the map, layer and scale as they stand, and built from that.
     std::string WallProblem() const;
+    /// What the walls leave out of the map, one line each ("Maps/x.tmj: layer \"Walls\":
+    /// object 7: a tile object, left out of the walls"): logged when the scene loads.
+    const std::vector<std::string>& WallWarnings() const { return Plan().warnings; }
     /// Number of wall colliders added on waking (none with a WallProblem).
     int colliderCount() const { return colliders_; }
 
@@ -75,6 +78,7 @@ private:
         std::string layer;
         float pixelsPerUnit = 0;
         std::string problem;
+        std::vector<std::string> warnings;
         std::vector<CellRect> cells;       ///< a tile layer's merged solid cells
         std::vector<ConvexSplit> polygons;  ///< an object layer's polygons, cut
     };

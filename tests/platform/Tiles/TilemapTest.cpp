@@ -90,6 +90,15 @@ TEST(TiledMapTest, RefusesWhatItCannotDrawNamingTheFileAndTheFault) {
         {"base64", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"encoding\": \"base64\",", "encoded as base64"},
         {"compressed", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"compression\": \"zlib\",", "compressed"},
         {"missing image", "\"floor_wood.png\"", "\"floor_gone.png\"", "floor_gone.png"},
+        // An image that is no image, or tiles past its edges, drew an invisible floor.
+        {"image not an image", "\"floor_wood.png\"", "\"walls.tsj\"", "Maps/walls.tsj is not a PNG image"},
+        {"tiles past the image", "\"tileheight\": 32,\n      \"columns\": 1,", "\"tileheight\": 16777216,\n      \"columns\": 1,",
+         "has 1 columns and 1 rows of 32x16777216 tiles, 32x16777216 pixels, past its image's 32x32"},
+        {"more tiles than the image holds", "\"tilecount\": 1,", "\"tilecount\": 2,", "past its image's 32x32"},
+        {"tile id with flags in no tileset", "2147483649,", "536870911,",
+         "layer \"Ground\": tile id 536870911 (268435455 without its flip flags) is in no tileset"},
+        {"map past int pixels", "  \"tileheight\": 32,\n  \"nextlayerid\"", "  \"tileheight\": 4000000,\n  \"nextlayerid\"",
+         "is more than 16777216 pixels wide or high (6x5 cells of 32x4000000 pixels)"},
         {"missing tileset", "\"walls.tsj\"", "\"gone.tsj\"", "gone.tsj"},
         {"tile past its tileset", "1, 1, 1, 1, 1, 0]", "1, 1, 1, 1, 1, 3]", "tile id 3 is in no tileset"},
         {"short layer", "1, 1, 1, 1, 1, 0]", "1, 1, 1, 1, 1]", "must be a list of 30 tile ids"},
@@ -294,6 +303,32 @@ TEST(TilemapWallCapTest, MoreWallShapesThanAMapMayHaveAreRefusedNamingTheFile) {
         else EXPECT_EQ(problem, "");
         EXPECT_EQ(problem.rfind(kMaps, 0), *row.says ? 0u : std::string::npos) << "names the file first";
     }
+}
+
+TEST(TilemapWallWarningsTest, WhatTheWallsLeaveOutIsNamed) {
+    std::string text = ReadText(kSmall);
+    const std::string desk = R"({"id": 1, "name": "desk",)";
+    text.insert(text.find(desk), R"({"id": 7, "name": "shelf", "x": 0, "y": 0, "width": 0, "height": 32},
+        {"id": 8, "x": 0, "y": 0, "width": 32, "height": -32},
+        {"id": 9, "name": "lamp", "gid": 1, "x": 0, "y": 0, "width": 32, "height": 32},
+        )");
+    const std::string layers = R"("layers": [)";
+    text.insert(text.find(layers) + layers.size(), R"({"id": 9, "name": "Blocks", "type": "objectgroup", "objects": []},)");
+    Tilemap map;
+    map.collisionLayer = "Blocks";
+    map.SetData(std::make_shared<const TiledMap>(ParseTiledMap(text, kSmall)));
+    EXPECT_EQ(map.WallProblem(), "");
+    const std::string layer = kSmall + ": layer \"Blocks\": ";
+    // The walls come from the first layer of the name: here the empty one.
+    EXPECT_EQ(map.WallWarnings(), (std::vector<std::string>{kSmall + ": 2 layers are named \"Blocks\"; the walls come from the first, the others are left out"}));
+    text.replace(text.find(R"("name": "Blocks", "type": "objectgroup", "objects": [])"), 16, R"("name": "Other")");
+    map.SetData(std::make_shared<const TiledMap>(ParseTiledMap(text, kSmall)));
+    EXPECT_EQ(map.WallWarnings(), (std::vector<std::string>{layer + "object 7 (\"shelf\"): a rectangle of no size, left out of the walls",
+                                                             layer + "object 8: a rectangle of no size, left out of the walls",
+                                                             layer + "object 9 (\"lamp\"): a tile object, left out of the walls"}));
+    EXPECT_EQ(map.WallProblem(), "");
+    map.collisionLayer = "Walls";
+    EXPECT_TRUE(map.WallWarnings().empty());
 }
 
 TEST_F(TilemapWallsTest, AWallLayerAtTheCapComesAndGoesInLittleTime) {

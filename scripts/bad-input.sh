@@ -252,6 +252,28 @@ for bad in "--fixed-step 1e-30" "--fixed-step 1e-9" "--seconds nan" "--frame-tim
 done
 expect "19 --frames 0 says the range in words" 2 "^--frames must be a whole number of at least 1" -- game --frames 0
 
+# --- 16, 17: empty names, screenshots and recordings ---
+new_case
+for option in --autoplay --record --screenshot --data-dir --script --assets --font; do
+  expect "16/17 $option \"\"" 2 "^$option needs a name, not an empty one" -- game --frames 2 "$option" ""
+done
+expect "16 --headless --autoplay \"\" ends" 2 "^--autoplay needs a name" -- game --autoplay ""
+expect "17 --screenshot x.bmp" 2 "^--screenshot must name a .png file \(got \"x.bmp\"\)" -- game --frames 2 --screenshot x.bmp
+printf 'frames 2\nscreenshot x.bmp\n' > "$dir/script.txt"
+expect "17 a script's screenshot x.bmp" 2 "script.txt:2: .*name a .png file" -- game --script "$dir/script.txt"
+printf 'frames 2\nscreenshot /nonexistent/x.png\n' > "$dir/script.txt"
+expect "17 a script's screenshot into a missing folder says why" 1 "cannot write the screenshot /nonexistent/x.png: .*No such file or directory" -- game --script "$dir/script.txt"
+new_case
+for i in $(seq 300); do printf 'move %d 500\nframes 1\n' "$i"; done > "$dir/moves.txt"  # a recording of some 6 KB
+(cd "$dir" && trap '' XFSZ && ulimit -f 2 && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" \
+   --data-dir "$dir/data" --script "$dir/moves.txt" --record "$dir/run.txt" > /dev/null 2> "$dir/stderr")
+status=$? problem=""
+if [ "$status" -ne 1 ]; then problem="exit status $status, expected 1"
+elif ! grep -q "cannot write the recording" "$dir/stderr"; then problem="no error line"
+elif [ -e "$dir/run.txt" ] || [ -e "$dir/run.txt.part" ]; then problem="a recording or its .part is left"
+fi
+report "17 --record into a full filesystem leaves no .part" "$problem"
+
 # --- 7: single-instance managers ---
 new_case; edit_scene MainMenu "j['objects'].append({'name': 'Extra', 'components': [{'type': 'GameManager'}]})"
 expect "7 a second GameManager in MainMenu.json" 1 "MainMenu.json: /Extra: GameManager: a second GameManager.*Persistent.json" -- game --frames 30

@@ -274,6 +274,18 @@ elif [ -e "$dir/run.txt" ] || [ -e "$dir/run.txt.part" ]; then problem="a record
 fi
 report "17 --record into a full filesystem leaves no .part" "$problem"
 
+# --- 16, 17: the ending texts and the talks ---
+# replace_resource PATH TEXT: the case's copy of a resource holds TEXT instead.
+replace_resource() { rm "$dir/assets/Resources/$1"; printf '%b' "$2" > "$dir/assets/Resources/$1"; }
+new_case; replace_resource Datas/list_endingTexts '[]'
+expect "16 an empty list of ending texts" 0 "^error: 无法加载JSON文件捏: Datas/list_endingTexts: the list of ending texts is empty" -- game --frames 30
+new_case; replace_resource Datas/list_endingTexts '[{"id": 0,, }]'
+expect "17 the ending texts' error gives the file's own column" 0 "Datas/list_endingTexts: .*at line 1, column 11:" -- game --frames 30
+new_case; start_run; rm "$dir/assets/Resources/Datas/TalkDatas/black_start"*
+expect "17 a missing talk names it" 0 "^error: 无法加载JSON文件捏: no resource \"Datas/TalkDatas/black_start\"" -- game --script "$dir/start.txt"
+new_case; start_run; replace_resource "Datas/TalkDatas/$(cd "$assets/Resources/Datas/TalkDatas" && ls | grep '^black_start')" '[{"talker": "va_m", "content": "\xe4\xbd"}]'
+expect "17 a talk of broken UTF-8 says why" 0 "Datas/TalkDatas/black_start: .*UTF-8" -- game --script "$dir/start.txt"
+
 # --- 7: single-instance managers ---
 new_case; edit_scene MainMenu "j['objects'].append({'name': 'Extra', 'components': [{'type': 'GameManager'}]})"
 expect "7 a second GameManager in MainMenu.json" 1 "MainMenu.json: /Extra: GameManager: a second GameManager.*Persistent.json" -- game --frames 30

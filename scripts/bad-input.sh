@@ -286,6 +286,12 @@ expect "17 a missing talk names it" 0 "^error: 无法加载JSON文件捏: no res
 new_case; start_run; replace_resource "Datas/TalkDatas/$(cd "$assets/Resources/Datas/TalkDatas" && ls | grep '^black_start')" '[{"talker": "va_m", "content": "\xe4\xbd"}]'
 expect "17 a talk of broken UTF-8 says why" 0 "Datas/TalkDatas/black_start: .*UTF-8" -- game --script "$dir/start.txt"
 
+# --- 16: no home for the saves ---
+new_case
+expect "16 with HOME and XDG_DATA_HOME unset the saves' folder is said" 0 \
+  "^saves: neither XDG_DATA_HOME nor HOME is set; the save files go to $dir/.local/share/twofloors " -- \
+  env -u HOME -u XDG_DATA_HOME "$bin" --headless --assets "$dir/assets" --frames 2
+
 # --- 7: single-instance managers ---
 new_case; edit_scene MainMenu "j['objects'].append({'name': 'Extra', 'components': [{'type': 'GameManager'}]})"
 expect "7 a second GameManager in MainMenu.json" 1 "MainMenu.json: /Extra: GameManager: a second GameManager.*Persistent.json" -- game --frames 30

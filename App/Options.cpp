@@ -6,6 +6,9 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <string_view>
+
+#include "Platform/Input/InputScript.h"
 
 #ifndef TWOFLOORS_VERSION
 #define TWOFLOORS_VERSION "0.0.0"
@@ -132,11 +135,30 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--no-vsync", noVsync, "With --gpu: do not wait for the display's refresh");
     app.add_flag("--arcade", o.arcade, "Start in the arcade version (three hearts, the ranking); nothing is saved of it");
     app.add_flag("--gpu", o.gpu, "Draw with an accelerated renderer (default: SDL's software renderer, as the screenshots)");
+    // An empty name is no file or folder: CLI11 would take it as a missing value ("At Most 1
+    // required but received 2"), and --autoplay "" would wait for a route forever.
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        for (const char* name : {"--data-dir", "--assets", "--font", "--screenshot", "--script", "--autoplay", "--record"}) {
+            const std::string_view n = name;
+            const bool separate = arg == n && i + 1 < argc && *argv[i + 1] == '\0';
+            const bool joined = arg.size() == n.size() + 1 && arg.starts_with(n) && arg.back() == '=';
+            if (separate || joined) {
+                std::cerr << name << " needs a name, not an empty one\nRun with --help for more information.\n";
+                return 2;
+            }
+        }
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);  // prints help, version or the error
         return code == 0 ? 0 : 2;
+    }
+    if (!o.screenshot.empty() && !tf::IsPngName(o.screenshot)) {
+        std::cerr << "--screenshot must name a .png file (got \"" << o.screenshot << "\"): the screenshot is written as PNG\n"
+                  << "Run with --help for more information.\n";
+        return 2;
     }
     if (windowed) o.fullscreen = false;
     if (noVsync) o.vsync = false;

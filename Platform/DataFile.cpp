@@ -21,8 +21,12 @@ std::string NotRegular(mode_t mode) {
 }
 
 std::string TooLarge(unsigned long long size, const DataKind& kind) {
-    return "is " + DescribeSize(size) + ", more than a " + std::string(kind.name) + " may hold (" +
-           DescribeSize(kind.maxBytes) + ")";
+    std::string is = DescribeSize(size), most = DescribeSize(kind.maxBytes);
+    if (is == most) {  // "16 MB, more than ... (16 MB)": just past the limit, the bytes tell
+        is = std::to_string(size) + " bytes";
+        most = std::to_string(kind.maxBytes) + " bytes";
+    }
+    return "is " + is + ", more than a " + std::string(kind.name) + " may hold (" + most + ")";
 }
 
 std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }

@@ -15,6 +15,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "Platform/Log.h"
+
 namespace tf {
 namespace fs = std::filesystem;
 
@@ -27,7 +29,14 @@ DataFolder DataFolder::FromEnvironment(const std::string& overridePath) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
         return DataFolder((fs::path(xdg) / "twofloors").string());
     const char* home = std::getenv("HOME");
-    return DataFolder((fs::path(home && *home ? home : ".") / ".local" / "share" / "twofloors").string());
+    if (home && *home) return DataFolder((fs::path(home) / ".local" / "share" / "twofloors").string());
+    // No home to keep them in: under the folder the game was started in, said where.
+    std::error_code ec;
+    const fs::path here = fs::absolute(".", ec).lexically_normal();
+    const std::string path = ((ec ? fs::path(".") : here) / ".local" / "share" / "twofloors").string();
+    Log::Info("saves: neither XDG_DATA_HOME nor HOME is set; the save files go to " + path +
+              " (--data-dir chooses another folder)");
+    return DataFolder(path);
 }
 
 std::string DataFolder::Join(const std::string& fileName) const { return (fs::path(path_) / fileName).string(); }

@@ -3,6 +3,7 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Camera/VirtualCamera.h"
 #include "Platform/ComponentFields.h"
+#include "Platform/Log.h"
 #include "Platform/Physics/PhysicsComponents.h"
 #include "Platform/Tiles/Tilemap.h"
 #include "Platform/World.h"
@@ -58,6 +59,7 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
                     // The collision layer may come after this field.
                     ctx.deferred.push_back([&tilemap, ctx] {
                         if (const std::string problem = tilemap.WallProblem(); !problem.empty()) ctx.Fail(problem);
+                        for (const std::string& line : tilemap.WallWarnings()) Log::Info("warning: " + line);
                     });
                 })
         .Field("collisionLayer", &Tilemap::collisionLayer)

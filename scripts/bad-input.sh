@@ -136,6 +136,66 @@ new_case; start_run; edit_map Floor1.tmj "l = j['layers'][1]; l['encoding'] = 'b
 expect "23 a compressed layer" 1 "Floor1.tmj: layer \"Walls\": is encoded as base64" -- game --script "$dir/start.txt"
 new_case; start_run; edit_map building.tsj "j['image'] = '../Sprites/Tiles/nothere.png'"
 expect "23 a tileset image that does not exist" 1 "building.tsj: image .*nothere.png cannot be opened" -- game --script "$dir/start.txt"
+# --- 6: walls too big to load fast are refused; within the limits a floor loads at once ---
+# comb N POINTS: the Walls layer as N polygons of POINTS points each, combs whose teeth make
+# every other corner turn the other way.
+comb() {
+  edit_map Floor1.tmj "
+teeth = ($2 - 2) // 4
+pts = []
+for i in range(teeth):
+    x = i * 16
+    pts += [{'x': x, 'y': 0}, {'x': x + 8, 'y': 0}, {'x': x + 8, 'y': 200}, {'x': x + 16, 'y': 200}]
+pts += [{'x': teeth * 16, 'y': 400}, {'x': 0, 'y': 400}]
+for l in j['layers']:
+    if l['name'] == 'Walls':
+        for k in ['data', 'width', 'height']: l.pop(k)
+        l['type'] = 'objectgroup'
+        l['objects'] = [{'id': 1 + i, 'x': 10, 'y': 10 + 500 * i, 'polygon': pts} for i in range($1)]"
+}
+new_case; start_run; comb 1 3002
+expect "6 a polygon wall of 3002 points" 1 "Floor1.tmj: layer \"Walls\": a polygon cannot be a wall: a polygon may have at most 1024 points, found 3002" -- game --script "$dir/start.txt"
+new_case; start_run; comb 190 1022
+expect "6 190 polygon walls of 1022 points (64790 parts) load and play" 0 "" -- game --script "$dir/start.txt"
+new_case; start_run
+# 8 MB: within the size a map may have, but 2 million boxes.
+edit_map Floor1.tmj "
+n = 2048
+j['width'] = j['height'] = n
+j['layers'] = [l for l in j['layers'] if l['name'] == 'Walls']
+j['layers'][0].update(width=n, height=n, data=[4 if (x + y) % 2 == 0 else 0 for y in range(n) for x in range(n)])"
+expect "6 a 2048x2048 checkerboard of walls" 1 "Floor1.tmj: layer \"Walls\": needs more than 65536 wall shapes, and a map may have at most 65536" -- game --script "$dir/start.txt"
+new_case; start_run; comb 190 1022
+"$bin" --headless --trace --assets "$dir/assets" --data-dir "$dir/data" --script "$dir/start.txt" 2> "$dir/stderr" &
+pid=$!
+children+=("$pid")
+for _ in $(seq 200); do grep -q "scene-unload MainMenu" "$dir/stderr" && break; sleep 0.02; done
+kill -s TERM "$pid"
+ended=""
+for _ in $(seq 20); do
+  if ! kill -0 "$pid" 2> /dev/null; then ended=1; break; fi
+  sleep 0.05
+done
+problem=""
+[ -n "$ended" ] || { problem="still running a second after SIGTERM"; kill -9 "$pid" 2> /dev/null; }
+wait "$pid" 2> /dev/null
+status=$?
+[ -n "$problem" ] || [ "$status" -eq 143 ] || problem="exit status $status, expected 143"
+report "6 SIGTERM while a floor of 190 big polygon walls loads" "$problem"
+
+new_case; start_run; edit_map building.tsj "j['image'] = 'building.tsj'"
+expect "16 a tileset image that is not an image" 1 "building.tsj: image .*building.tsj is not a PNG image" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map building.tsj "j['tileheight'] = 16777216"
+expect "16 tiles 16777216 pixels tall" 1 "building.tsj: is more than 16777216 pixels wide or high" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map building.tsj "j['tileheight'] = 4096"
+expect "16 tiles past the tileset's image" 1 "building.tsj: has 8 columns and 2 rows of 32x4096 tiles, 256x8192 pixels, past its image's 256x64" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map Floor1.tmj "j['layers'].append(dict(j['layers'][1], id=9))"
+expect "16 a second Walls layer is named in a warning" 0 "^warning: .*Floor1.tmj: 2 layers are named \"Walls\"" -- game --script "$dir/start.txt"
+new_case; start_run; head -c $(( (16 << 20) + 516 )) /dev/zero | tr '\0' ' ' > "$dir/big"; rm "$dir/assets/Resources/Maps/Floor1.tmj"; mv "$dir/big" "$dir/assets/Resources/Maps/Floor1.tmj"
+expect "17 a map just past the size limit says its bytes" 1 "Floor1.tmj: the map file is 16777732 bytes, more than a map may hold \(16777216 bytes\)" -- game --script "$dir/start.txt"
+new_case; start_run; edit_map Floor1.tmj "j['layers'][1]['data'][0] = 0x1FFFFFFF"
+expect "17 a tile id is reported as written" 1 "Floor1.tmj: layer \"Walls\": tile id 536870911 .*is in no tileset" -- game --script "$dir/start.txt"
+
 for manager in GameManager SceneControllerManager; do
   new_case; edit_scene Persistent "for o in j['objects']: strip(o, '$manager')"
   expect "14 $manager removed from the persistent scene" 1 "Persistent.json.*$manager" -- game --frames 30
@@ -193,6 +253,46 @@ for bad in "--fixed-step 1e-30" "--fixed-step 1e-9" "--seconds nan" "--frame-tim
   expect "6/11/19/20 $bad" 2 "^$option must be .*(from|at least|above)" -- game $bad
 done
 expect "19 --frames 0 says the range in words" 2 "^--frames must be a whole number of at least 1" -- game --frames 0
+
+# --- 16, 17: empty names, screenshots and recordings ---
+new_case
+for option in --autoplay --record --screenshot --data-dir --script --assets --font; do
+  expect "16/17 $option \"\"" 2 "^$option needs a name, not an empty one" -- game --frames 2 "$option" ""
+done
+expect "16 --headless --autoplay \"\" ends" 2 "^--autoplay needs a name" -- game --autoplay ""
+expect "17 --screenshot x.bmp" 2 "^--screenshot must name a .png file \(got \"x.bmp\"\)" -- game --frames 2 --screenshot x.bmp
+printf 'frames 2\nscreenshot x.bmp\n' > "$dir/script.txt"
+expect "17 a script's screenshot x.bmp" 2 "script.txt:2: .*name a .png file" -- game --script "$dir/script.txt"
+printf 'frames 2\nscreenshot /nonexistent/x.png\n' > "$dir/script.txt"
+expect "17 a script's screenshot into a missing folder says why" 1 "cannot write the screenshot /nonexistent/x.png: .*No such file or directory" -- game --script "$dir/script.txt"
+new_case
+for i in $(seq 300); do printf 'move %d 500\nframes 1\n' "$i"; done > "$dir/moves.txt"  # a recording of some 6 KB
+(cd "$dir" && trap '' XFSZ && ulimit -f 2 && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" \
+   --data-dir "$dir/data" --script "$dir/moves.txt" --record "$dir/run.txt" > /dev/null 2> "$dir/stderr")
+status=$? problem=""
+if [ "$status" -ne 1 ]; then problem="exit status $status, expected 1"
+elif ! grep -q "cannot write the recording" "$dir/stderr"; then problem="no error line"
+elif [ -e "$dir/run.txt" ] || [ -e "$dir/run.txt.part" ]; then problem="a recording or its .part is left"
+fi
+report "17 --record into a full filesystem leaves no .part" "$problem"
+
+# --- 16, 17: the ending texts and the talks ---
+# replace_resource PATH TEXT: the case's copy of a resource holds TEXT instead.
+replace_resource() { rm "$dir/assets/Resources/$1"; printf '%b' "$2" > "$dir/assets/Resources/$1"; }
+new_case; replace_resource Datas/list_endingTexts '[]'
+expect "16 an empty list of ending texts" 0 "^error: 无法加载JSON文件捏: Datas/list_endingTexts: the list of ending texts is empty" -- game --frames 30
+new_case; replace_resource Datas/list_endingTexts '[{"id": 0,, }]'
+expect "17 the ending texts' error gives the file's own column" 0 "Datas/list_endingTexts: .*at line 1, column 11:" -- game --frames 30
+new_case; start_run; rm "$dir/assets/Resources/Datas/TalkDatas/black_start"*
+expect "17 a missing talk names it" 0 "^error: 无法加载JSON文件捏: no resource \"Datas/TalkDatas/black_start\"" -- game --script "$dir/start.txt"
+new_case; start_run; replace_resource "Datas/TalkDatas/$(cd "$assets/Resources/Datas/TalkDatas" && ls | grep '^black_start')" '[{"talker": "va_m", "content": "\xe4\xbd"}]'
+expect "17 a talk of broken UTF-8 says why" 0 "Datas/TalkDatas/black_start: .*UTF-8" -- game --script "$dir/start.txt"
+
+# --- 16: no home for the saves ---
+new_case
+expect "16 with HOME and XDG_DATA_HOME unset the saves' folder is said" 0 \
+  "^saves: neither XDG_DATA_HOME nor HOME is set; the save files go to $dir/.local/share/twofloors " -- \
+  env -u HOME -u XDG_DATA_HOME "$bin" --headless --assets "$dir/assets" --frames 2
 
 # --- 7: single-instance managers ---
 new_case; edit_scene MainMenu "j['objects'].append({'name': 'Extra', 'components': [{'type': 'GameManager'}]})"
@@ -267,21 +367,27 @@ new_case; printf 'frames 2\nframe-time 1e-300\nframes 60\n' > "$dir/script.txt"
 expect "12 a script's frame-time 1e-300, in which no game time would pass" 2 "script.txt:2: .*frame length" -- game --script "$dir/script.txt"
 
 # --- files the run writes by name: only a regular file is replaced ---
+# The targets are named .png, as a screenshot must be; the device is one made here (as root)
+# or else /dev/full, which only --record can be pointed at (its name is no PNG).
 for kind in fifo link folder device; do
   for option in --record --screenshot; do
     new_case
-    target=$dir/out
+    target=$dir/out.png
     case $kind in
       fifo) mkfifo "$target" ;;
       link) echo kept > "$dir/kept.txt"; ln -s kept.txt "$target" ;;
       folder) mkdir "$target" ;;
-      device) target=/dev/full ;;
+      device)
+        if [ "$(id -u)" -eq 0 ]; then mknod "$target" c 1 7
+        elif [ "$option" = --record ]; then target=/dev/full
+        else continue
+        fi ;;
     esac
     before=$(stat -c '%F %i' "$target"; cat "$dir/kept.txt" 2> /dev/null)
     expect "$option onto a $kind is refused" 2 "^error: $option $target: is a" -- game "$option" "$target" --frames 2
     after=$(stat -c '%F %i' "$target"; cat "$dir/kept.txt" 2> /dev/null)
     [ "$before" = "$after" ] || report "$option onto a $kind leaves it as it was" "it changed: $before -> $after"
-    if [ -n "$(find "$dir" -maxdepth 1 -name 'out.*')" ] || [ -e "$target.part" ]; then
+    if [ -n "$(find "$dir" -maxdepth 1 -name 'out.png?*')" ]; then
       report "$option onto a $kind leaves no file beside it" "$(ls "$dir")"
     fi
   done

@@ -19,13 +19,17 @@ std::string Num(double v) {
     return s.str();
 }
 
-// A point written [x, y], finite.
+constexpr double kMaxPoint = 1e6;  // world units, far past any floor
+
+// A point written [x, y], within kMaxPoint.
 template <class Fail>
 tf::Vector2 ReadPoint(const json& v, const char* what, const Fail& fail) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
         fail(std::string("\"") + what + "\" must be [x, y], two numbers");
     const double x = v[0].get<double>(), y = v[1].get<double>();
-    if (!std::isfinite(x) || !std::isfinite(y)) fail(std::string("\"") + what + "\" must be finite");
+    // A point is walked to in floats: 1e300 would be a walk to infinity.
+    if (!(std::fabs(x) <= kMaxPoint) || !(std::fabs(y) <= kMaxPoint))
+        fail(std::string("\"") + what + "\" must be two numbers from -1000000 to 1000000");
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 

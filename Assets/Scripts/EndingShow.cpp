@@ -5,7 +5,6 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
-#include "Assets/Scripts/JsonHelper.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/UIwindow.h"
 #include "Assets/Scripts/UIManager.h"
@@ -54,15 +53,22 @@ void EndingShow::GetComponent() {
     title = find("endingShow/title");
     titleTextBox = text("endingShow/title/content/titleTextBox");
 
-    const std::optional<std::string> json = world().resources().LoadText(kTextsResource);
+    std::string why;
+    const std::optional<std::string> json = world().resources().LoadText(kTextsResource, tf::kTextResource, &why);
     if (!json) {
-        tf::Log::Error("无法加载JSON文件捏");
+        tf::Log::Error("无法加载JSON文件捏: " + why);  // the reason names the file
         return;
     }
+    // An unreadable resource is as good as a missing one: the texts in use stay. Read as it is
+    // written, so that a line and column in the message are the file's own.
     try {
-        list_endingTexts = JsonHelper::FromJsonArray<Ending>(*json);
-    } catch (const nlohmann::json::exception& e) {
-        // An unreadable resource is as good as a missing one: the texts in use stay.
+        const nlohmann::json list = tf::ParseJsonData(*json);
+        if (!list.is_array()) throw std::runtime_error("not a list of ending texts");
+        std::vector<Ending> texts;
+        for (const nlohmann::json& ending : list) texts.push_back(ending.get<Ending>());
+        if (texts.empty()) throw std::runtime_error("the list of ending texts is empty");
+        list_endingTexts = std::move(texts);
+    } catch (const std::exception& e) {  // JsonDataError, nlohmann's for a wrong shape, or ours
         tf::Log::Error(std::string("无法加载JSON文件捏: ") + kTextsResource + ": " + e.what());
     }
 }

@@ -78,6 +78,9 @@ void Option::Btn_SaveSetting() {
         const int item = static_cast<int>(i);
         if (item >= list.Count()) break;
         if (const auto value = ParseSettingValue(inputFields[i]->text)) list.Set(item, *value);
+        else  // the trace below shows the value kept: say it is not what was typed
+            tf::Log::Info("settings: field " + std::to_string(i + 1) + " holds \"" + inputFields[i]->text +
+                          "\", not a whole number; kept " + std::to_string(list[item]));
     }
     if (!SaveManager::Instance) return;
     SaveManager::Instance->SaveSettings(IntListData(list));

@@ -143,14 +143,15 @@ bool TalkBox::PlayAllTalk(const std::string& talkDataID, PartnerEnterTrigger* tr
 
 bool TalkBox::AddTalkData(const std::string& talkDataID) {
     const std::string path = kTalkFolder + talkDataID;
-    const std::optional<std::string> text = world().resources().LoadText(path);
+    std::string why;
+    const std::optional<std::string> text = world().resources().LoadText(path, tf::kTextResource, &why);
     if (!text) {
-        tf::Log::Error("无法加载JSON文件捏");
+        tf::Log::Error("无法加载JSON文件捏: " + why);  // the reason names the talk
         return false;
     }
-    const std::optional<List_TalkData> talk = ReadTalkData(*text);
+    const std::optional<List_TalkData> talk = ReadTalkData(*text, &why);
     if (!talk) {
-        tf::Log::Error("对话数据不是对话行的数组，按空对话处理: " + path);
+        tf::Log::Error("对话数据不是对话行的数组，按空对话处理: " + path + ": " + why);
         return true;
     }
     // The team is asked once, now: someone joining mid-talk brings no dropped line back.

@@ -209,11 +209,13 @@ std::string InputRecorder::Finish() {
     // The playback of a script ends in the frame its closing wait has let pass.
     WaitUntil(world_.time().frameCount);
     out_.close();
-    if (out_.fail()) return "cannot write the recording " + part_ + " (a full disk?)";
     std::error_code ec;
-    std::filesystem::rename(part_, file_, ec);
-    if (ec) return "cannot rename the recording " + part_ + " to " + file_ + ": " + ec.message();
-    return {};
+    std::string why;
+    if (out_.fail()) why = "cannot write the recording " + part_ + " (a full disk?)";
+    else if (std::filesystem::rename(part_, file_, ec); ec)
+        why = "cannot rename the recording " + part_ + " to " + file_ + ": " + ec.message();
+    if (!why.empty()) std::filesystem::remove(part_, ec);  // half a recording plays back nothing useful
+    return why;
 }
 
 }  // namespace tf

@@ -1,5 +1,6 @@
 #include "Platform/Input/InputScript.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -207,6 +208,7 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
             want(1);
             c.kind = K::Screenshot;
             c.text = words[1];
+            if (!IsPngName(c.text)) fail("a screenshot is written as PNG: name a .png file (got \"" + c.text + "\")");
         } else if (cmd == "frame-time") {
             want(1);
             const auto n = Number(words[1]);
@@ -271,6 +273,13 @@ double InputScript::NextFrameTime(const World& world, double fallback) {
     while (opens()) frameTime_ = commands_[next_++].number;
     opened_ = true;  // a new length shorter than `now` must not put the frame back to waiting
     return *frameTime_;
+}
+
+bool IsPngName(std::string_view file) {
+    if (file.size() < 5) return false;  // a name before the extension
+    std::string end(file.substr(file.size() - 4));
+    for (char& ch : end) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return end == ".png";
 }
 
 bool InputScript::Run(World& world, const ScriptCommand& c) {

@@ -41,6 +41,10 @@
 
 namespace tf {
 
+/// Whether `file` names a PNG (ends in ".png", in any letter case): screenshots are written
+/// as PNG, whatever the name says.
+bool IsPngName(std::string_view file);
+
 /// A script that cannot be understood or run; the message names file and line.
 class ScriptError : public std::runtime_error {
 public:

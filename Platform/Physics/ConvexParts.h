@@ -16,8 +16,12 @@ struct ConvexSplit {
 /// Points closer than this count as the same corner (local units).
 inline constexpr float kMinCornerDistance = 0.01f;
 
-/// Splits a simple outline (either winding) into convex parts of at most `maxCorners` corners.
-/// Refused: fewer than 3 points, two corners at the same place, no area, or edges that cross.
+/// Most points of one outline: cutting it costs up to the square of its points.
+inline constexpr size_t kMaxOutlinePoints = 1024;
+
+/// Splits a simple outline (either winding) into convex parts of at most `maxCorners` corners,
+/// in time near linear in its points. Refused: fewer than 3 points or more than
+/// kMaxOutlinePoints, two corners at the same place, no area, or edges that cross.
 ConvexSplit SplitIntoConvexParts(const std::vector<Vector2>& outline, int maxCorners);
 
 }  // namespace tf

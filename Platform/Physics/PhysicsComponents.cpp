@@ -133,10 +133,9 @@ void RegisterPhysicsComponents(ComponentRegistry& r) {
 
     auto polygon = r.Add<PolygonCollider2D>("PolygonCollider2D");
     ShapeFields(polygon).Custom("points", [](Component& c, const Json& v, FieldContext& ctx) {
-        auto points = Read<std::vector<Vector2>>(v, ctx);
-        const ConvexSplit split = SplitIntoConvexParts(points, PolygonCollider2D::kMaxPartCorners);
-        if (!split.problem.empty()) ctx.Fail(split.problem);
-        static_cast<PolygonCollider2D&>(c).points = std::move(points);
+        auto& polygon = static_cast<PolygonCollider2D&>(c);
+        polygon.points = Read<std::vector<Vector2>>(v, ctx);
+        if (const std::string& problem = polygon.Split().problem; !problem.empty()) ctx.Fail(problem);
     });
 
     auto edge = r.Add<EdgeCollider2D>("EdgeCollider2D");

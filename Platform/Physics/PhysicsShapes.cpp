@@ -66,7 +66,7 @@ void CreateFixtures(b2Body& body, const Collider2D& shape, const FixtureSetup& s
         s.m_radius = r;
         Add(body, s, shape, setup, out);
     } else if (const auto* polygon = dynamic_cast<const PolygonCollider2D*>(&shape)) {
-        const ConvexSplit split = SplitIntoConvexParts(polygon->points, PolygonCollider2D::kMaxPartCorners);
+        const ConvexSplit& split = polygon->Split();
         if (!split.problem.empty()) return Refuse(shape, split.problem);
         std::vector<b2Vec2> v;
         for (const auto& part : split.parts) {

@@ -33,6 +33,7 @@ struct BodyRec {
     Vector2 written{};          ///< the object's position when the system last placed or read it
     Vector2 prev{}, curr{};     ///< after the last two steps
     int shapes = 0;
+    bool doomed = false;        ///< holds fixtures of shapes that left, to be destroyed before the next step
 };
 
 struct ShapeRec {
@@ -89,6 +90,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
     std::vector<PairRec> pairs;
     std::vector<int> freePairs;
     std::vector<std::unique_ptr<ShapeRec>> removed;  // kept until the next step: callers may hold them
+    std::vector<BodyRec*> doomed;                    // bodies holding fixtures of shapes that left
 
     Impl() {
         // Room for a floor's worth of trigger contacts, so that steps do not allocate.
@@ -130,9 +132,47 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         ApplyMass(b);
     }
 
+    // Destroys the body with every fixture on it, left shapes' ones too, in one walk of its list.
     void Forget(BodyRec* b) {
+        SettleNewFixtures();
         b2world.DestroyBody(b->body);
         std::erase(stepping, b);
+        if (b->doomed) std::erase(doomed, b);
+    }
+
+    // Box2D finds a fixture to destroy by walking its body's list from the newest, so taking a
+    // wall of many shapes off one at a time, oldest first, would cost the square of their number.
+    // A shape that leaves only marks its fixtures (no shape of ours: no events, no records);
+    // they go at once with their body, or all together before the next step.
+    void Doom(BodyRec& b, const std::vector<b2Fixture*>& fixtures) {
+        for (b2Fixture* f : fixtures) f->GetUserData().pointer = 0;
+        if (!fixtures.empty() && !b.doomed) {
+            b.doomed = true;
+            doomed.push_back(&b);
+        }
+    }
+
+    // Box2D keeps each fixture added since its last step in a list that every fixture destroyed
+    // is looked up in: a floor unloaded before its first step (SIGTERM during the load) would
+    // take the square of its walls. Pairing the new fixtures up empties that list, as the next
+    // step would.
+    void SettleNewFixtures() {
+        const_cast<b2ContactManager&>(b2world.GetContactManager()).FindNewContacts();
+    }
+
+    void DestroyDoomed() {
+        if (!doomed.empty()) SettleNewFixtures();
+        for (BodyRec* b : doomed) {
+            // In list order: each doomed fixture is then found behind only the live ones before it.
+            for (b2Fixture* f = b->body->GetFixtureList(); f;) {
+                b2Fixture* next = f->GetNext();
+                if (f->GetUserData().pointer == 0) b->body->DestroyFixture(f);
+                f = next;
+            }
+            ApplyMass(*b);  // Box2D worked the mass out again from what is left
+            b->doomed = false;
+        }
+        doomed.clear();
     }
 
     BodyRec& StaticFor(GameObject& object) {
@@ -192,7 +232,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         if (!r.body) return;
         BodyRec* b = r.body;
         r.body = nullptr;
-        for (b2Fixture* f : r.fixtures) b->body->DestroyFixture(f);  // its contacts end here, unheard
+        Doom(*b, r.fixtures);  // its contacts end with them, unheard
         r.fixtures.clear();
         --b->shapes;
         if (!b->rb && b->shapes == 0) {
@@ -229,6 +269,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         return -1;
     }
 
+    /// Null for a fixture of a shape that has left (Doom).
     static ShapeRec* ShapeOf(b2Fixture* f) { return reinterpret_cast<ShapeRec*>(f->GetUserData().pointer); }
 
     void BeginContact(b2Contact* contact) override {
@@ -237,7 +278,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         if (!fa->IsSensor() && !fb->IsSensor()) return;  // solid against solid: no trigger
         ShapeRec* a = ShapeOf(fa);
         ShapeRec* b = ShapeOf(fb);
-        if (a == b) return;
+        if (a == b || !a || !b) return;
         int i = FindPair(a, b);
         if (i < 0) {
             if (freePairs.empty()) {
@@ -259,6 +300,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
         if (!fa->IsSensor() && !fb->IsSensor()) return;
+        if (!ShapeOf(fa) || !ShapeOf(fb)) return;  // a shape that left: its pairs were left with it
         const int i = FindPair(ShapeOf(fa), ShapeOf(fb));
         if (i >= 0 && pairs[static_cast<size_t>(i)].touching > 0) --pairs[static_cast<size_t>(i)].touching;
     }
@@ -448,6 +490,7 @@ bool PhysicsSystem2D::IsTouching(const Collider2D& a, const Collider2D& b) const
 void PhysicsSystem2D::PhysicsStep(World& world, float seconds) {
     Impl& m = *impl_;
     m.world = &world;
+    m.DestroyDoomed();
     m.removed.clear();
     for (BodyRec* b : m.stepping) {
         // Moved by code since the last step: the body goes along, and is not smoothed.

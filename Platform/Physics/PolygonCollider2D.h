@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/Physics/Collider2D.h"
+#include "Platform/Physics/ConvexParts.h"
 
 namespace tf {
 
@@ -16,6 +17,18 @@ public:
 
     /// The box around every point; with no points, a zero-size box at the shape's origin.
     Bounds2D WorldBounds() const override;
+
+    /// `points` cut into convex parts of at most kMaxPartCorners (SplitIntoConvexParts), worked
+    /// out once for the points as they are: the scene reader, a map's walls and the physics
+    /// all ask. The reference holds until the next call.
+    const ConvexSplit& Split() const;
+    /// Takes `split` as the cut of the current `points`, made by a caller that already cut them.
+    void AdoptSplit(ConvexSplit split);
+
+private:
+    mutable std::vector<Vector2> splitOf_;  ///< the points `split_` was made from
+    mutable ConvexSplit split_;
+    mutable bool splitDone_ = false;
 };
 
 }  // namespace tf

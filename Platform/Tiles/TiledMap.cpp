@@ -13,6 +13,7 @@
 
 #include "Platform/DataFile.h"
 #include "Platform/DataJson.h"
+#include "Platform/Render/ImageHeader.h"
 
 namespace tf {
 
@@ -84,6 +85,14 @@ float Float(const json& j, const char* name, const std::string& file, const std:
     return v.get<float>();
 }
 
+// "object 7 (\"desk\")", as Tiled shows it, for messages.
+std::string ObjectName(const json& o, const std::string& file, const std::string& where) {
+    std::string name = "object";
+    if (o.contains("id")) name += " " + std::to_string(Int(o, "id", file, where, 0));
+    if (const std::string label = StringOr(o, "name", file, where, ""); !label.empty()) name += " (\"" + label + "\")";
+    return name;
+}
+
 std::string Beside(const std::string& file, const std::string& relative) {
     return (std::filesystem::path(file).parent_path() / relative).lexically_normal().string();
 }
@@ -96,8 +105,13 @@ TiledTileset ReadTileset(const json& t, const std::string& file, const std::stri
     s.firstGid = firstGid;
     if (!t.contains("image")) Fail(file, where + "is a collection of images, which is not supported: use one image per tileset");
     s.image = Beside(file, String(t, "image", file, where));
-    if (const std::string why = DataFileProblem(s.image, kImageFile); !why.empty())
-        Fail(file, where + "image " + s.image + " " + why);
+    // The image's header, read now: a file that is no image, or tiles lying past its edges,
+    // would draw an invisible floor.
+    std::string why;
+    const auto header = ReadDataFileStart(s.image, kImageFile, 24, &why);
+    if (header) why = ImageHeaderProblem(*header);
+    if (!why.empty()) Fail(file, where + "image " + s.image + " " + why);
+    const ImageHeaderSize imageSize = *ReadPngSize(*header);
     s.tileWidth = Int(t, "tilewidth", file, where, 1);
     s.tileHeight = Int(t, "tileheight", file, where, 1);
     s.columns = Int(t, "columns", file, where, 1);
@@ -111,6 +125,13 @@ TiledTileset ReadTileset(const json& t, const std::string& file, const std::stri
     if (s.margin + static_cast<long long>(s.columns) * (s.tileWidth + s.spacing) > kMaxPixels ||
         s.margin + rows * (s.tileHeight + s.spacing) > kMaxPixels)
         Fail(file, where + "is more than 16777216 pixels wide or high");
+    const long long wide = s.margin + static_cast<long long>(s.columns) * (s.tileWidth + s.spacing) - s.spacing;
+    const long long high = s.margin + rows * (s.tileHeight + s.spacing) - s.spacing;
+    if (wide > imageSize.width || high > imageSize.height)
+        Fail(file, where + "has " + std::to_string(s.columns) + " columns and " + std::to_string(rows) + " rows of " +
+                       std::to_string(s.tileWidth) + "x" + std::to_string(s.tileHeight) + " tiles, " +
+                       std::to_string(wide) + "x" + std::to_string(high) + " pixels, past its image's " +
+                       std::to_string(imageSize.width) + "x" + std::to_string(imageSize.height));
     s.solid.assign(static_cast<size_t>(s.tileCount), false);
     if (t.contains("tiles")) {
         const json& tiles = t.at("tiles");
@@ -206,7 +227,9 @@ void ReadLayers(const json& list, TiledMap& map, bool parentVisible) {
                 const std::uint32_t gid = cell & kTiledGidMask;
                 const TiledTileset* set = map.TilesetOf(gid);
                 if (gid != 0 && (!set || gid - set->firstGid >= static_cast<std::uint32_t>(set->tileCount)))
-                    Fail(file, where + "tile id " + std::to_string(gid) + " is in no tileset");
+                    Fail(file, where + "tile id " + std::to_string(cell) +
+                                   (cell != gid ? " (" + std::to_string(gid) + " without its flip flags)" : "") +
+                                   " is in no tileset");
                 if (cell & (kTiledFlipD | kTiledFlipHex))
                     Fail(file, where + "has a rotated tile, which is not supported: only flips are");
                 layer.cells.push_back(cell);
@@ -232,9 +255,12 @@ void ReadLayers(const json& list, TiledMap& map, bool parentVisible) {
                 } else if (BoolOr(o, "ellipse", file, where, false) || BoolOr(o, "point", file, where, false) ||
                            o.contains("polyline") || o.contains("text")) {
                     Fail(file, where + "has an ellipse, point, line or text object; walls are rectangles or polygons");
-                } else if (!o.contains("gid")) {
+                } else if (o.contains("gid")) {
+                    layer.skipped.push_back(ObjectName(o, file, where) + ": a tile object");
+                } else {
                     const TiledRect r{x, y, Float(o, "width", file, where), Float(o, "height", file, where)};
                     if (r.width > 0 && r.height > 0) layer.rects.push_back(r);
+                    else layer.skipped.push_back(ObjectName(o, file, where) + ": a rectangle of no size");
                 }
             }
         } else {
@@ -281,6 +307,12 @@ TiledMap ParseTiledMap(std::string_view text, const std::string& path) {
     map.tileWidth = Int(j, "tilewidth", path, "", 1);
     map.tileHeight = Int(j, "tileheight", path, "", 1);
     if (static_cast<long long>(map.width) * map.height > (1 << 22)) Fail(path, "has more than 4M cells");
+    // Its size in pixels is worked out in ints and floats.
+    if (static_cast<long long>(map.width) * map.tileWidth > kMaxPixels ||
+        static_cast<long long>(map.height) * map.tileHeight > kMaxPixels)
+        Fail(path, "is more than 16777216 pixels wide or high (" + std::to_string(map.width) + "x" +
+                       std::to_string(map.height) + " cells of " + std::to_string(map.tileWidth) + "x" +
+                       std::to_string(map.tileHeight) + " pixels)");
     ReadTilesets(j, map);
     ReadLayers(Member(j, "layers", path, ""), map, true);
     return map;
@@ -295,7 +327,7 @@ TiledMap ReadTiledMap(const std::string& path) {
 
 // --- merging ---
 
-std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height) {
+std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height, size_t most) {
     std::vector<CellRect> out;
     if (width <= 0 || height <= 0 || solid.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return out;
     std::vector<bool> covered(solid.size(), false);
@@ -315,6 +347,7 @@ std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width,
             for (int r = row; r < row + h; ++r)
                 for (int c = col; c < col + w; ++c) covered[at(c, r)] = true;
             out.push_back({col, row, w, h});
+            if (out.size() > most) return out;
         }
     return out;
 }

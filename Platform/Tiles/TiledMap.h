@@ -51,6 +51,7 @@ struct TiledLayer {
     std::vector<std::uint32_t> cells;  ///< Tiles: width*height ids, row by row from the top; 0 is empty
     std::vector<TiledRect> rects;      ///< Objects: the rectangles, and each polygon's bounding box
     std::vector<std::vector<float>> polygons;  ///< Objects: polygons as x,y pairs in map pixels
+    std::vector<std::string> skipped;  ///< Objects: those left out, each named ("object 7 (\"desk\"): a tile object")
 };
 
 struct TiledMap {
@@ -85,6 +86,8 @@ struct CellRect {
 /// rectangles that do not overlap: each takes the longest run of uncovered solid cells from
 /// the first uncovered one, then grows downwards while the whole run below is solid and
 /// uncovered. Rows of a wall come out as one rectangle, so a body cannot catch on a seam.
-std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height);
+/// Stops once it has made more than `most` rectangles (the caller refuses that many).
+std::vector<CellRect> MergeSolidCells(const std::vector<bool>& solid, int width, int height,
+                                      size_t most = static_cast<size_t>(-1));
 
 }  // namespace tf

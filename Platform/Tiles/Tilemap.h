@@ -11,6 +11,8 @@
 // - a tile layer: every cell whose tile has the bool property `solid` set, merged into as
 //   few boxes as the outline needs (MergeSolidCells), so a body sliding along a wall never
 //   meets a seam between two tiles.
+// A map may make at most kMaxWallShapes wall shapes (boxes and convex parts of polygons), each
+// polygon of at most kMaxOutlinePoints points: the walls' cost grows with their number.
 // The colliders are added to the object itself (no Rigidbody2D: they stand static) when it
 // wakes, on the collision layer `physicsLayer`.
 //
@@ -22,14 +24,20 @@
 // Not done yet: checking `physicsLayer` against the Physics2DSettings table when the scene loads.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Component.h"
+#include "Platform/Physics/ConvexParts.h"
 #include "Platform/Tiles/TiledMap.h"
 
 namespace tf {
 
 class Tilemap : public Component {
 public:
+    /// Most wall shapes one map makes: 18 times the boxes of a 72 x 50 map with every other
+    /// cell solid, where each shape costs Box2D a fixture and the engine a component.
+    static constexpr size_t kMaxWallShapes = 65536;
+
     std::string map;                 ///< resource path ("Maps/Floor1.tmj"); read when the scene field is
     std::string collisionLayer;      ///< Tiled layer the walls come from; empty: no walls
     std::string physicsLayer = "Default";  ///< collision layer of the walls (Physics2DSettings)
@@ -40,11 +48,18 @@ public:
     const TiledMap* data() const { return data_.get(); }
     /// The same, shared: the renderer keeps a weak hold on it to know its drawn chunks are still this map's.
     const std::shared_ptr<const TiledMap>& sharedData() const { return data_; }
-    void SetData(std::shared_ptr<const TiledMap> data) { data_ = std::move(data); }
+    void SetData(std::shared_ptr<const TiledMap> data) {
+        data_ = std::move(data);
+        plan_ = {};
+    }
 
     /// Why the walls cannot be built ("Maps/x.tmj: has no layer \"Walls\" ..."), or empty:
-    /// checked when the scene loads, so a bad map never gets as far as waking.
+    /// checked when the scene loads, so a bad map never gets as far as waking. The walls are
+    /// worked out once for the map, layer and scale as they stand, and built from that.
     std::string WallProblem() const;
+    /// What the walls leave out of the map, one line each ("Maps/x.tmj: layer \"Walls\":
+    /// object 7: a tile object, left out of the walls"): logged when the scene loads.
+    const std::vector<std::string>& WallWarnings() const { return Plan().warnings; }
     /// Number of wall colliders added on waking (none with a WallProblem).
     int colliderCount() const { return colliders_; }
 
@@ -57,7 +72,20 @@ private:
     /// Adds the walls' colliders (once); with a WallProblem, adds none.
     void BuildColliders();
 
+    /// The walls worked out from a map, its wall layer and its scale.
+    struct WallPlan {
+        const TiledMap* map = nullptr;
+        std::string layer;
+        float pixelsPerUnit = 0;
+        std::string problem;
+        std::vector<std::string> warnings;
+        std::vector<CellRect> cells;       ///< a tile layer's merged solid cells
+        std::vector<ConvexSplit> polygons;  ///< an object layer's polygons, cut
+    };
+    const WallPlan& Plan() const;
+
     std::shared_ptr<const TiledMap> data_;
+    mutable WallPlan plan_;
     bool built_ = false;
     bool listed_ = false;  ///< in the world's TilemapList
     int colliders_ = 0;

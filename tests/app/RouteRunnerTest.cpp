@@ -143,6 +143,19 @@ TEST_F(RouteRunnerTest, LimitsEndTheRouteWithAnErrorNamingTheRouteAndTheStep) {
     }
 }
 
+TEST(RouteFiles, APointPastAFloatIsRefusedNotWalkedToInfinity) {
+    for (const char* route : {R"({"steps": [{"walk": [1e300, 0]}]})", R"({"steps": [{"waitApart": "/G", "from": [0, -1e39], "distance": 1}]})"}) {
+        SCOPED_TRACE(route);
+        try {
+            ParseRoute(route, "r", "r.json");
+            ADD_FAILURE() << "read";
+        } catch (const RouteError& e) {
+            EXPECT_NE(std::string(e.what()).find("r.json: step 1: \""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\" must be two numbers from -1000000 to 1000000"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(RouteFiles, EveryRouteOfTheGameReadsAndHasAWayOut) {
     int routes = 0;
     for (const auto& e : std::filesystem::directory_iterator(TWOFLOORS_ROUTES_DIR)) {

@@ -92,7 +92,10 @@ TEST_F(PagesOptionTest, SavingParsesEachFieldStoresTheListAndAppliesIt) {
     option->inputFields[1]->SetText(" 12 ");
     option->inputFields[2]->SetText("-3");
     option->inputFields[6]->SetText("8");
+    testing::internal::CaptureStderr();
     option->Btn_SaveSetting();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("settings: field 1 holds \"fast\", not a whole number; kept 400\n"),
+              std::string::npos);
 
     const std::vector<int32_t> expected = {400, 12, -3, 99, 20, 15, 8};
     EXPECT_EQ(Stored(), expected);

@@ -355,7 +355,9 @@ TEST_F(TalkBoxTest, AMissingTalkIsLoggedMarkedAndPlaysAsEmpty) {
     ASSERT_TRUE(tb->PlayAllTalk("two", rescue));
     CaptureStderr();
     EXPECT_FALSE(tb->PlayAllTalk("not_packaged", nullptr));
-    EXPECT_EQ(GetCapturedStderr(), "error: 无法加载JSON文件捏\n");
+    // The line players have always seen, then which talk and why.
+    EXPECT_EQ(GetCapturedStderr(), std::string("error: 无法加载JSON文件捏: no resource \"Datas/TalkDatas/not_packaged\" under ") +
+                                      TWOFLOORS_TALK_TEST_RESOURCES_DIR + "\n");
     EXPECT_FALSE(TalkBox::isTalking) << "the old talk was cut off and nothing took its place";
     EXPECT_TRUE(rescue->isMoving);
     EXPECT_FALSE(tb->PlayAllTalk("not_packaged", nullptr)) << "marked all the same";
@@ -363,6 +365,14 @@ TEST_F(TalkBoxTest, AMissingTalkIsLoggedMarkedAndPlaysAsEmpty) {
 }
 
 class MalformedTalkTest : public TalkBoxTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_F(TalkBoxTest, ATalkOfBrokenUtf8SaysWhatTheReaderFound) {
+    CaptureStderr();
+    EXPECT_TRUE(tb->PlayAllTalk("bad_utf8", nullptr));
+    const std::string err = GetCapturedStderr();
+    EXPECT_NE(err.find("Datas/TalkDatas/bad_utf8: "), std::string::npos) << err;
+    EXPECT_NE(err.find("UTF-8"), std::string::npos) << err;
+}
 
 TEST_P(MalformedTalkTest, PlaysAsAnEmptyTalkAndNamesTheResource) {
     const std::string id = GetParam();

@@ -90,6 +90,16 @@ TEST(DataFileTest, AHugeFileIsRefusedByItsSizeBeforeAnythingIsRead) {
     EXPECT_EQ(why, "is 600 MB, more than a save file may hold (1 MB)");
 }
 
+TEST(DataFileTest, AFileJustPastTheLimitSaysItsSizeInBytes) {
+    TempFolder temp;
+    const std::string path = temp / "big";
+    temp.Write("big", "");
+    ASSERT_EQ(::truncate(path.c_str(), (1ll << 20) + 516), 0);  // rounded, both would be "1 MB"
+    std::string why;
+    EXPECT_FALSE(ReadDataFile(path, kSaveFile, &why));
+    EXPECT_EQ(why, "is 1049092 bytes, more than a save file may hold (1048576 bytes)");
+}
+
 TEST(DataFileTest, TheStartOfAFileIsReadAloneUnderTheSameChecks) {
     TempFolder temp;
     temp.Write("f", "0123456789");

@@ -1,7 +1,8 @@
 // twofloors-save: shows what a save file holds and writes save files from JSON.
 //
 //   twofloors-save dump FILE             one line of JSON on stdout
-//   twofloors-save encode KEY JSON OUT   writes OUT for save key KEY
+//   twofloors-save encode KEY JSON OUT   writes OUT for save key KEY; JSON is the text itself,
+//                                        @FILE for a file's text, or - for standard input
 //
 // Exit status: 0 done, 1 the file or the JSON could not be used (the reason
 // goes to stderr), 2 wrong command line.
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,38 @@ int Dump(const std::string& path) {
     return 0;
 }
 
-int Encode(const std::string& key, const std::string& text, const std::string& path) {
+// What a JSON argument read from a file or standard input may hold: far past any save (1 MB).
+constexpr tf::DataKind kJsonInput{"JSON input", 64u << 20};
+
+// The JSON text an argument stands for: itself, @FILE's text, or (for -) standard input.
+std::optional<std::string> JsonText(const std::string& argument) {
+    if (argument == "-") {
+        std::string text;
+        char buffer[65536];
+        while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+            text.append(buffer, static_cast<size_t>(std::cin.gcount()));
+            if (text.size() > kJsonInput.maxBytes) {
+                std::cerr << "twofloors-save: the JSON on standard input is more than " << tf::DescribeSize(kJsonInput.maxBytes) << "\n";
+                return std::nullopt;
+            }
+        }
+        return text;
+    }
+    if (argument.starts_with("@")) {
+        std::string why;
+        auto text = tf::ReadDataFile(argument.substr(1), kJsonInput, &why);
+        if (!text) std::cerr << "twofloors-save: cannot read the JSON file " << argument.substr(1) << ": it " << why << "\n";
+        return text;
+    }
+    return argument;
+}
+
+int Encode(const std::string& key, const std::string& argument, const std::string& path) {
+    const std::optional<std::string> text = JsonText(argument);
+    if (!text) return 1;
     nlohmann::json value;
     try {
-        value = tf::ParseJsonData(text);  // nesting limit, no key twice: the game's JSON rules
+        value = tf::ParseJsonData(*text);  // nesting limit, no key twice: the game's JSON rules
     } catch (const tf::JsonDataError& e) {
         std::cerr << "twofloors-save: the JSON argument cannot be used: " << e.what() << "\n";
         return 1;
@@ -88,7 +118,7 @@ int main(int argc, char** argv) {
     std::string outPath;
     CLI::App* encode = app.add_subcommand("encode", "Write a save file from JSON.");
     encode->add_option("KEY", key, "Save key")->required()->check(CLI::IsMember(twofloors_save::kSaveKeys));
-    encode->add_option("JSON", json, "The value as JSON text")->required();
+    encode->add_option("JSON", json, "The value as JSON text, @FILE to read it from a file, or - from standard input")->required();
     encode->add_option("OUT", outPath, "File to write")->required();
 
     try {

@@ -737,8 +737,10 @@ namespace {
 // PNG. Returns why it failed, or empty.
 std::string WritePng(SDL_Surface* shot, const std::string& file) {
     const std::string part = file + ".part";
+    errno = 0;
     SDL_RWops* out = SDL_RWFromFile(part.c_str(), "wb");
-    if (!out) return SDL_GetError();
+    // SDL's own message names only the file: the reason is the system's.
+    if (!out) return "cannot create " + part + ": " + (errno ? std::strerror(errno) : SDL_GetError());
     std::string why;
     if (IMG_SavePNG_RW(shot, out, 0) != 0) why = SDL_GetError();
     // Closing flushes the last buffered bytes: a disk that fills up there fails here.

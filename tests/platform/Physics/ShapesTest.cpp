@@ -38,6 +38,18 @@ std::vector<Vector2> Star(int tips) {
     return p;
 }
 
+// A comb of `teeth` teeth along y = 0, each 1 wide with a gap of 1, on a back at y = 3:
+// half its corners turn the other way.
+std::vector<Vector2> Comb(int teeth) {
+    std::vector<Vector2> p;
+    for (int i = 0; i < teeth; ++i) {
+        const float x = 2.0f * static_cast<float>(i);
+        p.insert(p.end(), {{x, 0}, {x + 1, 0}, {x + 1, 2}, {x + 2, 2}});
+    }
+    p.insert(p.end(), {{2.0f * static_cast<float>(teeth), 3}, {0, 3}});
+    return p;
+}
+
 struct OutlineRow {
     const char* name;
     std::vector<Vector2> points;
@@ -60,7 +72,8 @@ TEST_P(ConvexSplitTest, PartsAreConvexSmallAndCoverTheOutline) {
         EXPECT_GT(Area(part), 0);
         total += Area(part);
     }
-    EXPECT_NEAR(total, std::abs(Area(row.points)), 1e-3f);
+    const float area = std::abs(Area(row.points));
+    EXPECT_NEAR(total, area, std::max(1e-3f, 1e-5f * area));  // float sums of a thousand parts
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OutlineRow{"LShape", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 2},
                       OutlineRow{"UShape", {{-3, -1}, {3, -1}, {3, 3}, {2, 3}, {2, 0}, {-2, 0}, {-2, 3}, {-3, 3}}, 3},
                       OutlineRow{"TwelveCornersRound", Circle(12, 2), 3},
-                      OutlineRow{"FivePointStar", Star(5), 7 /* fewer than its 8 triangles */}),
+                      OutlineRow{"FivePointStar", Star(5), 7 /* fewer than its 8 triangles */},
+                      // At the most points an outline may have: each tooth one part, the back a few.
+                      OutlineRow{"CombOf1022Points", Comb(255), 255 + 255},
+                      OutlineRow{"RoundOf1024Corners", Circle(1024, 100), 1024 / 6 + 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvexSplitRefusals, OutlinesThatCannotBeShapesSayWhy) {
@@ -85,6 +101,9 @@ TEST(ConvexSplitRefusals, OutlinesThatCannotBeShapesSayWhy) {
         {{{0, 0}, {2, 0}, {2, 2}, {0, 0.001f}}, "point 0 and point 3 are at the same place"},
         {{{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}, "crosses"},  // touches its own bottom edge
         {{{0, 0}, {2, 0}, {1, 0}, {1, 2}}, "folds back"},
+        {Circle(1025, 100), "at most 1024 points, found 1025"},
+        {{{0, 0}, {2, 0}, {2, 2}, {1, 3}, {0, 2}, {2, 0.001f}}, "point 1 and point 5 are at the same place"},  // far apart in the list
+        {[] { auto comb = Comb(200); comb[21] = {13.5f, 0}; return comb; }(), "crosses"},  // a tooth's foot reaching into the next
     };
     for (const auto& row : rows) {
         const ConvexSplit split = SplitIntoConvexParts(row.points, 8);

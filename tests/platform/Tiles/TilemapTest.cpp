@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +90,15 @@ TEST(TiledMapTest, RefusesWhatItCannotDrawNamingTheFileAndTheFault) {
         {"base64", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"encoding\": \"base64\",", "encoded as base64"},
         {"compressed", "\"name\": \"Ground\",", "\"name\": \"Ground\", \"compression\": \"zlib\",", "compressed"},
         {"missing image", "\"floor_wood.png\"", "\"floor_gone.png\"", "floor_gone.png"},
+        // An image that is no image, or tiles past its edges, drew an invisible floor.
+        {"image not an image", "\"floor_wood.png\"", "\"walls.tsj\"", "Maps/walls.tsj is not a PNG image"},
+        {"tiles past the image", "\"tileheight\": 32,\n      \"columns\": 1,", "\"tileheight\": 16777216,\n      \"columns\": 1,",
+         "has 1 columns and 1 rows of 32x16777216 tiles, 32x16777216 pixels, past its image's 32x32"},
+        {"more tiles than the image holds", "\"tilecount\": 1,", "\"tilecount\": 2,", "past its image's 32x32"},
+        {"tile id with flags in no tileset", "2147483649,", "536870911,",
+         "layer \"Ground\": tile id 536870911 (268435455 without its flip flags) is in no tileset"},
+        {"map past int pixels", "  \"tileheight\": 32,\n  \"nextlayerid\"", "  \"tileheight\": 4000000,\n  \"nextlayerid\"",
+         "is more than 16777216 pixels wide or high (6x5 cells of 32x4000000 pixels)"},
         {"missing tileset", "\"walls.tsj\"", "\"gone.tsj\"", "gone.tsj"},
         {"tile past its tileset", "1, 1, 1, 1, 1, 0]", "1, 1, 1, 1, 1, 3]", "tile id 3 is in no tileset"},
         {"short layer", "1, 1, 1, 1, 1, 0]", "1, 1, 1, 1, 1]", "must be a list of 30 tile ids"},
@@ -222,6 +233,171 @@ TEST_F(TilemapWallsTest, TheGapStaysOpenAndNoSeamLetsAFastBodyThrough) {
         world.Destroy(w);
         Steps(1);
     }
+}
+
+// A map of side x side cells of 32 pixels whose layer "Walls" is a checkerboard of solid tiles:
+// no two of them merge, so each is a box of its own.
+std::shared_ptr<const TiledMap> Checkerboard(int side) {
+    auto m = std::make_shared<TiledMap>();
+    m->file = kMaps + "/Checkerboard.tmj";
+    m->width = m->height = side;
+    m->tileWidth = m->tileHeight = 32;
+    TiledTileset solid;
+    solid.tileWidth = solid.tileHeight = 32;
+    solid.columns = solid.tileCount = 1;
+    solid.solid = {true};
+    m->tilesets.push_back(solid);
+    TiledLayer walls;
+    walls.name = "Walls";
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) walls.cells.push_back((r + c) % 2 == 0 ? 1u : 0u);
+    m->layers.push_back(std::move(walls));
+    return m;
+}
+
+// An object layer "Walls" of `rects` small rectangles and `polygons` round polygons of `corners` points.
+std::shared_ptr<const TiledMap> ObjectWalls(size_t rects, size_t polygons, int corners) {
+    auto m = std::make_shared<TiledMap>();
+    m->file = kMaps + "/Objects.tmj";
+    m->width = m->height = 100;
+    m->tileWidth = m->tileHeight = 32;
+    TiledLayer walls;
+    walls.name = "Walls";
+    walls.kind = TiledLayer::Kind::Objects;
+    for (size_t i = 0; i < rects; ++i) walls.rects.push_back({static_cast<float>(i % 1000) * 2, static_cast<float>(i / 1000) * 2, 1, 1});
+    for (size_t i = 0; i < polygons; ++i) {
+        std::vector<float> p;
+        for (int k = 0; k < corners; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(corners);
+            p.insert(p.end(), {1000 + 500 * std::cos(a), 1000 + 500 * std::sin(a)});
+        }
+        walls.polygons.push_back(std::move(p));
+    }
+    m->layers.push_back(std::move(walls));
+    return m;
+}
+
+TEST(TilemapWallCapTest, MoreWallShapesThanAMapMayHaveAreRefusedNamingTheFile) {
+    static_assert(Tilemap::kMaxWallShapes == 65536 && kMaxOutlinePoints == 1024);
+    const struct {
+        const char* what;
+        std::shared_ptr<const TiledMap> map;
+        const char* says;  ///< empty: the walls can be built
+    } rows[] = {
+        {"a checkerboard of 65522 boxes", Checkerboard(362), ""},
+        {"a checkerboard of 65885 boxes", Checkerboard(363),
+         "Checkerboard.tmj: layer \"Walls\": needs more than 65536 wall shapes, and a map may have at most 65536"},
+        // Each polygon of 1024 points makes at least (1024 - 2) / 6 = 171 parts: refused before any is cut.
+        {"rectangles and polygons", ObjectWalls(65000, 4, 1024), "Objects.tmj: layer \"Walls\": needs at least 65684 wall shapes"},
+        {"a polygon of 1025 points", ObjectWalls(0, 1, 1025),
+         "Objects.tmj: layer \"Walls\": a polygon cannot be a wall: a polygon may have at most 1024 points, found 1025"},
+        {"polygons of 1024 points", ObjectWalls(0, 40, 1024), ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Tilemap map;
+        map.collisionLayer = "Walls";
+        map.SetData(row.map);
+        const std::string problem = map.WallProblem();
+        if (*row.says) EXPECT_NE(problem.find(row.says), std::string::npos) << problem;
+        else EXPECT_EQ(problem, "");
+        EXPECT_EQ(problem.rfind(kMaps, 0), *row.says ? 0u : std::string::npos) << "names the file first";
+    }
+}
+
+TEST(TilemapWallWarningsTest, WhatTheWallsLeaveOutIsNamed) {
+    std::string text = ReadText(kSmall);
+    const std::string desk = R"({"id": 1, "name": "desk",)";
+    text.insert(text.find(desk), R"({"id": 7, "name": "shelf", "x": 0, "y": 0, "width": 0, "height": 32},
+        {"id": 8, "x": 0, "y": 0, "width": 32, "height": -32},
+        {"id": 9, "name": "lamp", "gid": 1, "x": 0, "y": 0, "width": 32, "height": 32},
+        )");
+    const std::string layers = R"("layers": [)";
+    text.insert(text.find(layers) + layers.size(), R"({"id": 9, "name": "Blocks", "type": "objectgroup", "objects": []},)");
+    Tilemap map;
+    map.collisionLayer = "Blocks";
+    map.SetData(std::make_shared<const TiledMap>(ParseTiledMap(text, kSmall)));
+    EXPECT_EQ(map.WallProblem(), "");
+    const std::string layer = kSmall + ": layer \"Blocks\": ";
+    // The walls come from the first layer of the name: here the empty one.
+    EXPECT_EQ(map.WallWarnings(), (std::vector<std::string>{kSmall + ": 2 layers are named \"Blocks\"; the walls come from the first, the others are left out"}));
+    text.replace(text.find(R"("name": "Blocks", "type": "objectgroup", "objects": [])"), 16, R"("name": "Other")");
+    map.SetData(std::make_shared<const TiledMap>(ParseTiledMap(text, kSmall)));
+    EXPECT_EQ(map.WallWarnings(), (std::vector<std::string>{layer + "object 7 (\"shelf\"): a rectangle of no size, left out of the walls",
+                                                             layer + "object 8: a rectangle of no size, left out of the walls",
+                                                             layer + "object 9 (\"lamp\"): a tile object, left out of the walls"}));
+    EXPECT_EQ(map.WallProblem(), "");
+    map.collisionLayer = "Walls";
+    EXPECT_TRUE(map.WallWarnings().empty());
+}
+
+TEST_F(TilemapWallsTest, AWallLayerAtTheCapComesAndGoesInLittleTime) {
+    // Box2D finds a fixture to destroy by walking its body's list: these 65522 boxes taken off
+    // one by one once took seconds, each a walk past the others. Generous bounds, far past the
+    // few tens of milliseconds each takes in an optimised build.
+    const auto start = std::chrono::steady_clock::now();
+    Tilemap* map = nullptr;
+    GameObject& o = Make("Map", {0, 0}, [&](GameObject& object) {
+        map = &object.AddComponent<Tilemap>();
+        map->SetData(Checkerboard(362));
+        map->collisionLayer = "Walls";
+    });
+    const auto built = std::chrono::steady_clock::now();
+    EXPECT_EQ(map->colliderCount(), 65522);
+    GameObject& w = Walker("Walker", {100.5f, 150.5f});  // on an empty cell, boxed in by four walls
+    Push(w, {0, 10});
+    Steps(5);
+    EXPECT_NEAR(At(w).y, 150.5f, 0.3f);
+    const auto unloading = std::chrono::steady_clock::now();
+    world.Destroy(o);
+    Steps(1);  // destroyed at the frame's end, the fixtures before the next step
+    const auto gone = std::chrono::steady_clock::now();
+    EXPECT_EQ(physics.bodyCount(), 1);  // the walker's
+    for (int i = 0; i < 10; ++i) {
+        Push(w, {0, 10});
+        Steps(1);
+    }
+    EXPECT_GT(At(w).y, 152.0f) << "the walls are gone";
+    EXPECT_LT(std::chrono::duration<double>(built - start).count(), 3.0);
+    EXPECT_LT(std::chrono::duration<double>(gone - unloading).count(), 3.0);
+}
+
+TEST_F(TilemapWallsTest, ShapesLeavingABodyOfManyStopBlockingAndTheRestStillBlock) {
+    // The first-made box of a wall leaves while the others stay: only its gap opens.
+    std::vector<BoxCollider2D*> boxes;
+    Make("Row", {0, 0}, [&](GameObject& o) {
+        for (int i = 0; i < 3; ++i) {
+            auto& b = o.AddComponent<BoxCollider2D>();
+            b.size = {1, 1};
+            b.offset = {static_cast<float>(i) * 2, 2};
+            boxes.push_back(&b);
+        }
+        auto& area = o.AddComponent<BoxCollider2D>();
+        area.size = {1, 1};
+        area.offset = {6, 0};
+        area.isTrigger = true;
+        boxes.push_back(&area);
+        o.AddComponent<TriggerRecorder>();
+    });
+    boxes[0]->SetEnabled(false);
+    GameObject& through = Walker("Through", {0, 0});
+    GameObject& stopped = Walker("Stopped", {2, 0});
+    GameObject& inArea = Walker("InArea", {6, 0});
+    Steps(1);
+    EXPECT_EQ(Count("InArea Enter Row Untagged"), 1);
+    boxes[3]->SetEnabled(false);  // the trigger leaves at once; its fixture never speaks again
+    EXPECT_EQ(Count("InArea Exit Row Untagged"), 1);
+    for (int i = 0; i < 30; ++i) {
+        Push(through, {0, 10});
+        Push(stopped, {0, 10});
+        Steps(1);
+    }
+    EXPECT_GT(At(through).y, 3.0f);
+    EXPECT_LT(At(stopped).y, 1.3f);
+    EXPECT_EQ(Count("InArea Enter Row Untagged"), 1);
+    EXPECT_EQ(At(inArea), (Vector2{6, 0}));
+    EXPECT_EQ(physics.fixtureCount(*boxes[0]), 0);
+    EXPECT_EQ(physics.fixtureCount(*boxes[1]), 1);
 }
 
 // --- the scene fields ---

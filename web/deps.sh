@@ -13,19 +13,24 @@
 # the flags and this script. A finished prefix is reused (a second run takes about a second);
 # a build goes to <key>.tmp and is renamed only when complete. The prefix path is the last line
 # of stdout:  prefix=$(web/deps.sh)   Progress goes to stderr.
-# A caller configures with emcmake and
+# A caller (with NODE_PATH=/usr/share/nodejs, as emcc needs acorn) configures with emcmake and
 #   -DCMAKE_PREFIX_PATH=$prefix -DCMAKE_FIND_ROOT_PATH=$prefix
 #   -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch"
-# and PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig for ogg/vorbisfile.
+# then finds SDL2::SDL2-static, SDL2_ttf::SDL2_ttf-static, SDL2_image::SDL2_image-static,
+# box2d::box2d, utf8cpp (CONFIG packages) and, with PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig,
+# vorbisfile (brings vorbis and ogg); OpenAL is emscripten's own (-lopenal, no AL/alext.h).
+# Keep $prefix/include ahead of emscripten's sysroot: that has SDL 1 headers named SDL.h,
+# SDL_ttf.h and SDL_image.h (CMake's -isystem from the targets does come first).
 #
-# Time from an empty cache: about 1 min on 15 cores, about 3 min on 2 (taskset -c 0,1), most of
-# it SDL2. Needs root the first time (apt-get: deb-src lines, dpkg-dev, emscripten, cmake, ninja).
+# Time from an empty cache: about 2 min on 15 cores and 2.5 min on 2 (taskset -c 0,1), nearly
+# all of it SDL2's configure checks. Needs root the first time (apt-get: deb-src lines, then
+# dpkg-dev, emscripten, cmake, ninja if missing).
 set -euo pipefail
 
 script=$(readlink -f "${BASH_SOURCE[0]}")
 log() { echo "web deps: $*" >&2; }
 
-# Source package, in build order.
+# The Debian source packages built here.
 packages=(libogg libvorbis freetype libsdl2 libsdl2-ttf libsdl2-image box2d utfcpp)
 # Flags are part of the cache key.
 opt_flags="-Os -DNDEBUG"
@@ -60,7 +65,7 @@ ensure_deb_src() {
   local out=/etc/apt/sources.list.d/twofloors-web-src.sources want f
   want=$(
     for f in /etc/apt/sources.list.d/*.sources; do
-      [ -e "$f" ] && [ "$f" != "$out" ] || continue
+      if [ ! -e "$f" ] || [ "$f" = "$out" ]; then continue; fi
       # deb822: copy each stanza whose Types include deb and whose URIs are a Debian archive.
       awk -v RS= -v ORS='\n\n' '
         /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ && /(^|\n)URIs:[^\n]*debian/ && !/(^|\n)Enabled: *no/ {
@@ -268,7 +273,7 @@ endif()
 EOF
 
 # Nothing of the prefix the game does not link or include.
-rm -rf "$prefix/bin" "$prefix/share"
+rm -rf "${prefix:?}/bin" "${prefix:?}/share"
 
 # The prefix is built under <key>.tmp and used under <key>: pkg-config files find it from their
 # own place, and no other installed file may still name the staging path.

@@ -57,13 +57,14 @@ target_link_libraries(web::openal INTERFACE openal)
 function(twofloors_web_site)
   set(site "${CMAKE_BINARY_DIR}/site")
   set(web "${PROJECT_SOURCE_DIR}/web")
-  set(font "${CMAKE_BINARY_DIR}/font.ttf")
+  set(font "${CMAKE_BINARY_DIR}/font.otf")
   # The font holds every character of the game's texts and the common characters a typed
   # name may use; it is made again when a text changes.
   file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Assets/Resources/Datas/*"
-       "${PROJECT_SOURCE_DIR}/Assets/Scenes/*.json" "${PROJECT_SOURCE_DIR}/Assets/Scripts/*.cpp")
+       "${PROJECT_SOURCE_DIR}/Assets/Scenes/*.json" "${PROJECT_SOURCE_DIR}/Assets/Routes/*.json"
+       "${PROJECT_SOURCE_DIR}/Assets/Scripts/*.cpp" "${PROJECT_SOURCE_DIR}/Assets/Scripts/*.h")
   add_custom_command(OUTPUT "${font}"
-    COMMAND /usr/bin/python3 "${web}/subset_font.py" --common --root "${PROJECT_SOURCE_DIR}" -o "${font}"
+    COMMAND /usr/bin/python3 "${web}/subset_font.py" "${font}" --common --root "${PROJECT_SOURCE_DIR}"
     DEPENDS "${web}/subset_font.py" ${texts}
     COMMENT "The page's font: the game's characters and the common ones")
   add_custom_target(web_font DEPENDS "${font}")
@@ -87,7 +88,7 @@ function(twofloors_web_site)
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Scenes@/assets/Scenes"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Resources@/assets/Resources"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Routes@/assets/Routes"
-    "SHELL:--preload-file ${font}@/assets/font.ttf")
+    "SHELL:--preload-file ${font}@/assets/font.otf")
   # The page around it.
   file(GLOB page CONFIGURE_DEPENDS "${web}/page/*")
   foreach(f ${page})

@@ -14,7 +14,7 @@
 namespace {
 // Where the page keeps the game's files: the font beside the packaged assets (/assets, the
 // build's default --assets), and the save folder, a mount of the browser's persistent storage.
-constexpr const char* kFont = "/assets/font.ttf";
+constexpr const char* kFont = "/assets/font.otf";
 constexpr const char* kSaves = "/saves";
 
 // Headless runs as fast as the page allows: frames are run in batches of this much wall

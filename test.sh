@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite with CTest.
 #
-#   ./test.sh              the suite in build/, then a short fuzz run of the save-file decoder,
-#                          the scene-file reader and the input-script parser when clang is present
+#   ./test.sh              the suite in build/, the browser build and its tests (build-web/:
+#                          every route under node against the desktop's, the page in Chromium as
+#                          a phone), then a short fuzz run of the save-file decoder, the
+#                          scene-file reader and the input-script parser when clang is present
 #   ./test.sh --sanitize   the suite again, built with AddressSanitizer (leaks included) and
 #                          UndefinedBehaviorSanitizer into build-sanitize/; any finding fails
 #                          the test that made it
-#   ./test.sh --all        both, as CI runs them (.ci/run): the suite, then the sanitized build
-#                          and suite with the fuzz runs beside it (see run_all below)
+#   ./test.sh --web        the browser build and its tests alone (the desktop build first)
+#   ./test.sh --all        all, as CI runs them (.ci/run): the suite, the browser build and its
+#                          tests, then the sanitized build and suite with the fuzz runs beside it
+#                          (see run_all below)
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -16,8 +20,9 @@ mode=suite
 case "${1:-}" in
   "") ;;
   --sanitize) mode=sanitize ;;
+  --web) mode=web ;;
   --all) mode=all ;;
-  *) echo "usage: $0 [--sanitize | --all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--sanitize | --web | --all]" >&2; exit 2 ;;
 esac
 
 twofloors_install_deps
@@ -28,6 +33,14 @@ jobs=$(nproc)
 run_suite() {
   twofloors_build
   ctest --test-dir build --output-on-failure -j"$jobs"
+}
+
+# The browser build compares itself with the desktop build's runs, so that one comes first.
+run_web() {
+  local start=$SECONDS
+  scripts/web.sh build
+  scripts/web.sh test
+  echo "test.sh: the browser build and its tests took $((SECONDS - start)) s"
 }
 
 run_fuzz() {
@@ -66,6 +79,7 @@ stop_fuzz() {
 
 run_all() {
   run_suite
+  run_web
 
   local log=build-fuzz/all.log fuzz_status=0 sanitized_status=0
   mkdir -p build-fuzz
@@ -109,7 +123,12 @@ run_all() {
 case "$mode" in
   suite)
     run_suite
+    run_web
     run_fuzz
+    ;;
+  web)
+    twofloors_build
+    run_web
     ;;
   sanitize) run_sanitized ;;
   all) run_all ;;

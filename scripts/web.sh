@@ -10,8 +10,25 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 export NODE_PATH=/usr/share/nodejs  # emcc's own JS tools need acorn
 
+# What the browser build needs beside web/deps.sh's own tools: fonttools cuts the page's font
+# from the desktop's Noto CJK.
+web_packages=(fonttools fonts-noto-cjk python3)
+install_web_packages() {
+  local missing=() p
+  for p in "${web_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "the browser build needs: sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2
+}
+
 build() {
   local prefix
+  install_web_packages
   prefix=$(web/deps.sh | tail -n 1)
   # A new prefix (other versions or flags): the libraries CMake found in the old one are stale.
   if [ -f build-web/CMakeCache.txt ] && ! grep -qxF "TWOFLOORS_WEB_PREFIX:PATH=$prefix" build-web/CMakeCache.txt; then

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "App/GameHost.h"
 #include "App/Options.h"
@@ -23,6 +24,19 @@ constexpr auto kHeadlessBatch = std::chrono::milliseconds(12);
 
 std::unique_ptr<GameHost> g_host;
 
+// How long each frame's work took, in milliseconds (the page's benchmark reads them): the
+// game's own share of a frame, without the browser's compositing.
+std::vector<float> g_frameWork;
+constexpr size_t kFramesKept = 1 << 16;
+
+bool TimedStep() {
+    const auto start = std::chrono::steady_clock::now();
+    const bool more = g_host->Step();
+    if (g_frameWork.size() < kFramesKept)
+        g_frameWork.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return more;
+}
+
 void EndRun() {
     emscripten_cancel_main_loop();
     const int code = g_host->Finish();
@@ -33,12 +47,12 @@ void EndRun() {
 void RunFrame() {
     if (!g_host) return;
     if (!g_host->options().headless) {
-        if (!g_host->Step()) EndRun();
+        if (!TimedStep()) EndRun();
         return;
     }
     const auto until = std::chrono::steady_clock::now() + kHeadlessBatch;
     while (std::chrono::steady_clock::now() < until) {
-        if (!g_host->Step()) {
+        if (!TimedStep()) {
             EndRun();
             return;
         }
@@ -51,6 +65,12 @@ void PersistSaves(const std::string&) {
     EM_ASM({ Module.twofloorsPersistSaves(); });
 }
 }  // namespace
+
+extern "C" {
+/// The frames timed so far, and frame `i`'s work in milliseconds.
+EMSCRIPTEN_KEEPALIVE int twofloors_frames_timed() { return static_cast<int>(g_frameWork.size()); }
+EMSCRIPTEN_KEEPALIVE float twofloors_frame_work(int i) { return g_frameWork.at(static_cast<size_t>(i)); }
+}
 
 int main(int argc, char** argv) {
     Options options;

@@ -1,9 +1,10 @@
 #!/usr/bin/env node
 // Runs the browser build's game under node, headless: the same wasm as the page, for fast
 // checks that it plays as the desktop build does.
-//   node --no-experimental-fetch web/run-node.js SITE [--saves DIR] -- GAME-ARGS...
-// SITE is the built site folder; DIR (created if missing) is the save folder on disk, so
-// that its files can be compared with the desktop's. The exit status is the game's.
+//   node --no-experimental-fetch web/run-node.js SITE [--saves DIR] [--files DIR] -- GAME-ARGS...
+// SITE is the built site folder; --saves DIR (created if missing) is the save folder on disk,
+// so that its files can be compared with the desktop's; --files DIR is seen by the game as
+// /files (a recording to play back with --script /files/run.txt). The exit status is the game's.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -15,6 +16,8 @@ const gameArgs = dash < 0 ? [] : argv.slice(dash + 1);
 const site = own[0];
 const savesAt = own.indexOf('--saves');
 const savesDir = savesAt >= 0 ? path.resolve(own[savesAt + 1]) : null;
+const filesAt = own.indexOf('--files');
+const filesDir = filesAt >= 0 ? path.resolve(own[filesAt + 1]) : null;
 if (!site) {
   console.error('usage: run-node.js SITE [--saves DIR] -- GAME-ARGS...');
   process.exit(2);
@@ -31,6 +34,10 @@ createTwofloors({
     if (savesDir) {
       fs.mkdirSync(savesDir, { recursive: true });
       module.FS.mount(module.FS.filesystems.NODEFS, { root: savesDir }, '/saves');
+    }
+    if (filesDir) {
+      module.FS.mkdir('/files');
+      module.FS.mount(module.FS.filesystems.NODEFS, { root: filesDir }, '/files');
     }
   }],
   twofloorsPersistSaves: () => {},

@@ -41,6 +41,11 @@
   }
   window.twofloors = {
     get exitCode() { return state.exitCode; },
+    /// Each frame's work so far in milliseconds (what the game's own code took of it).
+    frameWork() {
+      const n = game ? game._twofloors_frames_timed() : 0;
+      return Array.from({ length: n }, (_, i) => game._twofloors_frame_work(i));
+    },
     /// The save folder's files by name, base64, once the folder has been loaded.
     saves() {
       return ready.then(() => {

@@ -53,8 +53,8 @@ test('a tap on 开始游戏 starts a run, and a drag walks the player out of the
 });
 
 test('route 3 reaches ending 3 in the page, and a reload still finds it saved', async () => {
-  const game = await openGame(context, '--autoplay 3 --trace');
-  await touchToStart(game.page);
+  // Headless, so the route runs as fast as the page allows (the other tests draw).
+  const game = await openGame(context, '--headless --autoplay 3 --trace');
   await game.waitFor(/^ending 3$/, 120000);
   await game.page.waitForFunction(() => window.twofloors.exitCode !== null, null, { timeout: 60000 });
   assert.strictEqual(await game.page.evaluate(() => window.twofloors.exitCode), 0);

@@ -1,5 +1,6 @@
 // Every route played by the browser build's wasm under node gives what the desktop build
-// gives: the same exit code, the same trace and state hashes line for line, the same saves.
+// gives: the same exit code, the same trace and state hashes line for line, the same saves;
+// and a recording made on the desktop plays back in the browser build to the same hashes.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -32,3 +33,20 @@ for (const route of routes) {
       assert.ok(fs.readFileSync(path.join(webSaves, f)).equals(fs.readFileSync(path.join(desktopSaves, f))), `${f} differs`);
   });
 }
+
+test('a recording made on the desktop plays back in the browser build to the same trace and hashes', async () => {
+  const files = tempDir('tf-recording-');
+  const recording = path.join(files, 'run.txt');
+  const made = await run(env('TWOFLOORS_DESKTOP'), [...args('5'), '--data-dir', tempDir('tf-desktop-'), '--record', recording]);
+  assert.strictEqual(made.code, 0, made.stderr.slice(-2000));
+  const playback = ['--headless', '--trace', '--state-hash', '--script'];
+  const [desktop, web] = await Promise.all([
+    run(env('TWOFLOORS_DESKTOP'), [...playback, recording, '--data-dir', tempDir('tf-desktop-')]),
+    run('node', ['--no-experimental-fetch', path.join(__dirname, '..', 'run-node.js'), env('TWOFLOORS_SITE'),
+                 '--files', files, '--', ...playback, '/files/run.txt']),
+  ]);
+  assert.strictEqual(web.code, 0, web.stderr.slice(-2000));
+  const hashes = text => text.split('\n').filter(l => / hash [0-9a-f]{16}$| ending \d$/.test(l));
+  assert.ok(hashes(desktop.stderr).length > 100);
+  assert.deepStrictEqual(hashes(web.stderr), hashes(desktop.stderr));
+});

@@ -33,4 +33,6 @@ export TWOFLOORS_SITE=$site TWOFLOORS_URL=$url TWOFLOORS_CHROMIUM=$(command -v c
 export TWOFLOORS_DESKTOP=$root/build/App/twofloors TWOFLOORS_SAVE_TOOL=$root/build/tools/twofloors-save/twofloors-save
 export TWOFLOORS_ROUTES=$root/Assets/Routes
 cd "$here"
-node --test --test-concurrency=2 "$@" ./*.test.js
+# The files given (routes.test.js, ...), or every one.
+if [ $# -eq 0 ]; then set -- ./*.test.js; fi
+node --test --test-concurrency=2 "$@"

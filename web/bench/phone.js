@@ -1,0 +1,76 @@
+#!/usr/bin/env node
+// The browser build on a slow phone: what the page downloads (as served, gzip), how long it
+// takes to be ready and to show the menu on a 4x slower CPU over 10 Mbit/s with 60 ms of
+// latency, and the game's own work per frame in play (route 5) at that CPU.
+//   web/bench/phone.js            (serves build-web/site itself; needs web/tests' npm package)
+'use strict';
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const root = path.resolve(__dirname, '..', '..');
+const site = path.join(root, 'build-web', 'site');
+const { chromium } = require(path.join(root, 'web', 'tests', 'node_modules', 'playwright-core'));
+
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const SLOW = { cpu: 4, latency: 60, downBytes: 10e6 / 8, upBytes: 5e6 / 8 };
+const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
+
+async function serve() {
+  const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise(resolve => server.stdout.on('data', d => { const m = /http:\/\/\S+/.exec(String(d)); if (m) resolve(m[0]); }));
+  return { server, url };
+}
+
+async function slowPage(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: SLOW.latency, downloadThroughput: SLOW.downBytes, uploadThroughput: SLOW.upBytes });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW.cpu });
+  const lines = [];
+  page.on('console', m => lines.push({ at: Date.now(), text: m.text() }));
+  const waitLine = async (re, ms) => { const end = Date.now() + ms; for (;;) { const l = lines.find(x => re.test(x.text)); if (l) return l; if (Date.now() > end) throw new Error(`no ${re}`); await page.waitForTimeout(20); } };
+  return { context, page, lines, waitLine };
+}
+
+(async () => {
+  const served = ['index.html', 'page.css', 'options.js', 'page.js', 'twofloors.js', 'twofloors.wasm', 'twofloors.data'];
+  const sizes = served.map(f => { const gz = path.join(site, f + '.gz'); return [f, fs.statSync(gz).size, fs.statSync(path.join(site, f)).size]; });
+  const total = sizes.reduce((a, [, gz]) => a + gz, 0);
+  console.log('download as served (gzip):');
+  for (const [f, gz, raw] of sizes) console.log(`  ${f.padEnd(16)} ${(gz / 1e6).toFixed(3)} MB  (raw ${(raw / 1e6).toFixed(3)} MB)`);
+  console.log(`  total            ${(total / 1e6).toFixed(3)} MB`);
+
+  const { server, url } = await serve();
+  const browser = await chromium.launch({ executablePath: process.env.TWOFLOORS_CHROMIUM || '/usr/bin/chromium' });
+  try {
+    // Opening: navigation to the 点击开始 screen, then the tap to the first menu frame.
+    const open = await slowPage(browser);
+    const t0 = Date.now();
+    await open.page.goto(`${url}?args=--trace`, { waitUntil: 'commit' });
+    await open.page.waitForSelector('#start:not(.hidden)', { timeout: 120000 });
+    const ready = Date.now() - t0;
+    const tap = Date.now();
+    await open.page.touchscreen.tap(422, 195);
+    const menu = (await open.waitLine(/first-menu-frame/, 60000)).at - tap;
+    console.log(`opening at ${SLOW.cpu}x CPU, ${SLOW.downBytes * 8 / 1e6} Mbit/s, ${SLOW.latency} ms: ready to tap ${ready} ms; the menu ${menu} ms after the tap; ${ready + menu} ms in all`);
+    await open.context.close();
+
+    // Frames in play: route 5 in the page, its frames from the start of play to the ending.
+    const play = await slowPage(browser);
+    await play.page.goto(`${url}?args=${encodeURIComponent('--autoplay 5 --trace')}`);
+    await play.page.waitForSelector('#start:not(.hidden)', { timeout: 120000 });
+    await play.page.touchscreen.tap(422, 195);
+    const from = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] state play$/, 120000)).text)[1]);
+    const to = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] ending \d$/, 600000)).text)[1]);
+    const work = (await play.page.evaluate(() => window.twofloors.frameWork())).slice(from, to);
+    const heap = await play.page.evaluate(() => performance.memory ? performance.memory.usedJSHeapSize : 0);
+    console.log(`frames in play (route 5, ${work.length} frames) at ${SLOW.cpu}x CPU: work p50 ${percentile(work, 0.5).toFixed(2)} ms, p99 ${percentile(work, 0.99).toFixed(2)} ms, worst ${Math.max(...work).toFixed(1)} ms`);
+    await play.context.close();
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+})().catch(e => { console.error(e); process.exit(1); });

@@ -11,8 +11,8 @@ cd "$root"
 export NODE_PATH=/usr/share/nodejs  # emcc's own JS tools need acorn
 
 # What the browser build needs beside web/deps.sh's own tools: fonttools cuts the page's font
-# from the desktop's Noto CJK.
-web_packages=(fonttools fonts-noto-cjk python3)
+# from the desktop's Noto CJK, ImageMagick draws the home-screen icons.
+web_packages=(fonttools fonts-noto-cjk python3 imagemagick)
 install_web_packages() {
   local missing=() p
   for p in "${web_packages[@]}"; do
@@ -38,12 +38,6 @@ build() {
   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DTWOFLOORS_WEB_PREFIX="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="/usr/bin/node;--no-experimental-fetch" >/dev/null
   cmake --build build-web -j"$(nproc)"
-  # Compressed once here, so the server sends them at once.
-  local f
-  for f in build-web/site/*; do
-    case "$f" in *.gz) continue ;; esac
-    [ "$f.gz" -nt "$f" ] || gzip -9 -k -f -n "$f"
-  done
   echo "web: the site is in build-web/site" >&2
 }
 

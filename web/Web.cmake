@@ -89,10 +89,14 @@ function(twofloors_web_site)
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Resources@/assets/Resources"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Routes@/assets/Routes"
     "SHELL:--preload-file ${font}@/assets/font.otf")
-  # The page around it.
+  # The page around it; then its icons, its service worker and the compressed copies.
   file(GLOB page CONFIGURE_DEPENDS "${web}/page/*")
+  list(FILTER page EXCLUDE REGEX "\\.template\\.")
   foreach(f ${page})
     get_filename_component(name "${f}" NAME)
     configure_file("${f}" "${site}/${name}" COPYONLY)
   endforeach()
+  add_custom_command(TARGET twofloors POST_BUILD
+    COMMAND /usr/bin/python3 "${web}/finish_site.py" "${site}" "${PROJECT_SOURCE_DIR}/Assets/Resources/Sprites/UI/title.png"
+    COMMENT "The site's icons, service worker and compressed copies")
 endfunction()

@@ -19,7 +19,7 @@ from pathlib import Path
 TYPES = {
     ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
     ".css": "text/css; charset=utf-8", ".wasm": "application/wasm", ".data": "application/octet-stream",
-    ".json": "application/json", ".webmanifest": "application/manifest+json", ".png": "image/png",
+    ".json": "application/json", ".webmanifest": "application/manifest+json; charset=utf-8", ".png": "image/png",
 }
 POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data: blob:; "
           "connect-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'")

@@ -89,6 +89,16 @@
     },
   }).then(module => { game = module; });
 
+  // Full screen and landscape where the browser allows them; asked inside the first touch,
+  // as browsers want, and given up quietly where they are refused (a desktop, an iPhone).
+  function fillTheScreen() {
+    const root = document.documentElement;
+    const full = root.requestFullscreen ? root.requestFullscreen({ navigationUI: 'hide' }) : null;
+    Promise.resolve(full)
+      .then(() => screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null)
+      .catch(() => {});
+  }
+
   function start() {
     $('start').classList.add('hidden');
     canvas.focus();
@@ -98,15 +108,20 @@
     $('loading').classList.add('hidden');
     if (headless) { start(); return; }
     // The first touch starts the game: its sound may start inside that gesture.
-    const screen = $('start');
-    screen.classList.remove('hidden');
+    const startScreen = $('start');
+    startScreen.classList.remove('hidden');
     const go = event => {
       event.preventDefault();
-      screen.removeEventListener('pointerup', go);
+      startScreen.removeEventListener('pointerup', go);
+      fillTheScreen();
       start();
     };
-    screen.addEventListener('pointerup', go);
+    startScreen.addEventListener('pointerup', go);
   });
+
+  // After one visit the game opens and plays with no network (sw.js keeps the build's files).
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(err => console.log(`twofloors: no offline copy: ${err}`));
 
   // No long-press menu, no gestures of the browser's own on the game.
   addEventListener('contextmenu', e => e.preventDefault());

@@ -198,7 +198,7 @@ std::optional<int> GameHost::Start() {
     RegisterGameComponents(world.registry());
     // Testers reach the arcade version without the hidden panel; like the panel's switch it
     // lasts until the application ends.
-    GameManager::isArcade = o.arcade;
+    GameManager::isArcade = o.arcade || (p.runner && p.runner->route().arcade);
     world.ProvideService(&p.input);
     world.ProvideService(&p.screen);
     world.ProvideService(&p.events);
@@ -284,6 +284,9 @@ bool GameHost::Step() {
     }
     return true;
 }
+
+tf::Input& GameHost::input() { return parts_->input; }
+const tf::UIScreen& GameHost::screen() const { return parts_->screen; }
 
 int GameHost::Finish(int signal) {
     Parts& p = *parts_;

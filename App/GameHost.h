@@ -14,6 +14,11 @@
 
 #include "App/Options.h"
 
+namespace tf {
+class Input;
+class UIScreen;
+}  // namespace tf
+
 class GameHost {
 public:
     explicit GameHost(Options options);
@@ -33,6 +38,10 @@ public:
     int Finish(int signal = 0);
 
     const Options& options() const { return options_; }
+    /// The input and the screen, once started: for a platform that feeds input of its own
+    /// (the browser page's text field) and needs the layout's units to place it.
+    tf::Input& input();
+    const tf::UIScreen& screen() const;
 
 private:
     struct Parts;  // everything Start makes, in the order it makes it

@@ -6,11 +6,14 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "App/GameHost.h"
 #include "App/Options.h"
 #include "Platform/DataFolder.h"
+#include "Platform/Input/Input.h"
+#include "Platform/UI/UIScreen.h"
 
 namespace {
 // Where the page keeps the game's files: the font beside the packaged assets (/assets, the
@@ -29,9 +32,40 @@ std::unique_ptr<GameHost> g_host;
 std::vector<float> g_frameWork;
 constexpr size_t kFramesKept = 1 << 16;
 
+// --- the phone's keyboard ---
+// A phone shows its keyboard only for a text field of the page: while the game edits a field,
+// the page lays one of its own over it, and what is typed there (an input method's unfinished
+// composition too) is handed to the game as typed text and keys.
+struct TextField {
+    bool shown = false;
+    float x = 0, y = 0, w = 0, h = 0;  // canvas pixels, y down
+    bool operator==(const TextField&) const = default;
+};
+TextField g_textField;
+// Keys pressed on the phone's keyboard are let go a frame later, as a finger would: a press
+// and its release in one frame would be no press at all.
+std::vector<tf::Key> g_keysToRelease;
+
+void ShowTextFieldWhereTheGameEdits() {
+    const tf::Input& input = g_host->input();
+    TextField now;
+    if (input.textInputWanted) {
+        const tf::UIScreen& screen = g_host->screen();
+        const tf::Rect& area = input.textInputArea;  // screen points, y up
+        const tf::Vector2 top = screen.ScreenToPixel({area.x, area.y + area.height});
+        now = {true, top.x, top.y, area.width * screen.scale(), area.height * screen.scale()};
+    }
+    if (now == g_textField) return;
+    g_textField = now;
+    EM_ASM({ Module.twofloorsTextField($0, $1, $2, $3, $4); }, now.shown, now.x, now.y, now.w, now.h);
+}
+
 bool TimedStep() {
     const auto start = std::chrono::steady_clock::now();
     const bool more = g_host->Step();
+    for (const tf::Key key : std::exchange(g_keysToRelease, {}))
+        g_host->input().Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, key));
+    if (more) ShowTextFieldWhereTheGameEdits();
     if (g_frameWork.size() < kFramesKept)
         g_frameWork.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
     return more;
@@ -67,6 +101,21 @@ void PersistSaves(const std::string&) {
 }  // namespace
 
 extern "C" {
+/// Text typed into the page's field, whole (UTF-8).
+EMSCRIPTEN_KEEPALIVE void twofloors_type(const char* utf8) {
+    if (g_host) g_host->input().Push(tf::InputEvent::Typed(tf::InputEvent::Type::Text, utf8));
+}
+/// The input method's unfinished composition ("" when it has ended).
+EMSCRIPTEN_KEEPALIVE void twofloors_compose(const char* utf8) {
+    if (g_host) g_host->input().Push(tf::InputEvent::Typed(tf::InputEvent::Type::Composition, utf8));
+}
+/// A key the field acts on pressed on the phone's keyboard: 0 Backspace, 1 Return.
+EMSCRIPTEN_KEEPALIVE void twofloors_press(int which) {
+    if (!g_host) return;
+    const tf::Key key = which == 0 ? tf::Key::Backspace : tf::Key::Return;
+    g_host->input().Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, key));
+    g_keysToRelease.push_back(key);
+}
 /// The frames timed so far, and frame `i`'s work in milliseconds.
 EMSCRIPTEN_KEEPALIVE int twofloors_frames_timed() { return static_cast<int>(g_frameWork.size()); }
 EMSCRIPTEN_KEEPALIVE float twofloors_frame_work(int i) { return g_frameWork.at(static_cast<size_t>(i)); }

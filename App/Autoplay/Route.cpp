@@ -81,10 +81,14 @@ Route ParseRoute(std::string_view text, const std::string& name, const std::stri
     const auto fileFail = [&](const std::string& why) { throw RouteError(fileName + ": " + why); };
     if (!doc.is_object()) fileFail("a route is an object with \"steps\"");
     for (const auto& [key, v] : doc.items())
-        if (key != "limit" && key != "steps") fileFail("unknown member \"" + key + "\" (limit, steps)");
+        if (key != "limit" && key != "steps" && key != "arcade") fileFail("unknown member \"" + key + "\" (limit, arcade, steps)");
     Route route;
     route.name = name;
     if (doc.contains("limit")) route.limit = ReadSeconds(doc["limit"], "limit", 1, fileFail);
+    if (doc.contains("arcade")) {
+        if (!doc["arcade"].is_boolean()) fileFail("\"arcade\" must be true or false");
+        route.arcade = doc["arcade"].get<bool>();
+    }
     if (!doc.contains("steps") || !doc["steps"].is_array() || doc["steps"].empty())
         fileFail("\"steps\" must be a list of at least one step");
 

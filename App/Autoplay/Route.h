@@ -64,6 +64,7 @@ struct RouteStep {
 struct Route {
     std::string name;         ///< the file's name without ".json"
     double limit = kDefaultRouteLimit;
+    bool arcade = false;      ///< played in the arcade version, as --arcade does
     std::vector<RouteStep> steps;
 };
 

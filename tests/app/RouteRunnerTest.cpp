@@ -156,6 +156,17 @@ TEST(RouteFiles, APointPastAFloatIsRefusedNotWalkedToInfinity) {
     }
 }
 
+TEST(RouteFiles, ARouteMayAskForTheArcadeVersion) {
+    EXPECT_FALSE(ParseRoute(R"({"steps": [{"wait": 1}]})", "r", "r.json").arcade);
+    EXPECT_TRUE(ParseRoute(R"({"arcade": true, "steps": [{"wait": 1}]})", "r", "r.json").arcade);
+    try {
+        ParseRoute(R"({"arcade": 1, "steps": [{"wait": 1}]})", "r", "r.json");
+        ADD_FAILURE() << "read";
+    } catch (const RouteError& e) {
+        EXPECT_STREQ(e.what(), "r.json: \"arcade\" must be true or false");
+    }
+}
+
 TEST(RouteFiles, EveryRouteOfTheGameReadsAndHasAWayOut) {
     int routes = 0;
     for (const auto& e : std::filesystem::directory_iterator(TWOFLOORS_ROUTES_DIR)) {
@@ -164,7 +175,10 @@ TEST(RouteFiles, EveryRouteOfTheGameReadsAndHasAWayOut) {
         const Route r = LoadRoute(TWOFLOORS_ROUTES_DIR, name);
         ASSERT_FALSE(r.steps.empty());
         const RouteStep& last = r.steps.back();
-        EXPECT_TRUE(last.kind == RouteStep::Kind::WaitFor || (last.kind == RouteStep::Kind::Key && !last.event.empty()))
+        // A route ends by waiting for the run's end (or paging to it), or by handing a field
+        // over to the player (3-arcade taps the ranking's name field, for typing into it).
+        EXPECT_TRUE(last.kind == RouteStep::Kind::WaitFor || (last.kind == RouteStep::Kind::Key && !last.event.empty()) ||
+                    (last.kind == RouteStep::Kind::Tap && last.path.ends_with("/InputField")))
             << "a route ends by waiting for the run's end (or paging to it)";
         ++routes;
     }

@@ -82,6 +82,7 @@
       });
     }],
     twofloorsPersistSaves: persist,
+    twofloorsTextField: showTextField,
     twofloorsEnded: code => {
       state.exitCode = code;
       console.log(`twofloors: exit ${code}`);
@@ -97,6 +98,44 @@
     Promise.resolve(full)
       .then(() => screen.orientation && screen.orientation.lock ? screen.orientation.lock('landscape') : null)
       .catch(() => {});
+  }
+
+  // --- the phone's keyboard for the game's text field ---
+  // The page's field stays empty but for a placeholder character (so that Backspace on it is
+  // still an edit the browser reports); what is typed goes to the game as it comes.
+  const field = $('type');
+  const HOLD = ' ';
+  let composing = false;
+  const resetField = () => { field.value = HOLD; field.setSelectionRange(1, 1); };
+  const handTo = (fn, arg) => { if (game) (typeof arg === 'string' ? game.ccall(fn, null, ['string'], [arg]) : game.ccall(fn, null, ['number'], [arg])); };
+  field.addEventListener('beforeinput', e => {
+    if (composing || e.isComposing) return;
+    if (e.inputType === 'insertText' && e.data) { handTo('twofloors_type', e.data); e.preventDefault(); }
+    else if (e.inputType === 'deleteContentBackward') { handTo('twofloors_press', 0); e.preventDefault(); }
+    else if (e.inputType === 'insertLineBreak') { handTo('twofloors_press', 1); e.preventDefault(); }
+  });
+  field.addEventListener('compositionstart', () => { composing = true; });
+  field.addEventListener('compositionupdate', e => handTo('twofloors_compose', e.data || ''));
+  field.addEventListener('compositionend', e => {
+    composing = false;
+    handTo('twofloors_compose', '');
+    if (e.data) handTo('twofloors_type', e.data);
+    resetField();
+  });
+  field.addEventListener('keydown', e => {
+    if (e.key === 'Enter' && !composing) { handTo('twofloors_press', 1); e.preventDefault(); }
+  });
+  field.addEventListener('input', () => { if (!composing) resetField(); });
+  // Keys typed here are the field's alone: SDL, listening on the window, would type them twice.
+  for (const type of ['keydown', 'keypress', 'keyup']) field.addEventListener(type, e => e.stopPropagation());
+  /// The game edits a field at this rectangle of the canvas's pixels, or none.
+  function showTextField(shown, x, y, w, h) {
+    if (!shown) { field.blur(); field.classList.add('hidden'); canvas.focus(); return; }
+    const css = canvas.clientWidth / Math.max(1, canvas.width);
+    Object.assign(field.style, { left: `${x * css}px`, top: `${y * css}px`, width: `${w * css}px`, height: `${h * css}px` });
+    field.classList.remove('hidden');
+    resetField();
+    field.focus();
   }
 
   function start() {

@@ -42,11 +42,19 @@ test('a tap on 开始游戏 starts a run, and a drag walks the player out of the
   // where the run starts), then down to the start room's door, south of it.
   const cdp = await context.newCDPSession(page);
   const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 7 }] });
+  // Each lean is held for a few of the game's frames: on a busy machine the browser may hand
+  // over several moves at once, and the game would see only the last.
+  const frames = () => page.evaluate(() => window.twofloors.frameWork().length);
+  const holdFor = async (n, ms) => {
+    const until = (await frames()) + n, end = Date.now() + ms;
+    while ((await frames()) < until || Date.now() < end) await page.waitForTimeout(10);
+  };
   await touch('touchStart', 600, 200);
+  await holdFor(2, 0);
   for (let i = 1; i <= 4; ++i) await touch('touchMove', 600 + i * 10, 200);
-  await page.waitForTimeout(120);
+  await holdFor(3, 110);
   for (let i = 1; i <= 4; ++i) await touch('touchMove', 600, 200 + i * 20);
-  await waitFor(/^door StartRoom open$/, 8000);
+  await waitFor(/^door StartRoom open$/, 15000);
   await touch('touchEnd');
   assert.ok(!lines.some(l => l.startsWith('pageerror')), lines.filter(l => l.startsWith('pageerror')).join('\n'));
   await page.close();

@@ -35,4 +35,5 @@ export TWOFLOORS_ROUTES=$root/Assets/Routes
 cd "$here"
 # The files given (routes.test.js, ...), or every one.
 if [ $# -eq 0 ]; then set -- ./*.test.js; fi
-node --test --test-concurrency=2 "$@"
+# One file at a time: the page tests play in real time and want the cores to themselves.
+node --test --test-concurrency=1 "$@"

@@ -1,9 +1,13 @@
 // The first minute of a run on the game's own first floor: no guard comes near the start
-// room's door for 15 s after the narration, however soon it is skipped, and the keys do not
-// walk the player while the narration panel covers the screen.
+// room's door for 15 s after the narration, however soon it is skipped; each guard's lantern
+// light lies exactly over its reach; and the keys do not walk the player while the narration
+// panel covers the screen.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
+
+#include "Assets/Scripts/Lantern.h"
 
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Player.h"
@@ -101,6 +105,66 @@ INSTANTIATE_TEST_SUITE_P(Narration, FirstSecondsAtTheDoor,
                          ::testing::Values(SkipCase{"SkippedAtOnce", 0}, SkipCase{"SkippedAfterASecondAsTheRoutesDo", 1},
                                            SkipCase{"PlayedOutWhileThePlayerStandsStill", -1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- the lantern shows the reach ---
+
+/// A PNG's width in pixels, from its header.
+int PngWidth(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24]{};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    return in ? (h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19] : 0;
+}
+
+/// The light's drawn width in world units (a Simple sprite: its pixels over pixelsPerUnit,
+/// times the object's scale).
+float LightWidth(const tf::GameObject& light) {
+    const tf::SpriteRenderer* sr = light.GetComponent<tf::SpriteRenderer>();
+    const int px = PngWidth(std::string(TWOFLOORS_REAL_RESOURCES_DIR) + "/" + sr->sprite + ".png");
+    return static_cast<float>(px) / sr->pixelsPerUnit * light.lossyScale().x;
+}
+
+TEST_F(FirstMinuteTest, EveryGuardsLanternLightLiesExactlyOverItsReach) {
+    PressStart();
+    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; }, 900));
+    const tf::GameObject* enemies = world().FindByPath("/Enemies");
+    ASSERT_NE(enemies, nullptr);
+    int lit = 0;
+    for (const auto& guard : enemies->children()) {
+        SCOPED_TRACE(guard->name());
+        const tf::GameObject* light = guard->FindChild("Lantern");
+        ASSERT_NE(light, nullptr);
+        const tf::CircleCollider2D* reach = light->GetComponent<Lantern>()->Reach();
+        ASSERT_NE(reach, nullptr);
+        EXPECT_TRUE(reach->isTrigger);
+        const tf::Vector2 c = reach->WorldBounds().Center();
+        EXPECT_NEAR(light->position().x, c.x, 1e-4);
+        EXPECT_NEAR(light->position().y, c.y, 1e-4);
+        EXPECT_NEAR(LightWidth(*light), 2 * reach->WorldRadius(), 1e-4) << "the light's edge is the reach's";
+        EXPECT_GT(reach->WorldRadius(), 0.5f) << "wider than the guard's body, so the light shows round it";
+        ++lit;
+    }
+    EXPECT_GE(lit, 3);
+}
+
+TEST_F(FirstMinuteTest, ALanternFollowsItsGuardsReachAndScale) {
+    tf::GameObject& guard = world().FindScene("Persistent")->CreateRoot("Guard");
+    guard.SetLocalScale({2, 2, 1});
+    auto& body = guard.AddComponent<tf::CircleCollider2D>();  // the solid body, not the reach
+    body.radius = 0.3f;
+    auto& reach = guard.AddComponent<tf::CircleCollider2D>();
+    reach.radius = 1.25f;
+    reach.offset = {0, 0.5f};
+    reach.isTrigger = true;
+    tf::GameObject& light = guard.CreateChild("Lantern");
+    auto& sr = light.AddComponent<tf::SpriteRenderer>();
+    sr.sprite = "Sprites/Tiles/lantern_light";
+    sr.pixelsPerUnit = 64;
+    light.AddComponent<Lantern>();
+    Frames(1);
+    EXPECT_NEAR(LightWidth(light), 2 * 1.25f * 2, 1e-4);
+    EXPECT_NEAR(light.position().y, guard.position().y + 0.5f * 2, 1e-4);
+}
 
 // --- the narration holds the keys ---
 

@@ -21,6 +21,7 @@
 #include "Assets/Scripts/GetItem.h"
 #include "Assets/Scripts/Goal.h"
 #include "Assets/Scripts/HideBuliding.h"
+#include "Assets/Scripts/Lantern.h"
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/MainMenu.h"
 #include "Assets/Scripts/MapCheck.h"
@@ -160,6 +161,7 @@ void RegisterGameComponents(tf::ComponentRegistry& r) {
         .Field("charaID", &RoomEntrance::charaID)
         .Field("itemID", &RoomEntrance::itemID);
     r.Add<Door>("Door");
+    r.Add<Lantern>("Lantern");
     r.Add<HideBuliding>("HideBuliding").Field("inStartPos", &HideBuliding::inStartPos);
     r.Add<Portal>("Portal")
         .Custom("sceneName",

@@ -1,5 +1,7 @@
 #include "Assets/Scripts/Joystick_Free.h"
 
+#include "Assets/Scripts/TalkBox.h"
+
 void Joystick_Free::GetComponent() {
     parentCanvas = nullptr;
     for (tf::GameObject* o = &gameObject(); o && !parentCanvas; o = o->parent()) parentCanvas = o->GetComponent<tf::RectTransform>();
@@ -44,8 +46,11 @@ void Joystick_Free::Update() {
     }
     if (RT_Handle) RT_Handle->anchoredPosition = {0, 0};
     // Keys and pads steer only while no finger is down; with nothing pressed this is (0, 0).
+    // Under the opening narration they steer nobody, as a touch cannot reach the floor then:
+    // nobody walks out of the start room blind.
     const auto* input = world().GetService<tf::Input>();
-    move_player = input ? input->moveVector() : tf::Vector2{};
+    const bool covered = TalkBox::Instance && TalkBox::Instance->NarrationCovers();
+    move_player = input && !covered ? input->moveVector() : tf::Vector2{};
 }
 
 void Joystick_Free::HandleFollowFinger() {

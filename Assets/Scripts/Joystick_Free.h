@@ -3,7 +3,8 @@
 // while held, the knob follows the finger within `radius` of the base and the move vector
 // is the knob's offset over the radius; when the finger lifts the joystick hides and the
 // vector returns to zero on the next frame. While no finger is down the keys (WASD, arrows)
-// and gamepads (left stick, d-pad) steer through the same vector.
+// and gamepads (left stick, d-pad) steer through the same vector, except while the narration
+// panel covers the screen.
 // The joystick follows the pointer that pressed it (with one finger, the primary pointer), so
 // another thumb may tap elsewhere meanwhile; a second press on it takes it over, and then only
 // that pointer's release lets it go.

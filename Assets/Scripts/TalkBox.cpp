@@ -186,6 +186,8 @@ void TalkBox::SetBlackTalk(bool value) {
 
 bool TalkBox::PanelUp() const { return black ? black->activeSelf() : blackTalkShown; }
 
+bool TalkBox::NarrationCovers() const { return PanelUp() && (!CG_black || CG_black->blocksRaycasts); }
+
 // --- skipping and stopping ---
 
 void TalkBox::Btn_SkipOneTalk() {

@@ -111,6 +111,9 @@ public:
     /// true: the panel up, blocking touches, the countdown off (time scale 1), its music;
     /// false: the panel fades out ("HideBlackTalk") if it is up, else nothing.
     void SetBlackTalk(bool value);
+    /// The narration panel covers the floor and takes every touch (shown, not yet fading out):
+    /// nothing beneath it should be steered then, by touch, key or pad.
+    bool NarrationCovers() const;
     /// Ends every talk and the chatter, empties the queue, the talk-once memory and the chatter
     /// list, forgets the pending rescue without handing it over and hides the box. Leaves the
     /// panel, a box growth and a panel fade-out running.

@@ -187,7 +187,7 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
     // follower too stands well inside.
     RescueInsideARound("ro_s", "EastGuard", {46, 26.6f}, {46, 32}, {46, 40}, 7, {43.5f, 42.5f}, {45.2f, 43.6f});
     WalkTo(16, 26.6f);
-    LetGuardPass("CorridorGuard", 16, 24.5f, 7);
+    LetGuardPass("WestGuard", 16, 24.5f, 7);
     WalkTo(16, 22.6f);
     LetGuardPass("SouthGuard", 16, 16, 7);
     WalkTo(16, 13);

@@ -465,13 +465,33 @@ def marker():
     return t.img
 
 
+def lantern_light():
+    """A watchman's lantern light lying on the floor: warm and soft towards the middle, with a
+    brighter rim, and nothing outside the circle, so that its edge is where the lantern reaches.
+    Drawn one unit across (pixelsPerUnit 64); the scene scales it to the guard's reach."""
+    n = 64
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+    px = img.load()
+    warm = rgb("#ffd98a")
+    for y in range(n):
+        for x in range(n):
+            r = (((x + 0.5 - n / 2) ** 2 + (y + 0.5 - n / 2) ** 2) ** 0.5) / (n / 2)
+            if r > 1:
+                continue
+            a = 0.20 + 0.30 * (1 - r * r)
+            if r > 0.9:
+                a = 0.62  # the rim: the line a touch must not cross
+            px[x, y] = (warm[0], warm[1], warm[2], int(a * 255) // 8 * 8)
+    return img
+
+
 TILES = {
     "floor_wood": floor_wood, "floor_tile": floor_tile, "floor_carpet": floor_carpet,
     "wall_top": wall_top, "wall_front": wall_front, "door_closed": door_closed, "door_open": door_open,
     "roof": roof, "stairs": stairs, "elevator": elevator, "goal": goal,
     "item_book": item_book, "plant": plant, "desk": desk,
     "bookshelf": bookshelf, "shelf_moved": shelf_moved, "crates": crates, "rug": rug, "rug_large": rug_large,
-    "elevator_open": elevator_open, "marker": marker,
+    "elevator_open": elevator_open, "marker": marker, "lantern_light": lantern_light,
 }
 
 # The tileset the floors' maps are drawn with (Maps/building.tsj), eight tiles a row; the

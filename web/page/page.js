@@ -112,7 +112,7 @@
     if (composing || e.isComposing) return;
     if (e.inputType === 'insertText' && e.data) { handTo('twofloors_type', e.data); e.preventDefault(); }
     else if (e.inputType === 'deleteContentBackward') { handTo('twofloors_press', 0); e.preventDefault(); }
-    else if (e.inputType === 'insertLineBreak') { handTo('twofloors_press', 1); e.preventDefault(); }
+    else if (e.inputType === 'insertLineBreak') { submit(); e.preventDefault(); }
   });
   field.addEventListener('compositionstart', () => { composing = true; });
   field.addEventListener('compositionupdate', e => handTo('twofloors_compose', e.data || ''));
@@ -122,15 +122,25 @@
     if (e.data) handTo('twofloors_type', e.data);
     resetField();
   });
+  // The keyboard's 完成 key ends the editing, as Return does on a desktop, and then confirms
+  // the name, as the page's own 确定 would: on a phone the keyboard's key is where the thumb is.
+  let submitting = false;
+  const submit = () => { submitting = true; handTo('twofloors_press', 1); };
   field.addEventListener('keydown', e => {
-    if (e.key === 'Enter' && !composing) { handTo('twofloors_press', 1); e.preventDefault(); }
+    if (e.key === 'Enter' && !composing) { submit(); e.preventDefault(); }
   });
   field.addEventListener('input', () => { if (!composing) resetField(); });
   // Keys typed here are the field's alone: SDL, listening on the window, would type them twice.
   for (const type of ['keydown', 'keypress', 'keyup']) field.addEventListener(type, e => e.stopPropagation());
   /// The game edits a field at this rectangle of the canvas's pixels, or none.
   function showTextField(shown, x, y, w, h) {
-    if (!shown) { field.blur(); field.classList.add('hidden'); canvas.focus(); return; }
+    if (!shown) {
+      field.blur();
+      field.classList.add('hidden');
+      canvas.focus();
+      if (submitting) { submitting = false; handTo('twofloors_press', 1); }
+      return;
+    }
     const css = canvas.clientWidth / Math.max(1, canvas.width);
     Object.assign(field.style, { left: `${x * css}px`, top: `${y * css}px`, width: `${w * css}px`, height: `${h * css}px` });
     field.classList.remove('hidden');

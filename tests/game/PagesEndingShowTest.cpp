@@ -258,7 +258,7 @@ TEST_F(PagesEndingShowTest, TheLostEndingsPlayTheFailMusicAndTheOthersTheWinMusi
 // --- the packaged texts ---
 
 TEST_F(PagesEndingShowTest, TheEndingTextsHoldTheSixEndingsInIdOrderWithClosedStretches) {
-    const std::vector<std::string> titles = {"晴天里的陌生人", "熄灯", "停摆", "只有我们", "灯还亮着", "未完待续"};
+    const std::vector<std::string> titles = {"「晴天的陌生人」", "「熄灯」", "「停摆」", "「只有我们」", "「灯还亮着」", "「未完待续」"};
     const auto& texts = EndingShow::list_endingTexts;
     ASSERT_EQ(texts.size(), titles.size());
     for (size_t i = 0; i < texts.size(); ++i) {

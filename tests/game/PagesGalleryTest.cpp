@@ -53,7 +53,7 @@ TEST_F(PagesGalleryTest, AReachedEndingShowsItsTitleInColourAndOnlyItsSlot) {
     }
     EXPECT_TRUE(slots[2]->isEnable);
     EXPECT_EQ(slots[2]->txt_title->text, "End" + EndingShow::list_endingTexts[2].title);
-    EXPECT_EQ(slots[2]->txt_title->text, "End停摆");
+    EXPECT_EQ(slots[2]->txt_title->text, "End「停摆」");
     EXPECT_EQ(slots[2]->CG->color, (tf::Color{1, 1, 1, 1}));
     EXPECT_FALSE(slots[2]->gameObject().FindChild("lock")->activeSelf());
 }
@@ -74,7 +74,7 @@ TEST_F(PagesGalleryTest, TappingAnUnlockedSlotReplaysItsEndingAndComesBackWithou
         Frames(1);
     }
     ASSERT_EQ(es->state, EndingShow_State::title);
-    EXPECT_EQ(es->titleTextBox->text, "恭 喜 你 解 锁 结 局 停摆");
+    EXPECT_EQ(es->titleTextBox->text, "恭 喜 你 解 锁 结 局 「停摆」");
     es->Btn_TouchNext();
     ASSERT_TRUE(ReachPage(UIPage::gallery));
     EXPECT_EQ(GameManager::gameState, GameState::gallery);

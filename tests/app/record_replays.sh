@@ -52,7 +52,11 @@ for file in "$assets"/Routes/*.json; do
   recorded "route$route"
   # Headless frames have the fixed length the playback has too: no frame-time is written.
   ! grep -q '^frame-time ' "$work/route$route.txt" || fail "route$route: a headless recording has frame-time lines"
-  run "route$route-playback" 0 --script "$work/route$route.txt"
+  # A recording holds the input, not the version: a route played in the arcade version is
+  # played back in it too.
+  version=()
+  if grep -q '"arcade": *true' "$file"; then version=(--arcade); fi
+  run "route$route-playback" 0 --script "$work/route$route.txt" "${version[@]}"
   same "route$route" "route$route-playback" hashed
   echo "route $route: $(grep -vc '^#' "$work/route$route.txt") recorded lines, played back to the same $(wc -l < "$work/route$route-playback.trace") trace lines"
   count=$((count + 1))

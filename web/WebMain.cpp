@@ -57,7 +57,7 @@ void ShowTextFieldWhereTheGameEdits() {
     }
     if (now == g_textField) return;
     g_textField = now;
-    EM_ASM({ Module.twofloorsTextField($0, $1, $2, $3, $4); }, now.shown, now.x, now.y, now.w, now.h);
+    EM_ASM({ if (Module.twofloorsTextField) Module.twofloorsTextField($0, $1, $2, $3, $4); }, now.shown, now.x, now.y, now.w, now.h);
 }
 
 bool TimedStep() {

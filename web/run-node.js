@@ -41,5 +41,6 @@ createTwofloors({
     }
   }],
   twofloorsPersistSaves: () => {},
+  twofloorsTextField: () => {},  // no page, so no field of its own
   twofloorsEnded: code => { process.exitCode = code; },
 }).then(module => module.callMain(gameArgs));

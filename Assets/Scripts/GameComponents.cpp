@@ -223,6 +223,8 @@ void ResetGameClassState() {
     TimeManager::time_rest = 0;
     TimeManager::is_timeOn = false;
     TimeManager::isWarnning = false;
+    TimeManager::ResetSwitches();
+    Preferences::current = {};
     Player::now_charaID.clear();
     Player::list_charaIDinTeam = {"ro_m"};
     Player::list_charaIDinTeam_ready.clear();

@@ -79,6 +79,11 @@ public:
     /// time scale SetTimeOn asked last. Leaves is_timeOn alone.
     static void SetPaused(bool paused);
     static bool IsPaused() { return paused_; }
+    /// Both switches as at program start (a new application, a test's new world).
+    static void ResetSwitches() {
+        requestedScale_ = 1;
+        paused_ = false;
+    }
 
     // --- sequences ---
     /// The bonus show: "+20" fades in over 30 fixed steps, then the bonus is added, the number

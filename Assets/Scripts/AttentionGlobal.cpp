@@ -2,6 +2,7 @@
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/TimeManager.h"
 
 namespace {
@@ -22,8 +23,11 @@ void AttentionGlobal::Awake() {
     SetWindowGroup(CG_self, 0, false);
 }
 
-void AttentionGlobal::OnDisable() {
+void AttentionGlobal::OnDisable() { FoldAwayAtOnce(); }
+
+void AttentionGlobal::FoldAwayAtOnce() {
     if (state_ == FoldState::folded) return;
+    StopSequence("_ShowOrClose");
     state_ = FoldState::folded;
     SetWindowGroup(CG_self, 0, false);
     TimeManager::SetTimeOn(true, 1);
@@ -34,7 +38,7 @@ void AttentionGlobal::OnDestroy() {
 }
 
 void AttentionGlobal::Update() {
-    if (state_ != FoldState::open) return;
+    if (state_ != FoldState::open || PauseMenu::IsShown()) return;
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input || !input->GetConfirmDown()) return;
     // The key stands for the button, so it sounds like a press of it.

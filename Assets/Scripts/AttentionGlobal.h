@@ -50,6 +50,9 @@ public:
     /// false: folds it up and lets the game go on at its end; nothing while it is folded or
     /// folding already. The motion running is stopped first.
     void ShowOrClose(bool show);
+    /// Folds the notice away at once, its motion stopped, and lets the game go on (leaving
+    /// the run from the pause panel while it is shown); nothing while folded.
+    void FoldAwayAtOnce();
     /// True from the start of the unfold to the end of the fold: presses and the confirm key
     /// are the notice's then, and the game stands still.
     static bool IsShown() { return Instance && Instance->state_ != FoldState::folded; }

@@ -1,5 +1,7 @@
 #include "Assets/Scripts/BGM.h"
 
+#include "Assets/Scripts/Preferences.h"
+
 #include <string_view>
 
 namespace {
@@ -37,6 +39,7 @@ void BGM::Awake() {
     clip_no = tf::LoadAudioClip(world(), "SE/no");
     clip_elevator = tf::LoadAudioClip(world(), "SE/elevator");
     clip_ding = tf::LoadAudioClip(world(), "SE/ding");
+    ApplyPreferences();
 }
 
 void BGM::PlayMusic(BGMid bgmID) {
@@ -53,12 +56,12 @@ void BGM::PlayTextSE(const std::string& content) {
     const std::string_view last = LastCharacter(content);
     if (last == "。") {
         audioSource_text->SetPitch(0.9f);
-        audioSource_text->SetVolume(0.9f);
+        audioSource_text->SetVolume(0.9f * EffectsGain());
     } else if (last == "！" || last == "？") {
         audioSource_text->SetPitch(1.1f);
-        audioSource_text->SetVolume(1.0f);
+        audioSource_text->SetVolume(EffectsGain());
     } else {
-        audioSource_text->SetVolume(world().random().Range(0.9f, 1.0f));
+        audioSource_text->SetVolume(world().random().Range(0.9f, 1.0f) * EffectsGain());
         audioSource_text->SetPitch(world().random().Range(0.9f, 1.0f));
     }
     audioSource_text->Play();
@@ -94,3 +97,12 @@ void BGM::SetVolume(float volume) {
 void BGM::ToggleMute() {
     if (audioSource_BGM) audioSource_BGM->SetMute(!audioSource_BGM->mute());
 }
+
+void BGM::ApplyPreferences() {
+    const Preferences& p = Preferences::current;
+    if (audioSource_BGM) audioSource_BGM->SetVolume(p.MusicGain());
+    if (audioSource_SE) audioSource_SE->SetVolume(p.EffectsGain());
+    if (audioSource_walk) audioSource_walk->SetVolume(p.EffectsGain());
+}
+
+float BGM::EffectsGain() { return Preferences::current.EffectsGain(); }

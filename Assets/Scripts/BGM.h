@@ -56,6 +56,12 @@ public:
     void SetVolume(float volume);
     /// Mutes the music, or unmutes it.
     void ToggleMute();
+    /// The player's volumes (Preferences::current) on the music source and on the effect,
+    /// typing and footstep sources; sources elsewhere (doors, the countdown's beep) take the
+    /// effects' gain each time they play, through EffectsGain.
+    void ApplyPreferences();
+    /// The effects' gain the player chose, 0..1.
+    static float EffectsGain();
 
 private:
     static std::string ClipName(const tf::AudioSource* source) {

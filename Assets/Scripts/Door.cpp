@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Assets/Scripts/BGM.h"
+
 #include "Assets/Scripts/FadeCanvas.h"
 
 namespace {
@@ -69,6 +71,7 @@ std::string Door::TraceName() const {
 void Door::PlaySound(const char* path) {
     if (!AS) return;
     AS->SetClip(tf::LoadAudioClip(world(), path));
+    AS->SetVolume(BGM::EffectsGain());
     AS->Play();
     // Traced by clip name as the sound player traces its effects, so a run's sounds read alike.
     tf::Trace::Event("se", AS->clip() ? AS->clip()->name() : std::string(path));

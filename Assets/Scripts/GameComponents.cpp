@@ -33,6 +33,7 @@
 #include "Assets/Scripts/ProfileGUI.h"
 #include "Assets/Scripts/ProfileManager.h"
 #include "Assets/Scripts/Portal.h"
+#include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/QuitButton.h"
 #include "Assets/Scripts/RankSlot.h"
 #include "Assets/Scripts/RankingList.h"
@@ -132,6 +133,17 @@ void RegisterGameComponents(tf::ComponentRegistry& r) {
     r.Add<ProfileManager>("ProfileManager").SingleInstance();
     r.Add<ProfileGUI>("ProfileGUI").Field("charaID", &ProfileGUI::charaID);
     r.Add<CheatButton>("CheatButton");
+    r.Add<PauseMenu>("PauseMenu").SingleInstance().Field("spr_normal", &PauseMenu::spr_normal).Field("spr_chosen", &PauseMenu::spr_chosen);
+    r.Add<PauseMenuButton>("PauseMenuButton")
+        .Custom("action",
+                [](tf::Component& c, const nlohmann::json& v, tf::FieldContext& ctx) {
+                    auto& button = static_cast<PauseMenuButton&>(c);
+                    tf::FieldReader<std::string>::Read(v, button.action, ctx);
+                    if (!PauseMenuButton::IsKnownAction(button.action))
+                        ctx.Fail("unknown action \"" + button.action + "\" (" + std::string(PauseMenuButton::kActions) + ")");
+                })
+        .Field("spr_normal", &PauseMenuButton::spr_normal)
+        .Field("spr_click", &PauseMenuButton::spr_click);
     r.Add<CharaData>("CharaData").Custom("charaID", [](tf::Component& c, const nlohmann::json& v, tf::FieldContext& ctx) {
         auto& data = static_cast<CharaData&>(c);
         tf::FieldReader<CharaID>::Read(v, data.charaID, ctx);
@@ -213,6 +225,8 @@ void ResetGameClassState() {
     TimeManager::time_rest = 0;
     TimeManager::is_timeOn = false;
     TimeManager::isWarnning = false;
+    TimeManager::ResetSwitches();
+    Preferences::current = {};
     Player::now_charaID.clear();
     Player::list_charaIDinTeam = {"ro_m"};
     Player::list_charaIDinTeam_ready.clear();

@@ -6,6 +6,7 @@
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/ProfileGUI.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -57,7 +58,7 @@ void ProfileManager::OnDestroy() {
 }
 
 void ProfileManager::Update() {
-    if (GameManager::gameState != GameState::play || FadeCanvas::isFading) return;
+    if (GameManager::gameState != GameState::play || FadeCanvas::isFading || PauseMenu::IsShown()) return;
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input) return;
     for (size_t i = 0; i < std::size(kHeadKeys) && i < profileGUIs.size(); ++i)

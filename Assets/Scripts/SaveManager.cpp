@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Extensions.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/Preferences.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Assets/Scripts/VCamera.h"
@@ -122,6 +124,9 @@ void SaveManager::LoadAllSavedData() {
     LoadPersonalData();
     LoadRanking();
     LoadSettings();
+    // The player's sound and text choices live in a file of their own beside the saves.
+    Preferences::current = Preferences::Load(world().dataFolder());
+    if (BGM::Instance) BGM::Instance->ApplyPreferences();
     // Said once, and the game still plays: nothing of this session will be kept.
     const tf::DataFolder& folder = world().dataFolder();
     if (const std::string why = folder.WriteProblem(); !why.empty())

@@ -8,6 +8,8 @@
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
+#include "Assets/Scripts/PauseMenu.h"
+#include "Assets/Scripts/Preferences.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkDataFile.h"
@@ -106,7 +108,8 @@ void TalkBox::OnDestroy() {
 
 void TalkBox::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading) return;
+    // The pause panel covers the box: the key is not the box's then.
+    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || PauseMenu::IsShown()) return;
     // While the notice window is up the key is the notice's: it closes it, and skips nothing.
     if (AttentionGlobal::IsShown()) return;
     if (PanelUp() && (!CG_black || CG_black->interactable)) Btn_SkipBlackTalk();
@@ -116,7 +119,7 @@ void TalkBox::Update() {
 void TalkBox::OnPointerClick(const tf::PointerEvent&) {
     // While the notice unfolds or folds it takes no touches, and the game is paused: a touch
     // on the box then must not skip the line behind it.
-    if (boxShown_ && !AttentionGlobal::IsShown()) Btn_SkipOneTalk();
+    if (boxShown_ && !AttentionGlobal::IsShown() && !PauseMenu::IsShown()) Btn_SkipOneTalk();
 }
 
 // --- starting a talk ---
@@ -261,7 +264,7 @@ tf::Sequence TalkBox::PlayOneTalk() {
             const std::string shown = ShowTyped(txt_blackText, now_content, k);
             if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
             co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
-            co_await tf::WaitSeconds{time_TextWait};
+            co_await tf::WaitSeconds{time_TextWait * Preferences::current.TextWaitFactor()};
         }
         SetActive(arrow_black, true);
         co_await tf::WaitSeconds{time_SentenceWait};
@@ -282,7 +285,7 @@ tf::Sequence TalkBox::PlayOneTalk() {
         const std::string shown = ShowTyped(txt_content, now_content, k);
         if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
         co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
-        co_await tf::WaitSeconds{time_TextWait};
+        co_await tf::WaitSeconds{time_TextWait * Preferences::current.TextWaitFactor()};
     }
     SetActive(arrow, true);
     co_await tf::WaitSeconds{time_SentenceWait};

@@ -88,7 +88,10 @@ void TimeManager::UpdateTime() {
 
 void TimeManager::TimeWarnning(bool value) {
     if (value) {
-        if (AS) AS->Play();
+        if (AS) {
+            AS->SetVolume(BGM::EffectsGain());
+            AS->Play();
+        }
         if (isWarnning) return;
         isWarnning = true;
         if (Text_countDown) Text_countDown->color = kWarningRed;
@@ -117,7 +120,17 @@ void TimeManager::SetCheatTime() {
 
 void TimeManager::SetTimeOn(bool value, int timescale) {
     is_timeOn = value;
-    if (Instance) Instance->world().SetTimeScale(static_cast<float>(timescale));
+    requestedScale_ = static_cast<float>(timescale);
+    ApplyTimeScale();
+}
+
+void TimeManager::SetPaused(bool paused) {
+    paused_ = paused;
+    ApplyTimeScale();
+}
+
+void TimeManager::ApplyTimeScale() {
+    if (Instance) Instance->world().SetTimeScale(paused_ ? 0.0f : requestedScale_);
 }
 
 // --- sequences ---

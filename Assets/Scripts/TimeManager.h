@@ -72,7 +72,18 @@ public:
     /// Switches the countdown on or off and sets the engine's time scale (0 freezes fixed
     /// steps and game-time waits, 1 is normal speed) through the single countdown's world;
     /// without a countdown only the switch changes.
+    /// The pause panel's own switch sits beside it: while paused the time scale is 0, and
+    /// neither switch undoes the other (the scale asked last here comes back on resuming).
     static void SetTimeOn(bool value, int timescale);
+    /// The pause panel: true freezes game time whatever SetTimeOn asked; false gives back the
+    /// time scale SetTimeOn asked last. Leaves is_timeOn alone.
+    static void SetPaused(bool paused);
+    static bool IsPaused() { return paused_; }
+    /// Both switches as at program start (a new application, a test's new world).
+    static void ResetSwitches() {
+        requestedScale_ = 1;
+        paused_ = false;
+    }
 
     // --- sequences ---
     /// The bonus show: "+20" fades in over 30 fixed steps, then the bonus is added, the number
@@ -81,6 +92,10 @@ public:
     tf::Sequence UpdateUI_AddTime();
 
 private:
+    static void ApplyTimeScale();
+    static inline float requestedScale_ = 1;  ///< what SetTimeOn asked last
+    static inline bool paused_ = false;       ///< the pause panel is up
+
     void SetCountdownText(const std::string& text);
     void SetCountdownScale(tf::Vector3 scale);
     void SetAddTimeAlpha(float alpha);

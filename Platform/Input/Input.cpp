@@ -54,7 +54,7 @@ Vector2 Input::moveVector() const {
 std::vector<InputEvent> Input::BeginFrame(InputFrameKey) {
     downs_.fill(false);
     ups_.fill(false);
-    confirmDown_ = backDown_ = false;
+    confirmDown_ = backDown_ = startDown_ = focusLost_ = false;
     if (listener_) listener_->OnInputStep(padQueue_, queue_);
     for (const PadEvent& e : padQueue_) Apply(e);
     padQueue_.clear();
@@ -128,6 +128,7 @@ bool Input::Apply(InputFrameKey, const InputEvent& e) {
             break;
         case InputEvent::Type::Text:
         case InputEvent::Type::Composition: break;
+        case InputEvent::Type::FocusLost: focusLost_ = true; break;
     }
     return true;
 }
@@ -162,6 +163,7 @@ void Input::Apply(const PadEvent& e) {
     if (down && !p->held[i]) {
         if (e.button == PadButton::A && !textInputWanted) confirmDown_ = true;
         if (e.button == PadButton::B) backDown_ = true;
+        if (e.button == PadButton::Start) startDown_ = true;
     }
     p->held[i] = down;
 }

@@ -27,8 +27,8 @@ std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
 /// The buttons of a game controller the game reads (an Xbox-style layout: A is the lower
-/// face button, B the right one).
-enum class PadButton { A, B, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+/// face button, B the right one; Start the menu button).
+enum class PadButton { A, B, DpadUp, DpadDown, DpadLeft, DpadRight, Start, Count };
 
 /// How far a stick must lean (length of its deflection, 0..1) before it moves anything.
 inline constexpr float kStickDeadZone = 0.2f;
@@ -45,7 +45,9 @@ inline constexpr int kMousePointer = 0;
 inline constexpr int kMaxFinger = 1000;
 
 struct InputEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Composition };
+    /// FocusLost: the window lost the keyboard focus, was minimised or hidden (another app,
+    /// a phone call, a browser tab in the background).
+    enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text, Composition, FocusLost };
     Type type = Type::PointerMove;
     Vector2 position{};  ///< pointer events: screen points
     Key key = Key::Count;///< key events
@@ -55,6 +57,7 @@ struct InputEvent {
     static InputEvent Pointer(Type t, Vector2 at, int pointer = kMousePointer) { return {t, at, Key::Count, {}, pointer}; }
     static InputEvent KeyPress(Type t, Key k) { return {t, {}, k, {}, kMousePointer}; }
     static InputEvent Typed(Type t, std::string s) { return {t, {}, Key::Count, std::move(s), kMousePointer}; }
+    static InputEvent LostFocus() { return {Type::FocusLost, {}, Key::Count, {}, kMousePointer}; }
 };
 
 /// What a game controller did. Nothing on screen receives these: the input applies them
@@ -124,6 +127,11 @@ public:
     bool GetConfirmDown() const { return confirmDown_; }
     /// True in the frame Escape (or the system's back key) or a pad's B button went down.
     bool GetBackDown() const { return backDown_; }
+    /// True in the frame a pad's Start (menu) button went down.
+    bool GetStartDown() const { return startDown_; }
+    /// True in the frame the window lost the focus or was minimised (a FocusLost event came).
+    /// The game is not told when the focus comes back: what it stopped stays stopped.
+    bool focusLost() const { return focusLost_; }
     /// Pads plugged in now.
     int padCount() const { return static_cast<int>(pads_.size()); }
 
@@ -166,7 +174,7 @@ private:
     bool held_ = false;
     std::array<bool, static_cast<size_t>(Key::Count) + 1> keys_{}, downs_{}, ups_{};
     std::vector<Pad> pads_;
-    bool confirmDown_ = false, backDown_ = false;
+    bool confirmDown_ = false, backDown_ = false, startDown_ = false, focusLost_ = false;
 };
 
 }  // namespace tf

@@ -74,6 +74,7 @@ const char* PadButtonWords(PadButton b) {
         case PadButton::DpadDown: return "dpad down";
         case PadButton::DpadLeft: return "dpad left";
         case PadButton::DpadRight: return "dpad right";
+        case PadButton::Start: return "start";
         case PadButton::Count: break;
     }
     return nullptr;
@@ -178,6 +179,7 @@ void InputRecorder::OnInputStep(const std::vector<PadEvent>& pads, const std::ve
                 break;
             case T::Text: lines += "text " + Quote(e.text) + "\n"; break;
             case T::Composition: break;
+            case T::FocusLost: lines += "focus lost\n"; break;
         }
     }
     if (lines.empty()) return;

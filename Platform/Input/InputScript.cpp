@@ -68,7 +68,7 @@ std::optional<std::string> Quoted(std::string_view rest) {
 template <class Fail>
 void ParsePad(const std::vector<std::string_view>& words, ScriptCommand& c, bool& plugged, const Fail& fail) {
     using K = ScriptCommand::Kind;
-    if (words.size() < 2) fail("'pad' takes a part: a, b, dpad, stick, plug or unplug");
+    if (words.size() < 2) fail("'pad' takes a part: a, b, start, dpad, stick, plug or unplug");
     const std::string_view part = words[1];
     const auto downOrUp = [&](std::string_view w) {
         if (w != "down" && w != "up") fail("expected down or up");
@@ -82,11 +82,11 @@ void ParsePad(const std::vector<std::string_view>& words, ScriptCommand& c, bool
         c.kind = plugged ? K::PadPlug : K::PadUnplug;
         return;
     }
-    if (part == "a" || part == "b") {
+    if (part == "a" || part == "b" || part == "start") {
         if (words.size() != 3) fail("'pad " + std::string(part) + "' takes down or up");
         downOrUp(words[2]);
         c.kind = K::PadPress;
-        c.button = part == "a" ? PadButton::A : PadButton::B;
+        c.button = part == "a" ? PadButton::A : part == "b" ? PadButton::B : PadButton::Start;
     } else if (part == "dpad") {
         if (words.size() != 4) fail("'pad dpad' takes a direction and down or up");
         const std::string_view d = words[2];
@@ -104,7 +104,7 @@ void ParsePad(const std::vector<std::string_view>& words, ScriptCommand& c, bool
         c.kind = K::PadStick;
         c.point = {static_cast<float>(*x), static_cast<float>(*y)};
     } else {
-        fail("unknown pad part \"" + std::string(part) + "\" (a, b, dpad, stick, plug or unplug)");
+        fail("unknown pad part \"" + std::string(part) + "\" (a, b, start, dpad, stick, plug or unplug)");
     }
     if (!plugged) fail("the pad is not plugged in (put 'pad plug' before)");
 }
@@ -220,6 +220,10 @@ std::vector<ScriptCommand> ParseInputScript(std::string_view text, const std::st
         } else if (cmd == "quit") {
             want(0);
             c.kind = K::Quit;
+        } else if (cmd == "focus") {
+            want(1);
+            if (words[1] != "lost") fail("expected 'focus lost'");
+            c.kind = K::FocusLost;
         } else if (cmd == "pad") {
             ParsePad(words, c, padPlugged, fail);
         } else if (cmd == "finger") {
@@ -344,6 +348,7 @@ bool InputScript::Run(World& world, const ScriptCommand& c) {
             return true;
         case K::PadStick: input_.Push(PadEvent::StickAt(kPadId, c.point)); return true;
         case K::FrameTime: frameTime_ = c.number; return true;  // from the next frame on
+        case K::FocusLost: input_.Push(InputEvent::LostFocus()); return true;
         case K::FingerDown:
         case K::FingerMove: {
             const Vector2 at = fingers_[c.finger] = ToScreen(world, c.point);

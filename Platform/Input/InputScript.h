@@ -53,7 +53,7 @@ public:
 
 struct ScriptCommand {
     enum class Kind { Frames, Wait, Down, Move, Up, Tap, TapObject, KeyEvent, Text, Screenshot, Quit, PadPlug, PadUnplug, PadPress, PadStick, FrameTime,
-                      FingerDown, FingerMove, FingerUp };
+                      FingerDown, FingerMove, FingerUp, FocusLost };
     Kind kind = Kind::Frames;
     int line = 0;            ///< 1-based line in the file
     double number = 0;       ///< frames or seconds (FrameTime: of each frame)

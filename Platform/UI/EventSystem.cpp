@@ -83,7 +83,8 @@ void EventSystem::GatherInput(World& world) {
             case InputEvent::Type::Composition:
                 if (focused_) focused_->SetComposition(TextEntryKey{}, e.text);
                 break;
-            case InputEvent::Type::KeyUp: break;
+            case InputEvent::Type::KeyUp:
+            case InputEvent::Type::FocusLost: break;
         }
     }
     if (focused_) {

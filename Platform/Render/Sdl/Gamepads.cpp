@@ -20,6 +20,7 @@ std::optional<PadButton> ButtonOf(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
         default: return std::nullopt;
     }
 }

@@ -140,6 +140,10 @@ void Window::GatherInput(World&) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                // Another app in front, the window minimised or its browser tab hidden.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    input_.Push(InputEvent::LostFocus());
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

@@ -69,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, ScriptErrors,
                                            BadLine{"fingerPoint", "finger 1 down 1 y", "run.txt:1: expected two numbers"},
                                            BadLine{"fingerMovedUnpressed", "finger 2 move 1 2", "run.txt:1: finger 2 is not down"},
                                            BadLine{"fingerLiftedTwice", "finger 3 down 1 2\nfinger 3 up\nfinger 3 up", "run.txt:3: finger 3 is not down"},
-                                           BadLine{"fingerNotTheMouse", "down 1 2\nfinger 1 up", "run.txt:2: finger 1 is not down"}),
+                                           BadLine{"fingerNotTheMouse", "down 1 2\nfinger 1 up", "run.txt:2: finger 1 is not down"},
+                                           BadLine{"focusWithoutLost", "focus", "run.txt:1: 'focus' takes 1 argument"},
+                                           BadLine{"focusGained", "focus gained", "run.txt:1: expected 'focus lost'"},
+                                           BadLine{"padStartUnplugged", "pad start down", "run.txt:1: the pad is not plugged in"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptParsing, ReadsThePadCommands) {
@@ -86,6 +89,13 @@ TEST(ScriptParsing, ReadsThePadCommands) {
     EXPECT_EQ(c[4].kind, K::PadStick);
     EXPECT_EQ(c[4].point, (tf::Vector2{-0.5f, 1})) << "a direction, y up: not turned like screen positions";
     EXPECT_EQ(c[5].kind, K::PadUnplug);
+}
+
+TEST(ScriptParsing, ReadsThePadsStartAndALostFocus) {
+    const auto c = tf::ParseInputScript("pad plug\npad start down\nfocus lost\n", "s");
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[1].button, tf::PadButton::Start);
+    EXPECT_EQ(c[2].kind, tf::ScriptCommand::Kind::FocusLost);
 }
 
 TEST(ScriptParsing, ReadsEveryCommand) {

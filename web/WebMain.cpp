@@ -3,6 +3,7 @@
 // the browser between frames. The page (web/page) passes the command line and tells the
 // program when to persist the save folder; the program tells the page when the run is over.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <chrono>
 #include <memory>
@@ -93,6 +94,26 @@ void RunFrame() {
     }
 }
 
+// --- the page hidden ---
+// A hidden page gets no animation frames, so the window's "hidden" would reach the game only
+// when the page is shown again, a whole stall later. One frame is run at once instead, in
+// which the game sees it and pauses; and the sound stops until the page is back.
+void SetSoundRunning(bool on) {
+    EM_ASM({
+        if (typeof AL === 'undefined' || !AL.contexts) return;
+        for (var id in AL.contexts) {
+            var c = AL.contexts[id];
+            if (c && c.audioCtx) $0 ? c.audioCtx.resume() : c.audioCtx.suspend();
+        }
+    }, on);
+}
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden && g_host && !g_host->options().headless) RunFrame();
+    SetSoundRunning(!e->hidden);
+    return EM_FALSE;
+}
+
 // Saves are written into memory; each change is copied to the browser's storage at once,
 // so a closed tab loses nothing.
 void PersistSaves(const std::string&) {
@@ -140,6 +161,7 @@ int main(int argc, char** argv) {
         EM_ASM({ Module.twofloorsEnded($0); }, *code);
         return *code;
     }
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_main_loop(RunFrame, 0, 0);
     // Headless nothing is drawn: no need to wait for the display between batches.
     if (g_host->options().headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);

@@ -144,6 +144,7 @@ std::optional<int> GameHost::Start() {
 
     // --- services ---
     p.screen.SetPixelSize(o.width, o.height);
+    p.screen.SetSafeAreaInsets(o.safeArea);
     try {
         p.sdl = std::make_unique<tf::SdlLibraries>();
     } catch (const std::exception& e) {

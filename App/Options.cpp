@@ -91,6 +91,24 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::pair{*w, *h};
 }
 
+std::optional<tf::SafeAreaInsets> ParseSafeArea(const std::string& text, std::string& why) {
+    float v[4] = {};
+    size_t from = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = text.find(',', from);
+        if ((i < 3) != (comma != std::string::npos)) {
+            why = "not four numbers";
+            return std::nullopt;
+        }
+        const std::string part = text.substr(from, i < 3 ? comma - from : std::string::npos);
+        const auto n = ReadSeconds(part, 0, true, kMaxSafeAreaInset, why);
+        if (!n) return std::nullopt;
+        v[i] = static_cast<float>(*n);
+        from = comma + 1;
+    }
+    return tf::SafeAreaInsets{v[0], v[1], v[2], v[3]};
+}
+
 // --- the command line ---
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
@@ -104,6 +122,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     NumberOption fixedStep{"--fixed-step", "a number of seconds from " + Words(kMinFixedStep) + " to " + Words(kMaxFixedStep), {}};
     NumberOption size{"--size", "WxH with each side a whole number from " + std::to_string(kMinWindowSide) + " to " +
                                     std::to_string(kMaxWindowSide) + ", e.g. 1280x720", {}};
+    NumberOption safeArea{"--safe-area", "L,T,R,B: four numbers of points, each from 0 to " + Words(kMaxSafeAreaInset) +
+                                             ", e.g. 132,0,132,63", {}};
     app.add_flag("--headless", o.headless, "No window and no audio device; a fixed 1/60 s clock");
     app.add_flag("--trace", o.trace, "Print one line per notable event to stderr: [f<frame>] <event> <args>");
     app.add_option("--frames", frames.text, "End after N frames (N at least 1)")->type_name("N");
@@ -119,6 +139,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--windowed", windowed, "Start in a window (the default)");
     app.add_option("--size", size.text, "Window size in points, WxH (default 1280x720, sides 64 to 16384); headless, the screenshot's size")
         ->type_name("WxH");
+    app.add_option("--safe-area", safeArea.text, "The display's safe-area insets in points, left, top, right, bottom "
+                                                  "(a phone's, tried on a desktop; default none: the whole window)")
+        ->type_name("L,T,R,B");
     app.add_option("--font", o.fontFile, "Font file to use instead of fontconfig's Chinese face")->check(CLI::ExistingFile);
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG (headless: software renderer, no display)");
     auto* scriptOption = app.add_option("--script", o.script, "Run this input script (frames, wait, down, move, up, tap, tap-object, key, text, screenshot, quit)")
@@ -193,6 +216,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
         const auto s = ParseSize(size.text);
         if (!s) return Refuse(size, "not a size in that range");
         o.width = s->first, o.height = s->second;
+    }
+    if (given(safeArea)) {
+        const auto a = ParseSafeArea(safeArea.text, why);
+        if (!a) return Refuse(safeArea, why);
+        o.safeArea = *a;
     }
     return std::nullopt;
 }

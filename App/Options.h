@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "Platform/UI/UIScreen.h"
+
 struct Options {
     bool headless = false;       ///< no window and no audio device, a fixed clock
     bool trace = false;          ///< one line per notable event on stderr
@@ -18,6 +20,7 @@ struct Options {
     float fixedStep = 0.02f;     ///< seconds per fixed step
     bool fullscreen = false;     ///< desktop fullscreen (never a mode switch); F11 toggles
     int width = 1280, height = 720;  ///< window size in points; headless, the screenshot's pixels
+    tf::SafeAreaInsets safeArea{};   ///< the display's safe-area insets, points (a phone's, tried on a desktop)
     std::string fontFile;        ///< a font file instead of fontconfig's CJK face
     std::string screenshot;      ///< write the last frame to this PNG
     std::string script;          ///< input script to run (Platform/Input/InputScript.h)
@@ -35,9 +38,14 @@ inline constexpr int kMinWindowSide = 64, kMaxWindowSide = 16384;     ///< --siz
 inline constexpr double kMaxRunSeconds = 7 * 24 * 3600.0;             ///< --seconds: a week
 inline constexpr double kMinFrameTime = 0.001, kMaxFrameTime = 1.0;   ///< --frame-time, seconds: game time must pass
 inline constexpr double kMinFixedStep = 0.001, kMaxFixedStep = 1.0;   ///< --fixed-step, seconds
+inline constexpr double kMaxSafeAreaInset = 2000;                      ///< --safe-area, points per edge
 
 /// "1280x720" as (1280, 720); nothing for anything else (sides from kMinWindowSide to kMaxWindowSide).
 std::optional<std::pair<int, int>> ParseSize(const std::string& text);
+
+/// "L,T,R,B" as insets (each a number of points from 0 to kMaxSafeAreaInset); nothing for
+/// anything else, with why in `why`.
+std::optional<tf::SafeAreaInsets> ParseSafeArea(const std::string& text, std::string& why);
 
 /// Parses argv. Returns the exit code to stop with (0 for --help/--version, 2 for a usage
 /// error, whose message is on stderr), or nothing to go on.

@@ -29,6 +29,8 @@
 //   Image, Text    sprite, colour, fill amount, native size; text with <b> and
 //                  <color> tags, alignment, wrapping                           UI/Image.h, UI/Text.h
 //   CanvasGroup    widget groups: alpha, interactable, blocks touches          UI/CanvasGroup.h
+//   SafeArea, IgnoreSafeArea  children kept in the display's safe area; a
+//                  backdrop that still reaches the screen's edges (scene data)  UI/SafeArea.h
 //   InputField, ScrollRect   text entry; a scroll view's content holder        UI/InputField.h, UI/ScrollRect.h
 //   utf8::Next, Following    UTF-8 stepped as the text widget draws it (one
 //                  mark per ill-formed byte); typing effects count with it     UI/Utf8.h
@@ -68,6 +70,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectTransform.h"
+#include "Platform/UI/SafeArea.h"
 #include "Platform/UI/ScrollRect.h"
 #include "Platform/UI/Text.h"
 #include "Platform/UI/Utf8.h"

@@ -1,6 +1,8 @@
 #include "Assets/Scripts/TalkBox.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/BGM.h"
@@ -47,7 +49,8 @@ void SetText(tf::Text* text, std::string value) {
 void TalkBox::GetComponent() {
     Instance = this;
     CG = tf::Component::GetComponent<tf::CanvasGroup>();
-    profile = ComponentAt<tf::Image>(&gameObject(), "avatar");
+    profile = ComponentAt<tf::Image>(&gameObject(), "bg/avatar");
+    if (!profile) profile = ComponentAt<tf::Image>(&gameObject(), "avatar");
     rect_bg = ComponentAt<tf::RectTransform>(&gameObject(), "bg");
     txt_content = ComponentAt<tf::Text>(&gameObject(), "bg/content");
     txt_talker = ComponentAt<tf::Text>(&gameObject(), "bg/talker");
@@ -299,10 +302,12 @@ tf::Sequence TalkBox::Play_bg() {
         if (w >= bg_width_max || step <= 0) {
             rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Horizontal, static_cast<float>(bg_width_max));
             rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Vertical, static_cast<float>(bg_height_max));
+            KeepInsideBox();
             co_return;
         }
-        rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Horizontal, static_cast<float>(w));
+        rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Horizontal, BoxWidthFor(w));
         rect_bg->SetSizeWithCurrentAnchors(tf::Axis::Vertical, static_cast<float>(bg_height_max));
+        KeepInsideBox();
         w += step;
         co_await tf::NextFixedStep{};
     }
@@ -351,6 +356,57 @@ void TalkBox::SetBoxShown(bool on) {
     CG->blocksRaycasts = on;
 }
 
+namespace {
+/// `rect`'s placement in the local units of `box`'s own rectangle (its left edge, its width).
+struct Span {
+    float left = 0, right = 0, em = 0;
+};
+
+std::optional<Span> SpanInBox(const tf::ScreenBox& box, const tf::GameObject& object, int fontSize) {
+    const auto* rt = object.GetComponent<tf::RectTransform>();
+    const auto placed = rt ? rt->screenBox() : std::nullopt;
+    if (!placed || box.scale.x == 0) return std::nullopt;
+    const tf::Rect r = placed->ScreenRect(), b = box.ScreenRect();
+    const float k = 1 / std::abs(box.scale.x);  // box units per screen point
+    return Span{(r.x - b.x) * k, (r.xMax() - b.x) * k, fontSize * std::abs(placed->scale.x) * k};
+}
+
+constexpr float kBoxInnerMargin = 20;  ///< layout units kept clear inside the box's right edge
+}  // namespace
+
+float TalkBox::BoxWidthFor(int w) const {
+    float least = 0;
+    if (profile && rect_bg && profile->gameObject().parent() == &rect_bg->gameObject()) {
+        if (const auto box = rect_bg->screenBox())
+            if (const auto span = SpanInBox(*box, profile->gameObject(), 0)) least = span->right + std::max(0.0f, span->left);
+    }
+    return std::min(static_cast<float>(bg_width_max), std::max(static_cast<float>(w), least));
+}
+
+void TalkBox::KeepInsideBox() {
+    const auto box = rect_bg ? rect_bg->screenBox() : std::nullopt;
+    if (!box) return;
+    const float room = box->local.width - kBoxInnerMargin;
+    // How many characters, each at most an em wide, fit between the text's left edge and the
+    // box's; all of them once the text's own rectangle is inside (it wraps within it).
+    const auto fitting = [&](const tf::Text& text) -> int {
+        const auto span = SpanInBox(*box, text.gameObject(), text.fontSize);
+        if (!span || span->right <= room || span->em <= 0) return -1;
+        return std::max(0, static_cast<int>((room - span->left) / span->em));
+    };
+    if (txt_talker) {
+        const int fits = fitting(*txt_talker);
+        const int length = static_cast<int>(tf::utf8::Length(txt_talker->text));
+        txt_talker->visibleCharacters = fits < 0 || fits >= length ? -1 : 0;  // the name whole or not yet
+    }
+    if (txt_content) {
+        const int fits = fitting(*txt_content);
+        const int typed = typedCharacters_;
+        if (fits < 0) txt_content->visibleCharacters = typed;
+        else txt_content->visibleCharacters = typed < 0 ? fits : std::min(typed, fits);
+    }
+}
+
 std::string TalkBox::ShowTyped(tf::Text* text, const std::string& content, size_t units) {
     const TypedPrefix prefix = PrefixOfUnits(content, units);
     if (text) {
@@ -358,6 +414,10 @@ std::string TalkBox::ShowTyped(tf::Text* text, const std::string& content, size_
         if (text->text != content) text->text = content;
         // Once the whole line is out, all of it is drawn, whatever the count says.
         text->visibleCharacters = prefix.bytes == content.size() ? -1 : prefix.characters;
+        if (text == txt_content) {
+            typedCharacters_ = text->visibleCharacters;
+            KeepInsideBox();
+        }
     }
     return content.substr(0, prefix.bytes);
 }

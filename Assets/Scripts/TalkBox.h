@@ -7,7 +7,9 @@
 // chatter of completed couples.
 //
 // Widgets, all optional (a talk plays the same without them):
-//   "avatar"            Image: the talker's portrait "Sprites/Profiles/<talker>"
+//   "bg/avatar"         Image: the talker's portrait "Sprites/Profiles/<talker>" (or
+//                       "avatar" beside "bg"); inside the box, the box is never narrower
+//                       than the portrait and its margin on the left
 //   "bg"                RectTransform: the background, widened while a box line starts
 //   "bg/content"        Text: the typed line (lay it out with a fixed width: it is laid out
 //                       once per line and revealed character by character)
@@ -18,6 +20,12 @@
 //                       BlackTalkPanel on it takes its presses (added when missing)
 //   "black/content"     Text: the typed narration
 //   "black/arrow_black" any object: shown when a narration line is complete
+//
+// While the box grows, the name and the typed text show only what already lies inside it: the
+// name once it fits whole, the text up to the characters that fit, counting each as wide as a
+// CJK ideograph (one em, the widest a line of ours has). Typing keeps its pace meanwhile, and
+// what was held back shows as the box reaches it. Lay the name and the text out from the
+// box's portrait side (anchored to its left edge), so the growth uncovers them in order.
 //
 // Every line that starts is traced as "line <talk id> <index>" (0 for the talk's first line
 // played), so a skipped line shows in a trace.
@@ -141,12 +149,17 @@ public:
 private:
     void SetBoxShown(bool on);
     bool PanelUp() const;
+    /// Holds back what of the name and the typed text the box does not yet reach.
+    void KeepInsideBox();
+    /// The box's width for a growth step of width `w`: never narrower than its portrait.
+    float BoxWidthFor(int w) const;
     /// Shows the first `units` 16-bit units of `content` (whole characters) on `text`; returns
     /// that prefix.
     std::string ShowTyped(tf::Text* text, const std::string& content, size_t units);
     void OnBeforeUnloadScene() { partnerEnterTrigger = nullptr; }
 
     bool boxShown_ = false;
+    int typedCharacters_ = -1;  ///< characters of the line typed so far (-1: all)
     std::string talkID_;   ///< the talk last started, for the trace
     int lineIndex_ = 0;    ///< how many of its lines have started
 };

@@ -1,8 +1,11 @@
 #include "Platform/UI/RectTransform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/SafeArea.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/World.h"
 
@@ -23,6 +26,41 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 const Canvas* CanvasOn(const GameObject& o) {
     const auto* c = o.GetComponent<Canvas>();
     return c && c->enabled() ? c : nullptr;
+}
+
+template <class T>
+bool Has(const GameObject* o) {
+    const auto* c = o ? o->GetComponent<T>() : nullptr;
+    return c && c->enabled();
+}
+
+/// `r` (screen points) in the local units of `box`.
+Rect ToLocalRect(const ScreenBox& box, const Rect& r) {
+    const Vector2 a = box.ToLocal({r.x, r.y}), b = box.ToLocal({r.xMax(), r.yMax()});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool Near(float a, float b) { return std::abs(a - b) < 0.5f; }
+
+/// What `child`'s anchors span: its parent's rectangle, shrunk to the safe area below a
+/// SafeArea, or grown back out to the screen's edges for a backdrop.
+Rect LayoutRectFor(const ScreenBox& parent, const GameObject& child, const UIScreen& screen) {
+    const bool backdrop = Has<IgnoreSafeArea>(&child);
+    if (!backdrop && Has<SafeArea>(child.parent())) {
+        if (parent.scale.x == 0 || parent.scale.y == 0) return parent.local;
+        return ToLocalRect(parent, parent.ScreenRect().Intersect(screen.SafeRect()));
+    }
+    if (!backdrop) return parent.local;
+    const Rect safe = screen.SafeRect();
+    const Vector2 canvas = screen.canvasSize();
+    Rect p = parent.ScreenRect();
+    if (parent.scale.x == 0 || parent.scale.y == 0 || safe == Rect{0, 0, canvas.x, canvas.y}) return parent.local;
+    float x0 = p.x, y0 = p.y, x1 = p.xMax(), y1 = p.yMax();
+    if (Near(x0, safe.x)) x0 = std::min(x0, 0.0f);
+    if (Near(y0, safe.y)) y0 = std::min(y0, 0.0f);
+    if (Near(x1, safe.xMax())) x1 = std::max(x1, canvas.x);
+    if (Near(y1, safe.yMax())) y1 = std::max(y1, canvas.y);
+    return ToLocalRect(parent, {x0, y0, x1 - x0, y1 - y0});
 }
 }  // namespace
 
@@ -60,16 +98,17 @@ ScreenBox RootBox(GameObject& canvasObject, const UIScreen& screen) {
     return {Mul(size, pivot), {1, 1}, {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}};
 }
 
-ScreenBox ChildBox(const ScreenBox& parent, GameObject& child) {
+ScreenBox ChildBox(const ScreenBox& parent, GameObject& child, const UIScreen& screen) {
     auto* rt = child.GetComponent<RectTransform>();
     const Vector3 s3 = child.localScale();
     const Vector2 scale = Mul(parent.scale, {s3.x, s3.y});
+    const Rect area = LayoutRectFor(parent, child, screen);
     if (!rt) {
-        const Vector2 local = parent.local.center() + child.localPosition().xy();
-        const Rect r{-parent.local.width / 2, -parent.local.height / 2, parent.local.width, parent.local.height};
+        const Vector2 local = area.center() + child.localPosition().xy();
+        const Rect r{-area.width / 2, -area.height / 2, area.width, area.height};
         return {parent.ToScreen(local), scale, r};
     }
-    const AnchorSpan span = SpanIn(parent.local, rt->anchorMin, rt->anchorMax);
+    const AnchorSpan span = SpanIn(area, rt->anchorMin, rt->anchorMax);
     const Vector2 size = span.max - span.min + rt->sizeDelta;
     const Vector2 reference = span.min + Mul(span.max - span.min, rt->pivot);
     const Vector2 local = rt->ResolveLocalPosition(reference);
@@ -84,8 +123,9 @@ std::optional<ScreenBox> BoxOf(GameObject& object) {
         root = root->parent();
         if (!root) return std::nullopt;
     }
-    ScreenBox box = RootBox(*root, ScreenOf(object.world()));
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) box = ChildBox(box, **it);
+    const UIScreen& screen = ScreenOf(object.world());
+    ScreenBox box = RootBox(*root, screen);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) box = ChildBox(box, **it, screen);
     return box;
 }
 

@@ -8,6 +8,7 @@
 //   local position  = anchorMin point + (anchorMax point - anchorMin point) * pivot + anchoredPosition
 //   screen          = parent origin + parent scale * local position; scale *= localScale (x, y)
 // The root is the object carrying a Canvas: it covers the whole screen (UIScreen::canvasSize).
+// Below a SafeArea the parent's rectangle is first cut to the screen's safe area (SafeArea.h).
 // An object below a canvas without a RectTransform fills its parent and is offset by its
 // own local position (a plain grouping node).
 //
@@ -63,8 +64,9 @@ namespace UILayout {
 std::optional<ScreenBox> BoxOf(GameObject& object);
 /// The placement of a canvas root on `screen`.
 ScreenBox RootBox(GameObject& canvasObject, const UIScreen& screen);
-/// The placement of `child` inside its parent's placement.
-ScreenBox ChildBox(const ScreenBox& parent, GameObject& child);
+/// The placement of `child` inside its parent's placement on `screen` (whose safe area a
+/// SafeArea above the child keeps it in; see SafeArea.h).
+ScreenBox ChildBox(const ScreenBox& parent, GameObject& child, const UIScreen& screen);
 /// The screen of `world`, or the reference screen.
 const UIScreen& ScreenOf(const World& world);
 }  // namespace UILayout

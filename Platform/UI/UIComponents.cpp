@@ -9,6 +9,7 @@
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectMask2D.h"
 #include "Platform/UI/RectTransform.h"
+#include "Platform/UI/SafeArea.h"
 #include "Platform/UI/ScrollRect.h"
 #include "Platform/UI/Text.h"
 
@@ -31,6 +32,8 @@ void RegisterUIComponents(ComponentRegistry& r) {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta);
+    r.Add<SafeArea>("SafeArea");
+    r.Add<IgnoreSafeArea>("IgnoreSafeArea");
     r.Add<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
     r.Add<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)

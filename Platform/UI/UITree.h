@@ -29,13 +29,13 @@ std::vector<GameObject*> CollectCanvasRoots(const World& world);
 
 namespace detail {
 template <class Visit>
-void WalkNode(const UINode& node, Visit& visit) {
+void WalkNode(const UINode& node, const UIScreen& screen, Visit& visit) {
     visit(node);
     for (const auto& child : node.object->children()) {
         if (!child->activeInHierarchy()) continue;
         UINode next = node;
         next.object = child.get();
-        next.box = UILayout::ChildBox(node.box, *child);
+        next.box = UILayout::ChildBox(node.box, *child, screen);
         if (const auto* g = child->GetComponent<CanvasGroup>(); g && g->enabled()) {
             next.alpha *= g->alpha;
             next.interactable = next.interactable && g->interactable;
@@ -45,7 +45,7 @@ void WalkNode(const UINode& node, Visit& visit) {
             const Rect r = next.box.ScreenRect();
             next.clip = next.clip ? next.clip->Intersect(r) : r;
         }
-        WalkNode(next, visit);
+        WalkNode(next, screen, visit);
     }
 }
 }  // namespace detail
@@ -61,7 +61,7 @@ void WalkCanvas(GameObject& root, const UIScreen& screen, Visit&& visit) {
         node.interactable = g->interactable;
         node.blocksRaycasts = g->blocksRaycasts;
     }
-    detail::WalkNode(node, visit);
+    detail::WalkNode(node, screen, visit);
 }
 
 struct UIHit {

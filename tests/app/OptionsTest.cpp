@@ -47,6 +47,7 @@ const char* const kSeconds = "--seconds must be a number of seconds above 0 and 
 const char* const kFrameTime = "--frame-time must be a number of seconds from 0.001 to 1";
 const char* const kFixedStep = "--fixed-step must be a number of seconds from 0.001 to 1";
 const char* const kSize = "--size must be WxH with each side a whole number from 64 to 16384";
+const char* const kSafeArea = "--safe-area must be L,T,R,B: four numbers of points, each from 0 to 2000";
 const char* const kSeed = "--seed must be a whole number from 0 to 4294967295";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"FixedStepTooLong", {"--fixed-step", "2"}, kFixedStep},
                       Refused{"SizeTooLarge", {"--size", "99999x99999"}, kSize}, Refused{"SizeTooSmall", {"--size", "63x720"}, kSize},
                       Refused{"SizeNoHeight", {"--size", "1280x"}, kSize}, Refused{"SeedNegative", {"--seed", "-1"}, kSeed},
-                      Refused{"SeedBeyondUnsigned", {"--seed", "4294967296"}, kSeed}),
+                      Refused{"SeedBeyondUnsigned", {"--seed", "4294967296"}, kSeed},
+                      Refused{"SafeAreaThreeNumbers", {"--safe-area", "10,0,10"}, kSafeArea},
+                      Refused{"SafeAreaFiveNumbers", {"--safe-area", "10,0,10,0,5"}, kSafeArea},
+                      Refused{"SafeAreaNegative", {"--safe-area", "-1,0,0,0"}, kSafeArea},
+                      Refused{"SafeAreaNaN", {"--safe-area", "0,nan,0,0"}, kSafeArea},
+                      Refused{"SafeAreaTooLarge", {"--safe-area", "0,0,2001,0"}, kSafeArea},
+                      Refused{"SafeAreaEmptyPart", {"--safe-area", "0,,0,0"}, kSafeArea}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, ValuesInsideTheirRangesAreTaken) {
@@ -79,6 +86,13 @@ TEST(Options, ValuesInsideTheirRangesAreTaken) {
     EXPECT_EQ(p.options.width, 64);
     EXPECT_EQ(p.options.height, 16384);
     EXPECT_EQ(p.options.seed, 4294967295u);
+}
+
+TEST(Options, SafeAreaInsetsAreReadInPointsLeftTopRightBottom) {
+    const Parsed p = Parse({"--safe-area", "132,0,2000,62.5"});
+    EXPECT_EQ(p.code, std::nullopt) << p.stderrText;
+    EXPECT_EQ(p.options.safeArea, (tf::SafeAreaInsets{132, 0, 2000, 62.5f}));
+    EXPECT_EQ(Parse({}).options.safeArea, tf::SafeAreaInsets{}) << "none given: the whole window is safe";
 }
 
 TEST(Options, DefaultsStandWhenNothingIsGiven) {

@@ -73,8 +73,8 @@ protected:
         return n;
     }
     /// Middle of the head in place `i` of the bar, from the top-left.
-    static float HeadX(int i) { return 960.0f + 112.0f * static_cast<float>(i); }
-    static constexpr float kHeadY = 72;
+    static float HeadX(int i) { return 866.4f + 124.0f * static_cast<float>(i); }
+    static constexpr float kHeadY = 77;
 
     static inline tf::SdlLibraries* sdl = nullptr;
 };
@@ -99,7 +99,7 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     // The frame's rose ring, off its gold studs (every 45 degrees), round va_m and not round va_s.
     const auto rose = [](ShotPixel c) { return c.r > 170 && c.g < 120 && c.b < 150; };
     const auto ringAt = [&](int place) {
-        for (float r = 46; r <= 56; r += 1)
+        for (float r = 55; r <= 67; r += 1)
             if (rose(At(HeadX(place) + r * 0.3827f, kHeadY - r * 0.9239f))) return true;
         return false;
     };
@@ -109,7 +109,7 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     const auto red = [](ShotPixel c) { return c.r > 170 && c.g < 100 && c.b < 120; };
     EXPECT_GT(Count(1852, kHeadY, 60, red), 40) << "the book icon in full colour";
     EXPECT_TRUE(bar->btn_cheat->activeInHierarchy());
-    EXPECT_GT(Count(1864, 200, 60, gold), 20) << "the wand's star on the cheat button below the bar";
+    EXPECT_GT(Count(1854, 210, 60, gold), 20) << "the wand's star on the cheat button below the bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ProfileBarShot, ::testing::Values(ShotSize{1280, 720}, ShotSize{1920, 1080}));

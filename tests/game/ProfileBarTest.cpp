@@ -56,7 +56,7 @@ protected:
     }
     /// Where a head's picture is drawn at rest (screen points, y up): the bar spans 1032 at the
     /// top right, its heads 112 apart from 960.
-    static tf::Vector2 HeadAt(size_t place) { return {960.0f + 112.0f * static_cast<float>(place), 1008}; }
+    static tf::Vector2 HeadAt(size_t place) { return {866.4f + 124.0f * static_cast<float>(place), 1003}; }
     void Key(tf::Key k) {
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, k));
         Frames(1);

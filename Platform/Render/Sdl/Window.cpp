@@ -108,6 +108,10 @@ void Window::UpdateScreenSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     screen_.SetPixelSize(w, h);
+    // Safe-area insets come in points; a high-density display has more pixels per point.
+    int pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &pw, &ph);
+    if (pw > 0) screen_.SetPixelsPerPoint(static_cast<float>(w) / pw);
 }
 
 void Window::ToggleFullscreen() {

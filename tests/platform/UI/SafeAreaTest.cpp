@@ -68,10 +68,18 @@ TEST_F(SafeAreaLayoutTest, RectanglesAnchoredAtEveryCornerAndEdgeKeepInside) {
             const tf::Rect r = ScreenRectOf(rt);
             EXPECT_TRUE(Inside(r, safe)) << "anchored at " << x << "," << y;
             // Flush with the safe edge it hangs on, not merely somewhere inside.
-            if (x == 0) EXPECT_NEAR(r.x, safe.x, 0.01f);
-            if (x == 1) EXPECT_NEAR(r.xMax(), safe.xMax(), 0.01f);
-            if (y == 0) EXPECT_NEAR(r.y, safe.y, 0.01f);
-            if (y == 1) EXPECT_NEAR(r.yMax(), safe.yMax(), 0.01f);
+            if (x == 0) {
+                EXPECT_NEAR(r.x, safe.x, 0.01f);
+            }
+            if (x == 1) {
+                EXPECT_NEAR(r.xMax(), safe.xMax(), 0.01f);
+            }
+            if (y == 0) {
+                EXPECT_NEAR(r.y, safe.y, 0.01f);
+            }
+            if (y == 1) {
+                EXPECT_NEAR(r.yMax(), safe.yMax(), 0.01f);
+            }
         }
 }
 

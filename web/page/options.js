@@ -13,11 +13,12 @@
     ['--size', /^\d{2,5}x\d{2,5}$/],
     ['--frames', /^\d{1,9}$/],
     ['--seconds', /^\d{1,6}(\.\d{1,6})?$/],
+    ['--safe-area', /^\d{1,4}(\.\d{1,3})?(,\d{1,4}(\.\d{1,3})?){3}$/],  // a phone's insets, to try them
   ]);
   // Refused with their value, so that the value is not taken for an option of its own.
   const WITH_VALUE = new Set(['--record', '--screenshot', '--data-dir', '--assets', '--font', '--script',
                               '--fixed-step', '--frame-time', '--seed', '--autoplay', '--size', '--frames',
-                              '--seconds']);
+                              '--seconds', '--safe-area']);
   const WHY = {
     '--record': 'writes a file', '--screenshot': 'writes a file', '--data-dir': 'moves the save folder',
     '--assets': 'reads other files', '--font': 'reads another file', '--script': 'reads a file',

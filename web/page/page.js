@@ -19,6 +19,17 @@
   // The window is the page: the game lays itself out for the page's size in CSS pixels and
   // draws at the display's own pixels.
   if (!args.includes('--size')) args.push('--size', `${Math.max(64, innerWidth)}x${Math.max(64, innerHeight)}`);
+  // The display's rounded corners and camera cut-out, in CSS pixels: the game keeps its panels
+  // and buttons inside them.
+  if (!args.includes('--safe-area')) {
+    const probe = document.createElement('div');
+    probe.className = 'safe-area-probe';
+    document.body.appendChild(probe);
+    const css = getComputedStyle(probe);
+    const inset = side => Math.max(0, Math.round(parseFloat(css[`padding${side}`]) || 0));
+    args.push('--safe-area', ['Left', 'Top', 'Right', 'Bottom'].map(inset).join(','));
+    probe.remove();
+  }
 
   // --- the game's exit and its saves ---
   const state = { exitCode: null };

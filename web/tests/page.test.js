@@ -38,21 +38,11 @@ test('a tap on 开始游戏 starts a run, and a drag walks the player out of the
   await page.waitForTimeout(1200);
   await page.touchscreen.tap(422, 195);  // the narration goes on at a touch
   await waitFor(/^talk ro_m_start$/);
-  // A thumb down on the right half of the screen, slid right (the door is a step east of
-  // where the run starts), then down to the start room's door, south of it.
+  // A thumb down on the right half of the screen and slid down: the player walks south, out
+  // through the start room's door.
   const cdp = await context.newCDPSession(page);
   const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 7 }] });
-  // Each lean is held for a few of the game's frames: on a busy machine the browser may hand
-  // over several moves at once, and the game would see only the last.
-  const frames = () => page.evaluate(() => window.twofloors.frameWork().length);
-  const holdFor = async (n, ms) => {
-    const until = (await frames()) + n, end = Date.now() + ms;
-    while ((await frames()) < until || Date.now() < end) await page.waitForTimeout(10);
-  };
   await touch('touchStart', 600, 200);
-  await holdFor(2, 0);
-  for (let i = 1; i <= 4; ++i) await touch('touchMove', 600 + i * 10, 200);
-  await holdFor(3, 110);
   for (let i = 1; i <= 4; ++i) await touch('touchMove', 600, 200 + i * 20);
   await waitFor(/^door StartRoom open$/, 15000);
   await touch('touchEnd');

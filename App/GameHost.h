@@ -17,6 +17,7 @@
 namespace tf {
 class Input;
 class UIScreen;
+class World;
 }  // namespace tf
 
 class GameHost {
@@ -42,6 +43,8 @@ public:
     /// (the browser page's text field) and needs the layout's units to place it.
     tf::Input& input();
     const tf::UIScreen& screen() const;
+    /// The world, once started: for a platform's own services (the browser's SaveTransfer).
+    tf::World& world();
 
 private:
     struct Parts;  // everything Start makes, in the order it makes it

@@ -13,6 +13,8 @@
 //   Scene          a loaded scene and its roots                                 Scene.h
 //   Resources      packaged resources by path; a missing one is empty           Resources.h
 //   DataFolder     the private data folder; atomic file replacement             DataFolder.h
+//   SaveTransfer   the save folder out as one file and back in, where the platform
+//                  offers it (a world service; none on the desktop)             SaveTransfer.h
 //   ReadDataFile, ParseJsonData  data files read safely (regular files, size
 //                  limits) and their JSON (nesting limit, no key twice)         DataFile.h, DataJson.h
 //   EnumNames      text names of enumerations                                   EnumNames.h
@@ -64,6 +66,7 @@
 #include "Platform/Render/Animator.h"
 #include "Platform/Render/SpriteRenderer.h"
 #include "Platform/Resources.h"
+#include "Platform/SaveTransfer.h"
 #include "Platform/Scene.h"
 #include "Platform/Sequence.h"
 #include "Platform/UI/CanvasGroup.h"

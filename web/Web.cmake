@@ -83,7 +83,8 @@ function(twofloors_web_site)
     -sMODULARIZE=1 -sEXPORT_NAME=createTwofloors -sENVIRONMENT=web,node
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sDYNAMIC_EXECUTION=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Scenes@/assets/Scenes"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Resources@/assets/Resources"

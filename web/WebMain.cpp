@@ -5,14 +5,20 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "App/GameHost.h"
 #include "App/Options.h"
+#include "Assets/Scripts/SaveManager.h"
 #include "Platform/DataFolder.h"
+#include "Platform/SaveTransfer.h"
+#include "Platform/World.h"
 #include "Platform/Input/Input.h"
 #include "Platform/UI/UIScreen.h"
 
@@ -114,6 +120,16 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
     return EM_FALSE;
 }
 
+// --- saves that move ---
+// The page does the moving (a download; a file the player picks); every file it would bring
+// in is first checked here, with the game's own decoder (twofloors_check_save).
+class PageSaveTransfer final : public tf::SaveTransfer {
+public:
+    void Export() override { EM_ASM({ Module.twofloorsExportSaves(); }); }
+    void Import() override { EM_ASM({ Module.twofloorsImportSaves(); }); }
+};
+PageSaveTransfer g_saveTransfer;
+
 // Saves are written into memory; each change is copied to the browser's storage at once,
 // so a closed tab loses nothing.
 void PersistSaves(const std::string&) {
@@ -136,6 +152,12 @@ EMSCRIPTEN_KEEPALIVE void twofloors_press(int which) {
     const tf::Key key = which == 0 ? tf::Key::Backspace : tf::Key::Return;
     g_host->input().Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, key));
     g_keysToRelease.push_back(key);
+}
+/// Why `bytes` cannot be the save file `name` (a string the caller frees with free()), or
+/// null when they are a whole one.
+EMSCRIPTEN_KEEPALIVE char* twofloors_check_save(const char* name, const std::uint8_t* bytes, int size) {
+    const std::string why = SaveManager::CheckSaveFile(name, {bytes, static_cast<size_t>(std::max(size, 0))});
+    return why.empty() ? nullptr : strdup(why.c_str());
 }
 /// The frames timed so far, and frame `i`'s work in milliseconds.
 EMSCRIPTEN_KEEPALIVE int twofloors_frames_timed() { return static_cast<int>(g_frameWork.size()); }
@@ -161,6 +183,7 @@ int main(int argc, char** argv) {
         EM_ASM({ Module.twofloorsEnded($0); }, *code);
         return *code;
     }
+    g_host->world().ProvideService<tf::SaveTransfer>(&g_saveTransfer);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_main_loop(RunFrame, 0, 0);
     // Headless nothing is drawn: no need to wait for the display between batches.

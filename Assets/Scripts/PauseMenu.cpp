@@ -84,6 +84,14 @@ void PauseMenu::ExitToMenu() {
     if (GameManager::Instance) GameManager::Instance->ExitGame();
 }
 
+void PauseMenu::TransferSaves(bool out) {
+    tf::SaveTransfer* transfer = world().GetService<tf::SaveTransfer>();
+    if (!transfer) return;
+    tf::Trace::Event("saves", out ? "export" : "import");
+    if (out) transfer->Export();
+    else transfer->Import();
+}
+
 void PauseMenu::OpenSettings() {
     if (shown_) return;
     Show(false);
@@ -130,6 +138,8 @@ void PauseMenu::Show(bool pauseMode) {
     SetActive(Part(self, "content/btn_resume"), pauseMode);
     SetActive(Part(self, "content/btn_exit"), pauseMode);
     SetActive(Part(self, "content/btn_close"), !pauseMode);
+    // The saves move in and out from the main page's settings, where the platform can.
+    SetActive(Part(self, "content/saves"), !pauseMode && world().GetService<tf::SaveTransfer>() != nullptr);
     ShowValues();
     if (CG) {
         CG->alpha = 1;
@@ -194,6 +204,8 @@ void PauseMenuButton::Act() {
     else if (action == "speed-slow") menu->SetTextSpeed(TextSpeed::slow);
     else if (action == "speed-normal") menu->SetTextSpeed(TextSpeed::normal);
     else if (action == "speed-fast") menu->SetTextSpeed(TextSpeed::fast);
+    else if (action == "saves-export") menu->TransferSaves(true);
+    else if (action == "saves-import") menu->TransferSaves(false);
     else tf::Log::Error("pause panel button " + gameObject().Path() + ": unknown action \"" + action + "\"");
 }
 

@@ -17,6 +17,7 @@
 //   "content/speed/slow|normal|fast"   Image: the chosen speed shows its pressed sprite
 //   "content/btn_resume", "content/btn_exit"   the pause's own buttons
 //   "content/btn_close"  the settings' close button
+//   "content/saves"      导出存档 and 导入存档, in the settings where the platform can move saves
 //
 // Trace: "pause on" and "pause off"; every change of a setting is saved at once and traced
 // by Preferences as "prefs saved ...".
@@ -55,6 +56,9 @@ public:
     void StepVolume(bool music, int delta);
     void ToggleMute(bool music);
     void SetTextSpeed(TextSpeed speed);
+    /// Hands the save folder to the platform as one file (`out`), or asks it for one to
+    /// replace it with; nothing where the platform cannot. Traced "saves export|import".
+    void TransferSaves(bool out);
 
     /// The panel is up (paused or as settings): keys and touches are its.
     static bool IsShown() { return Instance && Instance->shown_; }
@@ -77,7 +81,7 @@ private:
 /// press plays the confirm sound and shows the pressed sprite; the release of that press,
 /// unless it was a drag, does `action`: "pause", "resume", "exit", "settings", "close",
 /// "music-", "music+", "music-mute", "effects-", "effects+", "effects-mute", "speed-slow",
-/// "speed-normal", "speed-fast".
+/// "speed-normal", "speed-fast", "saves-export", "saves-import".
 class PauseMenuButton : public tf::Component, public tf::PointerHandler {
 public:
     std::string action;
@@ -91,7 +95,8 @@ public:
     void Act();
     /// The actions, as a scene file's error lists them.
     static constexpr const char* kActions = "pause, resume, exit, settings, close, music-, music+, music-mute, effects-, "
-                                            "effects+, effects-mute, speed-slow, speed-normal, speed-fast";
+                                            "effects+, effects-mute, speed-slow, speed-normal, speed-fast, saves-export, "
+                                            "saves-import";
     static bool IsKnownAction(const std::string& action);
 
 private:

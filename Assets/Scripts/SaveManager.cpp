@@ -31,6 +31,15 @@ template <> nrbf::Result<RankingListData> DecodeValue<RankingListData>(std::span
 }
 }  // namespace
 
+std::string SaveManager::CheckSaveFile(const std::string& fileName, std::span<const uint8_t> bytes) {
+    const auto why = [](const auto& decoded) { return decoded ? std::string() : decoded.error(); };
+    if (fileName == FileName("savedata")) return why(DecodeValue<::SaveData>(bytes));
+    if (fileName == FileName("savedEndings") || fileName == FileName("settingsData")) return why(DecodeValue<IntListData>(bytes));
+    if (fileName == FileName("savedTimesEnd")) return why(DecodeValue<int32_t>(bytes));
+    if (fileName == FileName("rankingListData")) return why(DecodeValue<RankingListData>(bytes));
+    return "not one of the game's save files";
+}
+
 template <class T>
 bool SaveManager::SaveData(const T& newData, const std::string& savedataName) {
     const tf::DataFolder& folder = world().dataFolder();

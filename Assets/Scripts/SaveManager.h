@@ -6,6 +6,7 @@
 // other copy wrote (endings as a set, the counter as a sum, the best and the ranking by the
 // game's rules) before it writes, so that neither copy loses what the other saved.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "Codec/Result.h"
@@ -57,6 +58,10 @@ public:
 
     /// The game's rule for a new personal best: more rescued (plus one for the book), or as
     /// many in fewer seconds. A best of time 9999 is "none yet".
+    /// Why the bytes cannot be the save file `fileName` ("savedata.txt", ...): not one of the
+    /// five, or not the value its key holds; empty when they are a whole save of it. The check
+    /// a platform runs before it lets a file the player brings replace a save.
+    static std::string CheckSaveFile(const std::string& fileName, std::span<const uint8_t> bytes);
     static bool BeatsBest(const ::SaveData& run, const ::SaveData& best);
     /// Inserts `entry` into `ranking` (best first) after every entry it does not beat, then
     /// drops the one entry pushed past `limit`. The index it took, or -1 (nothing changed)

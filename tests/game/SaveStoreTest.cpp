@@ -529,5 +529,34 @@ TEST_F(SaveStoreTest, AWriteStoppedPartWayLeavesTheOldFileWhole) {
     EXPECT_EQ(SaveManager::GetCountCharas(), 8);
 }
 
+// What a platform checks before a file the player brings may replace a save: the value its
+// key holds, whole; anything else refused with the decoder's reason.
+TEST(SaveFileCheck, TakesEachSaveAsItsOwnValueAndRefusesAnythingElse) {
+    const std::vector<uint8_t> endings = nrbf::Encode(IntListData(StoredListOf({3, 5})));
+    const std::vector<uint8_t> counter = nrbf::EncodeInt32(4);
+    const std::vector<uint8_t> best = nrbf::Encode(SaveManager::DefaultSaveData());
+    const std::vector<uint8_t> ranking = nrbf::Encode(RankingListData());
+    const std::vector<uint8_t> junk = {'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e'}, empty;
+    struct Case {
+        const char* file;
+        const std::vector<uint8_t>& bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"savedEndings.txt", endings, true},     {"settingsData.txt", endings, true},
+        {"savedTimesEnd.txt", counter, true},    {"savedata.txt", best, true},
+        {"rankingListData.txt", ranking, true},  {"savedata.txt", endings, false},
+        {"savedTimesEnd.txt", ranking, false},   {"rankingListData.txt", junk, false},
+        {"savedEndings.txt", empty, false},         {"preferences.json", counter, false},
+        {"../savedata.txt", best, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.whole ? " whole" : " refused"));
+        const std::string why = SaveManager::CheckSaveFile(c.file, c.bytes);
+        EXPECT_EQ(why.empty(), c.whole) << why;
+    }
+    EXPECT_EQ(SaveManager::CheckSaveFile("notes.txt", counter), "not one of the game's save files");
+}
+
 }  // namespace
 }  // namespace game_test

@@ -70,6 +70,86 @@
     },
   };
 
+  // --- saves that move: one file out, one file in ---
+  // The five save files; preferences.json stays with the phone it was set on.
+  const SAVE_FILES = ['savedata.txt', 'savedEndings.txt', 'savedTimesEnd.txt', 'rankingListData.txt', 'settingsData.txt'];
+  const EXPORT_NAME = '双层楼存档.json';
+  function fromBase64(text) {
+    const raw = atob(text);
+    const bytes = new Uint8Array(raw.length);
+    for (let i = 0; i < raw.length; ++i) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+  function say(text) {
+    $('notice').textContent = text;
+    $('notice').classList.remove('hidden');
+    setTimeout(() => $('notice').classList.add('hidden'), 8000);
+  }
+  function exportSaves() {
+    const saves = {};
+    for (const name of SAVE_FILES) {
+      const path = `${SAVES}/${name}`;
+      if (game.FS.analyzePath(path).exists) saves[name] = toBase64(game.FS.readFile(path));
+    }
+    const blob = new Blob([JSON.stringify({ game: 'twofloors', saves }, null, 1)], { type: 'application/json' });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = EXPORT_NAME;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    console.log(`twofloors: saves exported: ${Object.keys(saves).join(' ')}`);
+  }
+  /// Why the file's text cannot replace the saves, or null. Every save in it is checked with
+  /// the game's own decoder before anything is written.
+  function checkImport(text) {
+    let doc;
+    try { doc = JSON.parse(text); } catch (e) { return `not a save file of this game (${e.message})`; }
+    if (!doc || doc.game !== 'twofloors' || typeof doc.saves !== 'object' || !doc.saves) return 'not a save file of this game';
+    const names = Object.keys(doc.saves);
+    if (names.length === 0) return 'it holds no save';
+    for (const name of names) {
+      if (!SAVE_FILES.includes(name)) return `${name}: not one of the game's save files`;
+      let bytes;
+      try { bytes = fromBase64(String(doc.saves[name])); } catch (e) { return `${name}: not base64`; }
+      const why = game.ccall('twofloors_check_save', 'number', ['string', 'array', 'number'], [name, bytes, bytes.length]);
+      if (why) {
+        const reason = game.UTF8ToString(why);
+        game._free(why);
+        return `${name}: ${reason}`;
+      }
+    }
+    return null;
+  }
+  function importSaves() {
+    const picker = document.createElement('input');
+    picker.type = 'file';
+    picker.accept = '.json,application/json';
+    picker.addEventListener('change', () => {
+      const file = picker.files && picker.files[0];
+      if (!file) return;
+      file.text().then(text => {
+        const why = checkImport(text);
+        if (why) {
+          console.log(`twofloors: saves not imported: ${why}`);
+          say(`这个存档文件不能用，什么都没有改：${why}`);
+          return;
+        }
+        const saves = JSON.parse(text).saves;
+        for (const name of SAVE_FILES) {
+          const path = `${SAVES}/${name}`;
+          if (name in saves) game.FS.writeFile(path, fromBase64(saves[name]));
+          else if (game.FS.analyzePath(path).exists) game.FS.unlink(path);
+        }
+        console.log(`twofloors: saves imported: ${Object.keys(saves).join(' ')}`);
+        // The game reads its saves when it starts: it starts again on the new ones.
+        game.FS.syncfs(false, () => location.reload());
+      });
+    });
+    picker.click();
+  }
+
   // --- loading ---
   function showProgress(text) {
     const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
@@ -94,6 +174,8 @@
     }],
     twofloorsPersistSaves: persist,
     twofloorsTextField: showTextField,
+    twofloorsExportSaves: exportSaves,
+    twofloorsImportSaves: importSaves,
     twofloorsEnded: code => {
       state.exitCode = code;
       console.log(`twofloors: exit ${code}`);

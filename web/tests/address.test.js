@@ -4,14 +4,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { env, launchPhone, openGame } = require('./support');
+const { env, usePhone, openGame } = require('./support');
 
-let browser, context;
-test.before(async () => ({ browser, context } = await launchPhone()));
-test.after(() => browser && browser.close());
+const phone = usePhone();
 
 async function savesAfter(args, check) {
-  const game = await openGame(context, args);
+  const game = await openGame(phone.context, args);
   await game.waitFor(/^twofloors: exit \d+$/, 60000);
   const saves = await game.page.evaluate(() => window.twofloors.saves());
   if (check) await check(game);
@@ -45,7 +43,7 @@ test('text from the address is shown as text, and no script of its own runs', as
   const attempts = ['--<img src=x onerror="window.__pwned=1">', '"><script>window.__pwned=2</script>',
                     '--size=<svg/onload=window.__pwned=3>'];
   for (const text of attempts) {
-    const game = await openGame(context, `--headless --frames 30 ${text}`);
+    const game = await openGame(phone.context, `--headless --frames 30 ${text}`);
     await game.waitFor(/^twofloors: exit \d+$/, 30000);
     const notice = await game.page.textContent('#notice');
     const pwned = await game.page.evaluate(() => window.__pwned);
@@ -58,7 +56,7 @@ test('text from the address is shown as text, and no script of its own runs', as
 });
 
 test('the page and the server set a Content-Security-Policy that allows only the page\'s own files', async () => {
-  const page = await context.newPage();
+  const page = await phone.context.newPage();
   const response = await page.goto(`${env('TWOFLOORS_URL')}`);
   const header = response.headers()['content-security-policy'];
   const meta = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');

@@ -6,18 +6,16 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { decodeSave, launchPhone, openGame, tempDir } = require('./support');
+const { decodeSave, usePhone, openGame, tempDir } = require('./support');
 
-let browser, context;
-test.before(async () => ({ browser, context } = await launchPhone()));
-test.after(() => browser && browser.close());
+const phone = usePhone();
 
 test('a name typed through the page\'s field, composed by an input method, enters the ranking', async () => {
   // Route 3 in the arcade version ends by tapping the name field; the run then waits for the player.
-  const { page, lines, waitFor } = await openGame(context, '--headless --trace --autoplay 3-arcade --seconds 604800');
+  const { page, lines, waitFor } = await openGame(phone.context, '--headless --trace --autoplay 3-arcade --seconds 604800');
   await page.waitForSelector('#type:not(.hidden)', { timeout: 60000 });
   await page.focus('#type');
-  const cdp = await context.newCDPSession(page);
+  const cdp = await phone.context.newCDPSession(page);
   // An input method: pinyin being composed, then the characters it gives.
   await cdp.send('Input.imeSetComposition', { text: 'guo', selectionStart: 3, selectionEnd: 3 });
   await cdp.send('Input.imeSetComposition', { text: '过', selectionStart: 1, selectionEnd: 1 });

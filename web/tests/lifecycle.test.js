@@ -3,14 +3,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { layoutToCss, launchPhone, openGame, touchToStart } = require('./support');
+const { layoutToCss, usePhone, openGame, touchToStart } = require('./support');
 
-let browser, context;
-test.before(async () => ({ browser, context } = await launchPhone()));
-test.after(() => browser && browser.close());
+const phone = usePhone();
 
 test('a hidden page pauses the run: no tick until it is shown and the pause closed', async () => {
-  const { page, lines, waitFor } = await openGame(context, '--trace');
+  const { page, lines, waitFor } = await openGame(phone.context, '--trace');
   await touchToStart(page);
   await waitFor(/^fade 0 end$/);
   const start = layoutToCss({ anchor: [0.5, 0], at: [-500, 115] });

@@ -3,14 +3,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { env, layoutToCss, launchPhone, openGame, touchToStart } = require('./support');
+const { env, layoutToCss, usePhone, openGame, touchToStart } = require('./support');
 
-let browser, context;
-test.before(async () => ({ browser, context } = await launchPhone()));
-test.after(() => browser && browser.close());
+const phone = usePhone();
 
 test('the manifest names the game, its icons, landscape and full screen', async () => {
-  const page = await context.newPage();
+  const page = await phone.context.newPage();
   await page.goto(env('TWOFLOORS_URL'));
   const href = await page.getAttribute('link[rel="manifest"]', 'href');
   const manifest = await (await page.request.get(new URL(href, env('TWOFLOORS_URL')).href)).json();
@@ -25,7 +23,7 @@ test('the manifest names the game, its icons, landscape and full screen', async 
 });
 
 test('after one visit the game opens and starts a run with the network cut', async () => {
-  const first = await context.newPage();
+  const first = await phone.context.newPage();
   await first.goto(env('TWOFLOORS_URL'));
   // Installed and in control once its files are all kept.
   await first.evaluate(() => navigator.serviceWorker.ready);
@@ -33,9 +31,9 @@ test('after one visit the game opens and starts a run with the network cut', asy
   await first.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
   await first.close();
 
-  await context.setOffline(true);
+  await phone.context.setOffline(true);
   try {
-    const { page, waitFor } = await openGame(context, '--trace');
+    const { page, waitFor } = await openGame(phone.context, '--trace');
     await touchToStart(page);
     await waitFor(/^fade 0 end$/);
     const start = layoutToCss({ anchor: [0.5, 0], at: [-500, 115] });
@@ -43,6 +41,6 @@ test('after one visit the game opens and starts a run with the network cut', asy
     await waitFor(/^state play$/);
     await page.close();
   } finally {
-    await context.setOffline(false);
+    await phone.context.setOffline(false);
   }
 });

@@ -6,17 +6,15 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { decodeSave, layoutToCss, launchPhone, openGame, tempDir, touchToStart } = require('./support');
+const { decodeSave, layoutToCss, usePhone, openGame, tempDir, touchToStart } = require('./support');
 
 // 开始游戏 on the main page: anchored at the bottom middle, 500 units left of it, 115 up.
 const START_BUTTON = layoutToCss({ anchor: [0.5, 0], at: [-500, 115] });
 
-let browser, context;
-test.before(async () => ({ browser, context } = await launchPhone()));
-test.after(() => browser && browser.close());
+const phone = usePhone();
 
 test('the page shows the main menu, drawn at the phone\'s own pixels', async () => {
-  const { page, waitFor } = await openGame(context, '--trace');
+  const { page, waitFor } = await openGame(phone.context, '--trace');
   await touchToStart(page);
   await waitFor(/^fade 0 end$/);
   const shot = await page.screenshot();
@@ -29,7 +27,7 @@ test('the page shows the main menu, drawn at the phone\'s own pixels', async () 
 });
 
 test('a tap on 开始游戏 starts a run, and a drag walks the player out of the start room', async () => {
-  const { page, lines, waitFor } = await openGame(context, '--trace');
+  const { page, lines, waitFor } = await openGame(phone.context, '--trace');
   await touchToStart(page);
   await waitFor(/^fade 0 end$/);
   await page.touchscreen.tap(START_BUTTON.x, START_BUTTON.y);
@@ -40,7 +38,7 @@ test('a tap on 开始游戏 starts a run, and a drag walks the player out of the
   await waitFor(/^talk ro_m_start$/);
   // A thumb down on the right half of the screen and slid down: the player walks south, out
   // through the start room's door.
-  const cdp = await context.newCDPSession(page);
+  const cdp = await phone.context.newCDPSession(page);
   const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 7 }] });
   await touch('touchStart', 600, 200);
   for (let i = 1; i <= 4; ++i) await touch('touchMove', 600, 200 + i * 20);
@@ -52,7 +50,7 @@ test('a tap on 开始游戏 starts a run, and a drag walks the player out of the
 
 test('route 3 reaches ending 3 in the page, and a reload still finds it saved', async () => {
   // Headless, so the route runs as fast as the page allows (the other tests draw).
-  const game = await openGame(context, '--headless --autoplay 3 --trace');
+  const game = await openGame(phone.context, '--headless --autoplay 3 --trace');
   await game.waitFor(/^ending 3$/, 120000);
   await game.page.waitForFunction(() => window.twofloors.exitCode !== null, null, { timeout: 60000 });
   assert.strictEqual(await game.page.evaluate(() => window.twofloors.exitCode), 0);

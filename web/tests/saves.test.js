@@ -7,15 +7,13 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { decodeSave, layoutToCss, launchPhone, openGame, tempDir, touchToStart } = require('./support');
+const { PHONE, decodeSave, layoutToCss, usePhone, openGame, tempDir, touchToStart } = require('./support');
 
 const SETTINGS = layoutToCss({ anchor: [0, 1], at: [190, -102] });         // 设置 on the main page
 const EXPORT = layoutToCss({ anchor: [0.5, 0.5], at: [-40, -190] });       // 导出存档 in the settings
 const IMPORT = layoutToCss({ anchor: [0.5, 0.5], at: [320, -190] });       // 导入存档
 
-let browser;
-test.before(async () => ({ browser } = await launchPhone()));
-test.after(() => browser && browser.close());
+const phone = usePhone();
 
 async function settingsOf(context) {
   const game = await openGame(context, '--trace');
@@ -33,8 +31,7 @@ async function endingsIn(saves) {
 
 test('saves exported on one phone and imported on another give the same endings; a damaged file is refused whole', async () => {
   // The first phone: ending 3 reached, then its saves exported.
-  const { PHONE } = require('./support');
-  const first = await browser.newContext({ ...PHONE, acceptDownloads: true });
+  const first = await phone.browser.newContext({ ...PHONE, acceptDownloads: true });
   const run = await openGame(first, '--headless --autoplay 3');
   await run.waitFor(/^twofloors: exit 0$/, 60000);
   await run.page.close();
@@ -49,7 +46,7 @@ test('saves exported on one phone and imported on another give the same endings;
   assert.deepStrictEqual(await endingsIn(exported.saves), [3]);
 
   // The second phone, fresh: a damaged copy first, refused with nothing changed.
-  const second = await browser.newContext(PHONE);
+  const second = await phone.browser.newContext(PHONE);
   const damaged = path.join(tempDir('tf-damaged-'), 'damaged.json');
   const broken = JSON.parse(JSON.stringify(exported));
   broken.saves['savedata.txt'] = Buffer.from('not a save').toString('base64');

@@ -54,6 +54,16 @@ async function launchPhone() {
   return { browser, context };
 }
 
+/// A phone for the tests of one file: launched before the first, closed after the last.
+/// `phone.browser` and `phone.context` (a context as that phone) are there inside the tests.
+function usePhone() {
+  const test = require('node:test');
+  const phone = { browser: null, context: null };
+  test.before(async () => Object.assign(phone, await launchPhone()));
+  test.after(() => phone.browser && phone.browser.close());
+  return phone;
+}
+
 /// Opens the page with these game arguments and collects its console lines.
 async function openGame(context, args) {
   const page = await context.newPage();
@@ -80,4 +90,4 @@ async function touchToStart(page) {
   await page.touchscreen.tap(422, 195);
 }
 
-module.exports = { env, run, tempDir, decodeSave, PHONE, layoutToCss, launchPhone, openGame, touchToStart };
+module.exports = { env, run, tempDir, decodeSave, PHONE, layoutToCss, launchPhone, usePhone, openGame, touchToStart };

@@ -3,7 +3,7 @@
 #include "Platform/Audio/AudioBackend.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
-#include "Platform/Render/SpriteSource.h"
+#include "Platform/SpriteSource.h"
 #include "Platform/UI/EventSystem.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/World.h"

@@ -14,6 +14,7 @@
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
+#include "Platform/Host/WorldWiring.h"
 #include "Platform/Input/InputRecorder.h"
 #include "Platform/Input/InputScript.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
@@ -200,20 +201,17 @@ std::optional<int> GameHost::Start() {
     // Testers reach the arcade version without the hidden panel; like the panel's switch it
     // lasts until the application ends.
     GameManager::isArcade = o.arcade || (p.runner && p.runner->route().arcade);
-    world.ProvideService(&p.input);
-    world.ProvideService(&p.screen);
-    world.ProvideService(&p.events);
-    world.ProvideService<tf::SpriteSource>(p.images.get());
-    world.ProvideService<tf::AudioBackend>(p.audio.get());
-    p.physics.Install(world);  // the fixed step's physics, and where moving bodies are drawn
-    // Frame step 1 in this order: window events or the script, then their routing.
-    if (p.window) world.AddSystem(*p.window);
-    if (p.script) world.AddSystem(*p.script);
-    if (p.runner) world.AddSystem(*p.runner);
-    world.AddSystem(p.events);
-    world.AddSystem(*p.audio);
-    if (p.renderer) world.AddSystem(*p.renderer);
-    if (o.stateHash) world.AddSystem(p.stateHash);
+    tf::WireWorld(world, {.input = &p.input,
+                          .screen = &p.screen,
+                          .events = &p.events,
+                          .physics = &p.physics,
+                          .sprites = p.images.get(),
+                          .audio = p.audio.get(),
+                          .window = p.window.get(),
+                          .script = p.script.get(),
+                          .autoplay = p.runner.get(),
+                          .renderer = p.renderer.get(),
+                          .stateHash = o.stateHash ? &p.stateHash : nullptr});
 
     try {
         world.LoadScene("Persistent");

@@ -3,7 +3,7 @@
 // a value is its declared name (scene names, resource paths, team-list entries, talk keys).
 #include <cstdint>
 
-#include "Platform/EnumNames.h"
+#include "Platform/Engine.h"
 
 enum class SceneName : std::int32_t { MainMenu, Floor1, Floor2 };
 enum class CharaID : std::int32_t { ro_m, va_m, ro_s, va_s, ro_gb, va_gb, ro_b, va_b };

@@ -50,10 +50,7 @@
 #include "Assets/Scripts/UIManager.h"
 #include "Assets/Scripts/UIwindow.h"
 #include "Assets/Scripts/VCamera.h"
-#include "Platform/ComponentFields.h"
-#include "Platform/PlatformComponents.h"
-#include "Platform/Render/RenderComponents.h"
-#include "Platform/UI/UIComponents.h"
+#include "Platform/Registration.h"
 
 void RegisterGameComponents(tf::ComponentRegistry& r) {
     // The game's scenes use the engine's own components (sources, the rig, shapes) as well.

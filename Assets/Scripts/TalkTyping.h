@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "Platform/UI/Utf8.h"
+#include "Platform/Engine.h"
 
 struct TypedPrefix {
     size_t bytes = 0;       ///< length of the shown text in UTF-8 bytes

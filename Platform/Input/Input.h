@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Platform/Math.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/Rect.h"
 
 namespace tf {
 

@@ -506,12 +506,11 @@ void PhysicsSystem2D::PhysicsStep(World& world, float seconds) {
     }
 
     m.b2world.Step(seconds, 8, 3);
-    // Box2D finds contacts at the start of its step, from where the last one left the bodies;
-    // looking again now makes the events of this step tell where the bodies stand after it.
-    // (The manager is the world's own, not const: only the accessor is.)
-    auto& contacts = const_cast<b2ContactManager&>(m.b2world.GetContactManager());
-    contacts.FindNewContacts();
-    contacts.Collide();
+    // Box2D updates its contacts at the start of its step, from where the last one left the
+    // bodies; a step of no time updates them again and moves nothing (no solver, no time of
+    // impact, no forces: the bodies carry none), so the listener's counts and this step's events
+    // tell where the bodies stand after it.
+    m.b2world.Step(0, 0, 0);
 
     for (BodyRec* b : m.stepping) {
         if (!b->rb || b->body->GetType() == b2_staticBody) continue;

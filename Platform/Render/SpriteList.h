@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Platform/Math.h"
-#include "Platform/Render/SpriteSource.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/SpriteSource.h"
+#include "Platform/Rect.h"
 
 namespace tf {
 

@@ -4,7 +4,7 @@
 
 #include "Platform/GameObject.h"
 #include "Platform/Render/SpriteRenderer.h"
-#include "Platform/Render/SpriteSource.h"
+#include "Platform/SpriteSource.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/UIScreen.h"
 #include "Platform/World.h"

@@ -5,7 +5,7 @@
 
 #include "Platform/Camera/WorldView.h"
 #include "Platform/Math.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/Rect.h"
 
 namespace tf {
 

@@ -1,7 +1,7 @@
 #include "Platform/UI/Image.h"
 
 #include "Platform/GameObject.h"
-#include "Platform/Render/SpriteSource.h"
+#include "Platform/SpriteSource.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/World.h"
 

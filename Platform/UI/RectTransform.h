@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "Platform/GameObject.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/Rect.h"
 #include "Platform/UI/Widget.h"
 
 namespace tf {

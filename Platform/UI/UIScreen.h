@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "Platform/Math.h"
-#include "Platform/UI/Rect.h"
+#include "Platform/Rect.h"
 
 namespace tf {
 

@@ -22,6 +22,7 @@
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
+#include "Platform/Host/WorldWiring.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/ImageStore.h"
@@ -110,16 +111,14 @@ public:
         tf::Trace::SetSink(&OnTraceLine);
         world_.emplace(config_);
         RegisterGameComponents(world_->registry());
-        world_->ProvideService(&input_);
-        world_->ProvideService(&screen_);
-        world_->ProvideService(&events_);
-        world_->ProvideService<tf::SpriteSource>(&*images_);
-        world_->ProvideService<tf::AudioBackend>(&*audio_);
-        physics_.Install(*world_);
-        if (runner_) world_->AddSystem(*runner_);
-        world_->AddSystem(events_);
-        world_->AddSystem(*audio_);
-        world_->AddSystem(*renderer_);
+        tf::WireWorld(*world_, {.input = &input_,
+                                .screen = &screen_,
+                                .events = &events_,
+                                .physics = &physics_,
+                                .sprites = &*images_,
+                                .audio = &*audio_,
+                                .autoplay = runner_ ? &*runner_ : nullptr,
+                                .renderer = &*renderer_});
         world_->LoadScene("Persistent");
     }
     ~PlayRig() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/Engine.h"
+#include "Platform/Host/WorldWiring.h"
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/ImageStore.h"
 #include "Platform/Render/Sdl/SdlLibraries.h"
@@ -93,13 +94,9 @@ void RunFloorWalk(benchmark::State& state) {
     long sprites = 0, frames = 0;
     {
         tf::World world(config);
-        world.ProvideService(&input);
-        world.ProvideService(&screen);
-        world.ProvideService(&events);
-        world.ProvideService<tf::SpriteSource>(&images);
-        world.ProvideService<tf::ViewProvider>(&view);
-        world.AddSystem(events);
-        world.AddSystem(renderer);
+        tf::WireWorld(world, {.input = &input, .screen = &screen, .events = &events, .sprites = &images,
+                              .renderer = &renderer});
+        world.ProvideService<tf::ViewProvider>(&view);  // the camera rig's place: a view that walks a loop
         tf::Scene& scene = world.CreateScene("Floor");
         BuildFloor(scene, tilePerSprite);
         const char* characters[] = {"Anim/ro_m", "Anim/va_m", "Anim/ro_s", "Anim/va_s", "Anim/enemy"};

@@ -11,6 +11,7 @@
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Platform/Engine.h"
+#include "Platform/Host/WorldWiring.h"
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/ImageStore.h"
 #include "Platform/Render/Sdl/SdlLibraries.h"
@@ -46,12 +47,8 @@ void RunOnMainPage(benchmark::State& state, Frame frame) {
     {
         tf::World world(config);
         RegisterGameComponents(world.registry());
-        world.ProvideService(&input);
-        world.ProvideService(&screen);
-        world.ProvideService(&events);
-        world.ProvideService<tf::SpriteSource>(&images);
-        world.AddSystem(events);
-        world.AddSystem(renderer);
+        tf::WireWorld(world, {.input = &input, .screen = &screen, .events = &events, .sprites = &images,
+                              .renderer = &renderer});
         world.LoadScene("Persistent");
         for (int i = 0; i < 90; ++i) world.RunFrame(1.0 / 60);  // the menu is up and faded in
         const tf::RenderStats before = renderer.stats();

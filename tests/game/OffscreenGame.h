@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Assets/Scripts/GameComponents.h"
+#include "Platform/Host/WorldWiring.h"
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/ImageStore.h"
 #include "Platform/Render/Sdl/SdlLibraries.h"
@@ -48,12 +49,8 @@ public:
         renderer = std::make_unique<tf::SdlRenderer>(target->renderer(), tf::SdlRenderer::Output::Offscreen, screen, *images, *fonts);
         world = std::make_unique<tf::World>(config);
         RegisterGameComponents(world->registry());
-        world->ProvideService(&input);
-        world->ProvideService(&screen);
-        world->ProvideService(&events);
-        world->ProvideService<tf::SpriteSource>(images.get());
-        world->AddSystem(events);
-        world->AddSystem(*renderer);
+        tf::WireWorld(*world, {.input = &input, .screen = &screen, .events = &events, .sprites = images.get(),
+                               .renderer = renderer.get()});
         world->LoadScene("Persistent");
     }
     ~OffscreenGame() {

@@ -8,7 +8,7 @@
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "PagesTestSupport.h"
-#include "Platform/Render/SpriteSource.h"
+#include "Platform/SpriteSource.h"
 #include "Platform/UI/Utf8.h"
 #include "support/Utf8Cases.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Engine.h"
+#include "Platform/Host/WorldWiring.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/EventSystem.h"
 #include "Platform/UI/UIScreen.h"
@@ -30,10 +31,7 @@ public:
         screen_.SetPixelSize(pixelWidth, pixelHeight);
         tf::WorldConfig config;
         world_ = std::make_unique<tf::World>(config);
-        world_->ProvideService(&input_);
-        world_->ProvideService(&screen_);
-        world_->ProvideService(&events_);
-        world_->AddSystem(events_);
+        tf::WireWorld(*world_, {.input = &input_, .screen = &screen_, .events = &events_});
         scene_ = &world_->CreateScene("Test");
     }
     ~UiWorld() { world_.reset(); }  // objects' last hooks run while the services still exist

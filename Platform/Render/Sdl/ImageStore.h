@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Platform/Render/SpriteSource.h"
+#include "Platform/SpriteSource.h"
 
 struct SDL_Surface;
 

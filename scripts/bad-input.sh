@@ -419,7 +419,11 @@ fi
 report "--trace into a pipe closed after one line (SIGPIPE)" "$problem"
 
 # --- a size too large for the memory there is ---
-for limit in 800000 1100000 1400000; do
+# Under AddressSanitizer no memory limit can be set (its shadow memory wants terabytes of
+# address space): these cases are the normal build's.
+limits=(800000 1100000 1400000)
+if ldd "$bin" 2> /dev/null | grep -q libasan; then limits=(); fi
+for limit in "${limits[@]}"; do
   new_case
   (cd "$dir" && ulimit -v "$limit" && timeout -k 2 10 "$bin" --headless --assets "$dir/assets" --data-dir "$dir/data" \
      --size 16384x16384 --screenshot "$dir/shot.png" > /dev/null 2> "$dir/stderr")

@@ -384,7 +384,7 @@ void World::RunFrame(double realSeconds) {
     time_.realtimeSinceStartup += realSeconds;
     clock_.realTime = time_.realtimeSinceStartup;
 
-    for (FrameSystem* s : systems_) s->GatherInput(*this);
+    for (FrameSystem* s : systems_) s->BeginFrame(*this);
 
     // Fixed steps catch up with game time; a long stall runs at most maxFrameTime of them.
     // Each step ends one step length after the one before it, the first one step after

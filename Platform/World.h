@@ -61,9 +61,10 @@ class PointerKey {
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;
-    /// The frame's input step (step 1), before its fixed steps: events are gathered and
-    /// routed; once-a-frame backend work (audio streams) runs here too.
-    virtual void GatherInput(World&) {}
+    /// The frame's first step (step 1), before its fixed steps: input events are gathered and
+    /// routed, and backends do their once-a-frame work (audio refills its streams and steps
+    /// its fades).
+    virtual void BeginFrame(World&) {}
     /// The physics step of each fixed step, after every FixedUpdate: `seconds` of simulation;
     /// its trigger events are sent through World::SendTrigger right after it.
     virtual void PhysicsStep(World&, float /*seconds*/) {}

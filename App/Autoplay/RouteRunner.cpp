@@ -74,7 +74,7 @@ void RouteRunner::Begin(double now) {
     stepFrom_ = std::max(eventsBeforeFrame_, usedUpTo_);
 }
 
-void RouteRunner::GatherInput(tf::World& world) {
+void RouteRunner::BeginFrame(tf::World& world) {
     // What was pressed in the last frame is let go now, also after the last step or an error.
     if (keyUp_) input_.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, *keyUp_)), keyUp_.reset();
     if (pointerUp_) input_.Push(tf::InputEvent::Pointer(tf::InputEvent::Type::PointerUp, *pointerUp_)), pointerUp_.reset();

@@ -29,7 +29,7 @@ public:
     /// The world object whose position the runner steers.
     static constexpr std::string_view kPlayerPath = "/Player";
 
-    void GatherInput(tf::World& world) override;
+    void BeginFrame(tf::World& world) override;
 
     /// A trace line as printed ("[f12] ready va_m"), or without its frame number.
     void NoteTraceLine(std::string_view line);

@@ -5,12 +5,6 @@
 #include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/TimeManager.h"
 
-namespace {
-void SetActive(tf::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-}  // namespace
-
 // --- hooks ---
 
 void AttentionGlobal::Awake() {
@@ -30,7 +24,7 @@ void AttentionGlobal::FoldAwayAtOnce() {
     StopSequence("_ShowOrClose");
     state_ = FoldState::folded;
     SetWindowGroup(CG_self, 0, false);
-    TimeManager::SetTimeOn(true, 1);
+    TimeManager::SetTimeOn(true, TimeManager::kTimeNormal);
 }
 
 void AttentionGlobal::OnDestroy() {
@@ -63,58 +57,29 @@ void AttentionGlobal::SetHeight(float height) {
 
 tf::Sequence AttentionGlobal::_ShowOrClose(bool show) {
     state_ = show ? FoldState::unfolding : FoldState::folding;
-    SetWindowGroup(CG_self, 1, false);
-    SetActive(btn, false);
+    FoldMotion fold{CG_self, btn, static_cast<float>(height_min), height_max, duringTime, show,
+                    [this](float height) { SetHeight(height); }};
+    fold.Begin();
     if (show) {
         tf::Trace::Event("notice", "open");
         GameManager::isExitTriggered = true;
-        TimeManager::SetTimeOn(false, 0);
-        SetHeight(static_cast<float>(height_min));
+        TimeManager::SetTimeOn(false, TimeManager::kTimeStill);
         if (BGM::Instance) {
             BGM::Instance->PlayWalkSE(false);
             BGM::Instance->PlayHint();
         }
-    } else {
-        SetHeight(height_max);
     }
-    co_await tf::WaitRealSeconds{kFoldStepSeconds};
-
-    const int steps = CountFoldSteps(duringTime);
-    for (int i = 1; i <= steps; ++i) {
-        SetHeight(FoldHeightAt(static_cast<float>(height_min), height_max, steps, i, show));
-        co_await tf::WaitRealSeconds{kFoldStepSeconds};
-    }
-    co_await tf::WaitRealSeconds{kFoldStepSeconds};
-
-    if (show) {
-        SetWindowGroup(CG_self, 1, true);
-        SetActive(btn, true);
-        SetHeight(height_max);
-        state_ = FoldState::open;
-    } else {
-        SetHeight(static_cast<float>(height_min));
-        if (CG_self) CG_self->alpha = 0;
-        state_ = FoldState::folded;
-        TimeManager::SetTimeOn(true, 1);
+    while (fold.NextStep()) co_await tf::WaitRealSeconds{kFoldStepSeconds};
+    fold.Finish();
+    state_ = show ? FoldState::open : FoldState::folded;
+    if (!show) {
+        TimeManager::SetTimeOn(true, TimeManager::kTimeNormal);
         tf::Trace::Event("notice", "close");
     }
 }
 
 // --- the close button ---
 
-void AttentionGlobalButton::OnEnable() { ShowSprite(spr_normal); }
-
-void AttentionGlobalButton::OnPointerDown(const tf::PointerEvent&) {
-    if (BGM::Instance) BGM::Instance->PlayYes();
-    ShowSprite(spr_click);
-}
-
-void AttentionGlobalButton::OnPointerUp(const tf::PointerEvent& e) {
-    ShowSprite(spr_normal);
-    if (!e.dragged && AttentionGlobal::Instance) AttentionGlobal::Instance->ShowOrClose(false);
-}
-
-void AttentionGlobalButton::ShowSprite(const std::string& sprite) {
-    if (sprite.empty()) return;
-    if (auto* image = GetComponent<tf::Image>()) image->sprite = sprite;
+void AttentionGlobalButton::OnClick() {
+    if (AttentionGlobal::Instance) AttentionGlobal::Instance->ShowOrClose(false);
 }

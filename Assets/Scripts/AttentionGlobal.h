@@ -13,8 +13,7 @@
 //
 // Trace: "notice open" when it starts to unfold, "notice close" when it has folded up and the
 // game goes on.
-#include <string>
-
+#include "Assets/Scripts/SpriteButton.h"
 #include "Assets/Scripts/UIwindow.h"
 #include "Platform/Engine.h"
 
@@ -68,19 +67,9 @@ private:
     FoldState state_ = FoldState::folded;
 };
 
-/// The notice's close button: a press shows the pressed sprite and plays the confirm sound;
-/// the release of that press closes the notice (wherever the pointer is then, unless the
-/// press was a drag, as the menu's buttons do). Presses arrive only while the notice is fully open.
-class AttentionGlobalButton : public tf::Component, public tf::PointerHandler {
-public:
-    std::string spr_normal;  ///< sprite while raised; empty keeps the image's own
-    std::string spr_click;   ///< sprite while pressed; empty keeps the image's own
-
-    // --- hooks ---
-    void OnEnable() override;
-    void OnPointerDown(const tf::PointerEvent&) override;
-    void OnPointerUp(const tf::PointerEvent&) override;
-
-private:
-    void ShowSprite(const std::string& sprite);
+/// The notice's close button, a SpriteButton: a click closes the notice. Presses arrive only
+/// while the notice is fully open.
+class AttentionGlobalButton : public SpriteButton {
+protected:
+    void OnClick() override;
 };

@@ -3,10 +3,9 @@
 // on `option`. The panel's own buttons play the confirm sound and show their pressed sprite;
 // the opening control stays silent, so nothing gives the hidden panel away.
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "Platform/Engine.h"
+#include "Assets/Scripts/SpriteButton.h"
 
 class Option;
 
@@ -18,17 +17,12 @@ template <> struct EnumNames<OptionButtonAction> {
 };
 }  // namespace tf
 
-class OptionButton : public tf::Component, public tf::PointerHandler {
+class OptionButton : public SpriteButton {
 public:
     OptionButtonAction action = OptionButtonAction::ShowSelf;
     Option* option = nullptr;  ///< the panel it works (scene reference)
-    std::string spr_normal;    ///< sprite while raised; empty keeps the image's own
-    std::string spr_click;     ///< sprite while pressed; empty keeps the image's own
 
-    void OnEnable() override { ShowSprite(spr_normal); }
-    void OnPointerDown(const tf::PointerEvent&) override;
-    void OnPointerUp(const tf::PointerEvent&) override;
-
-private:
-    void ShowSprite(const std::string& sprite);
+protected:
+    void OnClick() override;
+    bool IsSilent() const override { return action == OptionButtonAction::ShowSelf; }
 };

@@ -45,9 +45,3 @@ void Partner::HidePartner() {
     if (AC) AC->Stop();
     gameObject().SetPosition({0, 0, 0});
 }
-
-void Partner::SetPos() {
-    if (!AC) return;
-    AC->Stop();
-    AC->Turn(GameManager::toDrt_newScene.x, GameManager::toDrt_newScene.y);
-}

@@ -29,8 +29,6 @@ public:
     void SetChara(const std::string& charaID);
     /// Hides the follower: stopped, at the origin, not following.
     void HidePartner();
-    /// Stops and turns to the facing given for the next floor.
-    void SetPos();
 
     using tf::Component::GetComponent;
 

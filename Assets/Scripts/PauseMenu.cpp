@@ -175,18 +175,6 @@ void PauseMenu::ShowValues() {
 
 // --- the panel's buttons ---
 
-void PauseMenuButton::OnEnable() { ShowSprite(spr_normal); }
-
-void PauseMenuButton::OnPointerDown(const tf::PointerEvent&) {
-    if (BGM::Instance) BGM::Instance->PlayYes();
-    ShowSprite(spr_click);
-}
-
-void PauseMenuButton::OnPointerUp(const tf::PointerEvent& e) {
-    ShowSprite(spr_normal);
-    if (!e.dragged) Act();
-}
-
 void PauseMenuButton::Act() {
     PauseMenu* menu = PauseMenu::Instance;
     if (!menu) return;
@@ -217,9 +205,4 @@ bool PauseMenuButton::IsKnownAction(const std::string& action) {
         start = end + 2;
     }
     return false;
-}
-
-void PauseMenuButton::ShowSprite(const std::string& sprite) {
-    if (sprite.empty()) return;
-    if (auto* image = GetComponent<tf::Image>()) image->sprite = sprite;
 }

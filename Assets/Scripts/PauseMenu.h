@@ -24,6 +24,7 @@
 #include <string>
 
 #include "Assets/Scripts/Preferences.h"
+#include "Assets/Scripts/SpriteButton.h"
 #include "Platform/Engine.h"
 
 class PauseMenu : public tf::Component {
@@ -77,20 +78,14 @@ private:
     bool paused_ = false;
 };
 
-/// A button of the pause panel (and the pause button itself, and the main page's 设置): a
-/// press plays the confirm sound and shows the pressed sprite; the release of that press,
-/// unless it was a drag, does `action`: "pause", "resume", "exit", "settings", "close",
+/// A button of the pause panel (and the pause button itself, and the main page's 设置), a
+/// SpriteButton: a click does `action`: "pause", "resume", "exit", "settings", "close",
 /// "music-", "music+", "music-mute", "effects-", "effects+", "effects-mute", "speed-slow",
 /// "speed-normal", "speed-fast", "saves-export", "saves-import".
-class PauseMenuButton : public tf::Component, public tf::PointerHandler {
+class PauseMenuButton : public SpriteButton {
 public:
     std::string action;
-    std::string spr_normal;  ///< sprite while raised; empty keeps the image's own
-    std::string spr_click;   ///< sprite while pressed; empty keeps the image's own
 
-    void OnEnable() override;
-    void OnPointerDown(const tf::PointerEvent&) override;
-    void OnPointerUp(const tf::PointerEvent&) override;
     /// Does the action; an unknown one is logged.
     void Act();
     /// The actions, as a scene file's error lists them.
@@ -99,6 +94,6 @@ public:
                                             "saves-import";
     static bool IsKnownAction(const std::string& action);
 
-private:
-    void ShowSprite(const std::string& sprite);
+protected:
+    void OnClick() override { Act(); }
 };

@@ -80,7 +80,6 @@ public:
     // --- queries ---
     static bool IncludeThis(const std::string& charaID) { return saveData.charas.Contains(charaID); }
     static int GetCountCharas() { return saveData.charas.Count(); }
-    static TrackedList<int32_t>& GetSavedEndingsList() { return saveEndings; }
 
     /// The record used when there is no "savedata" file: ro_m alone, time 9999, no book.
     static ::SaveData DefaultSaveData();

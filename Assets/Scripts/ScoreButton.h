@@ -1,11 +1,9 @@
 #pragma once
-// A push button of the score page. A press plays the confirm sound; its release calls the
-// score page's operation named by `action` (the page's confirm, or closing its warning box).
+// A push button of the score page (a SpriteButton): a click calls the score page's operation named by `action` (the page's confirm, or closing its warning box).
 #include <array>
-#include <string>
 #include <string_view>
 
-#include "Platform/Engine.h"
+#include "Assets/Scripts/SpriteButton.h"
 
 enum class ScoreButtonAction { CheckPlayerIDAndSave, HideAttention };
 
@@ -15,16 +13,10 @@ template <> struct EnumNames<ScoreButtonAction> {
 };
 }  // namespace tf
 
-class ScoreButton : public tf::Component, public tf::PointerHandler {
+class ScoreButton : public SpriteButton {
 public:
     ScoreButtonAction action = ScoreButtonAction::CheckPlayerIDAndSave;
-    std::string spr_normal;  ///< sprite while raised; empty keeps the image's own
-    std::string spr_click;   ///< sprite while pressed; empty keeps the image's own
 
-    void OnEnable() override { ShowSprite(spr_normal); }
-    void OnPointerDown(const tf::PointerEvent&) override;
-    void OnPointerUp(const tf::PointerEvent&) override;
-
-private:
-    void ShowSprite(const std::string& sprite);
+protected:
+    void OnClick() override;
 };

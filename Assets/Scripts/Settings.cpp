@@ -9,15 +9,16 @@ TrackedList<int32_t> Settings::BuildSettingsList() {
 }
 
 void Settings::ResetDefaults() {
-    speed_person = 400;
-    speed_enemy = 300;
-    time_PointWait_enemy = 2;
-    time_all = 99;
-    time_add_partner = 20;
-    rankingListCountMax = 15;
-    cameraOrthoSize = 6;
-    times_end = 7;
-    time_CGWait = 3;
-    Rate_disInLine = 10;
-    trackUnit = 0.05f;
+    const SettingsDefaults d;
+    speed_person = d.speed_person;
+    speed_enemy = d.speed_enemy;
+    time_PointWait_enemy = d.time_PointWait_enemy;
+    time_all = d.time_all;
+    time_add_partner = d.time_add_partner;
+    rankingListCountMax = d.rankingListCountMax;
+    cameraOrthoSize = d.cameraOrthoSize;
+    times_end = d.times_end;
+    time_CGWait = d.time_CGWait;
+    Rate_disInLine = d.Rate_disInLine;
+    trackUnit = d.trackUnit;
 }

@@ -186,7 +186,7 @@ void TalkBox::SetBlackTalk(bool value) {
         CG_black->blocksRaycasts = true;
     }
     blackTalkShown = true;
-    TimeManager::SetTimeOn(false, 1);
+    TimeManager::SetTimeOn(false, TimeManager::kTimeNormal);
     if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_blackstart);
 }
 
@@ -262,35 +262,29 @@ tf::Sequence TalkBox::PlayerAllTalks() {
 
 tf::Sequence TalkBox::PlayOneTalk() {
     const size_t length = Utf16Length(now_content);
-    if (now_talker == kNarrator) {
-        for (size_t k = 1; k <= length; ++k) {
-            const std::string shown = ShowTyped(txt_blackText, now_content, k);
-            if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
-            co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
-            co_await tf::WaitSeconds{time_TextWait * Preferences::current.TextWaitFactor()};
+    const bool narrated = now_talker == kNarrator;
+    if (!narrated) {
+        SetBoxShown(true);
+        if (profile) {
+            const std::string sprite = kProfileFolder + now_talker;
+            profile->sprite = world().resources().FindFile(sprite).empty() ? std::string() : sprite;
         }
-        SetActive(arrow_black, true);
-        co_await tf::WaitSeconds{time_SentenceWait};
-        co_return;
+        const std::string name = CharaIDTransCharaName(now_talker) + ":";
+        if (txt_talker) txt_talker->text = name;
+        // A new line widens the box from the start; a growth still running from a skipped line
+        // would fight this one over the size.
+        StopSequence("Play_bg");
+        StartSequence("Play_bg", Play_bg());
     }
-    SetBoxShown(true);
-    if (profile) {
-        const std::string sprite = kProfileFolder + now_talker;
-        profile->sprite = world().resources().FindFile(sprite).empty() ? std::string() : sprite;
-    }
-    const std::string name = CharaIDTransCharaName(now_talker) + ":";
-    if (txt_talker) txt_talker->text = name;
-    // A new line widens the box from the start; a growth still running from a skipped line
-    // would fight this one over the size.
-    StopSequence("Play_bg");
-    StartSequence("Play_bg", Play_bg());
-    for (size_t k = 0; k <= length; ++k) {
-        const std::string shown = ShowTyped(txt_content, now_content, k);
+    // The box types from nothing while it grows; the narration panel from the first character.
+    tf::Text* text = narrated ? txt_blackText : txt_content;
+    for (size_t k = narrated ? 1 : 0; k <= length; ++k) {
+        const std::string shown = ShowTyped(text, now_content, k);
         if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
         co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
         co_await tf::WaitSeconds{time_TextWait * Preferences::current.TextWaitFactor()};
     }
-    SetActive(arrow, true);
+    SetActive(narrated ? arrow_black : arrow, true);
     co_await tf::WaitSeconds{time_SentenceWait};
 }
 
@@ -325,7 +319,7 @@ tf::Sequence TalkBox::HideBlackTalk() {
     SetActive(black, false);
     blackTalkShown = false;
     co_await tf::NextFixedStep{};
-    TimeManager::SetTimeOn(true, 1);
+    TimeManager::SetTimeOn(true, TimeManager::kTimeNormal);
 }
 
 tf::Sequence TalkBox::PlayRandomTalk() {

@@ -118,9 +118,9 @@ void TimeManager::SetCheatTime() {
     TimeWarnning(false);
 }
 
-void TimeManager::SetTimeOn(bool value, int timescale) {
-    is_timeOn = value;
-    requestedScale_ = static_cast<float>(timescale);
+void TimeManager::SetTimeOn(bool countdownOn, int timeScale) {
+    is_timeOn = countdownOn;
+    requestedScale_ = static_cast<float>(timeScale);
     ApplyTimeScale();
 }
 

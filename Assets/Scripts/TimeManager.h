@@ -69,12 +69,16 @@ public:
     void AddTime();
     /// Cheat mode: the number becomes "∞" and the warning goes off.
     void SetCheatTime();
-    /// Switches the countdown on or off and sets the engine's time scale (0 freezes fixed
-    /// steps and game-time waits, 1 is normal speed) through the single countdown's world;
-    /// without a countdown only the switch changes.
+    /// The time scales SetTimeOn takes: game time stands still (no fixed steps, no game-time
+    /// waits), or runs at normal speed.
+    static constexpr int kTimeStill = 0, kTimeNormal = 1;
+    /// Switches the countdown on or off (`countdownOn`) and sets the engine's time scale
+    /// (`timeScale`, kTimeStill or kTimeNormal) through the single countdown's world; without a
+    /// countdown only the switch changes. The two are apart: the narration panel stops the
+    /// countdown while the game goes on, the notice window stops both.
     /// The pause panel's own switch sits beside it: while paused the time scale is 0, and
     /// neither switch undoes the other (the scale asked last here comes back on resuming).
-    static void SetTimeOn(bool value, int timescale);
+    static void SetTimeOn(bool countdownOn, int timeScale);
     /// The pause panel: true freezes game time whatever SetTimeOn asked; false gives back the
     /// time scale SetTimeOn asked last. Leaves is_timeOn alone.
     static void SetPaused(bool paused);

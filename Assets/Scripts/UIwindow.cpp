@@ -32,13 +32,42 @@ void SetWindowGroup(tf::CanvasGroup* group, float alpha, bool touchable) {
     group->blocksRaycasts = touchable;
 }
 
-// --- the window ---
+FoldMotion::FoldMotion(tf::CanvasGroup* group, tf::GameObject* controls, float height_min, float height_max,
+                       float duringTime, bool show, std::function<void(float)> setHeight)
+    : group_(group),
+      controls_(controls),
+      height_min_(height_min),
+      height_max_(height_max),
+      steps_(CountFoldSteps(duringTime)),
+      show_(show),
+      setHeight_(std::move(setHeight)) {}
 
-namespace {
-void SetActive(tf::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
+void FoldMotion::Begin() {
+    // Nothing in it can be touched while it moves.
+    SetWindowGroup(group_, 1, false);
+    if (controls_) controls_->SetActive(false);
+    setHeight_(show_ ? height_min_ : height_max_);
 }
-}  // namespace
+
+bool FoldMotion::NextStep() {
+    if (next_ > steps_ + 1) return false;
+    if (next_ >= 1 && next_ <= steps_) setHeight_(FoldHeightAt(height_min_, height_max_, steps_, next_, show_));
+    ++next_;
+    return true;
+}
+
+void FoldMotion::Finish() {
+    if (show_) {
+        SetWindowGroup(group_, 1, true);
+        if (controls_) controls_->SetActive(true);
+        setHeight_(height_max_);
+    } else {
+        setHeight_(height_min_);
+        if (group_) group_->alpha = 0;
+    }
+}
+
+// --- the window ---
 
 void UIwindow::Awake() { FindParts(); }
 
@@ -76,32 +105,11 @@ void UIwindow::SetHeight(float height) {
 
 tf::Sequence UIwindow::_ShowOrClose(bool show) {
     state_ = show ? FoldState::unfolding : FoldState::folding;
-    // Nothing in it can be touched while it moves.
-    SetWindowGroup(CG_self, 1, false);
-    SetActive(btn, false);
-    if (show) {
-        SetHeight(static_cast<float>(height_min));
-        if (BGM::Instance) BGM::Instance->PlayHint();
-    } else {
-        SetHeight(height_max);
-    }
-    co_await tf::WaitRealSeconds{kFoldStepSeconds};
-
-    const int steps = CountFoldSteps(duringTime);
-    for (int i = 1; i <= steps; ++i) {
-        SetHeight(FoldHeightAt(static_cast<float>(height_min), height_max, steps, i, show));
-        co_await tf::WaitRealSeconds{kFoldStepSeconds};
-    }
-    co_await tf::WaitRealSeconds{kFoldStepSeconds};
-
-    if (show) {
-        SetWindowGroup(CG_self, 1, true);
-        SetActive(btn, true);
-        SetHeight(height_max);
-        state_ = FoldState::open;
-    } else {
-        SetHeight(static_cast<float>(height_min));
-        if (CG_self) CG_self->alpha = 0;
-        state_ = FoldState::folded;
-    }
+    FoldMotion fold{CG_self, btn, static_cast<float>(height_min), height_max, duringTime, show,
+                    [this](float height) { SetHeight(height); }};
+    fold.Begin();
+    if (show && BGM::Instance) BGM::Instance->PlayHint();
+    while (fold.NextStep()) co_await tf::WaitRealSeconds{kFoldStepSeconds};
+    fold.Finish();
+    state_ = show ? FoldState::open : FoldState::folded;
 }

@@ -10,6 +10,8 @@
 //   "btn"       any object: the window's controls, shown only once the window is fully open
 //
 // The fold helpers below are shared with the notice window (AttentionGlobal).
+#include <functional>
+
 #include "Platform/Engine.h"
 
 // --- the fold motion, shared by the pop-up windows ---
@@ -33,6 +35,39 @@ float ReadContentHeight(const tf::RectTransform& content);
 void SetContentHeight(tf::RectTransform& content, float height);
 /// Alpha and whether the window takes touches; a missing group changes nothing.
 void SetWindowGroup(tf::CanvasGroup* group, float alpha, bool touchable);
+
+/// One unfold (`show`) or fold of a pop-up window, for its own sequence to drive, so that
+/// every window moves alike, frame for frame:
+///
+///     FoldMotion fold{...};
+///     fold.Begin();
+///     while (fold.NextStep()) co_await tf::WaitRealSeconds{kFoldStepSeconds};
+///     fold.Finish();
+///
+/// The steps: one wait after the set-up, one after each height of CountFoldSteps(duringTime),
+/// one more to settle. The parts are taken as they stand when the motion is made; a missing
+/// one is passed over.
+class FoldMotion {
+public:
+    FoldMotion(tf::CanvasGroup* group, tf::GameObject* controls, float height_min, float height_max,
+               float duringTime, bool show, std::function<void(float)> setHeight);
+    /// Shown but untouchable, the controls hidden, the content at its starting height.
+    void Begin();
+    /// Sets the next step's height, if any; false once every wait of the motion is done.
+    bool NextStep();
+    /// Open: touchable, the controls shown, the content at its full height. Folded: the
+    /// content at its folded height, the window clear (and still untouchable).
+    void Finish();
+
+private:
+    tf::CanvasGroup* group_;
+    tf::GameObject* controls_;
+    float height_min_, height_max_;
+    int steps_;
+    bool show_;
+    std::function<void(float)> setHeight_;
+    int next_ = 0;  ///< the wait that NextStep gives next: 0 after the set-up, 1 .. steps_ after a height
+};
 
 // --- the window ---
 

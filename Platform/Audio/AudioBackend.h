@@ -1,7 +1,7 @@
 #pragma once
 // The audio service: clips by resource path and sources that play them. One backend serves
 // the world (World::ProvideService<AudioBackend>) and is added as a frame system so that it
-// does its per-frame work in GatherInput, before the behaviours run. Game code reaches it
+// does its per-frame work in BeginFrame, before the behaviours run. Game code reaches it
 // through AudioSource; backends: OpenAlAudio (a device) and SilentAudio (none, headless).
 // Main thread only.
 #include <cstdint>

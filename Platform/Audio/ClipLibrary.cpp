@@ -21,16 +21,6 @@ void AudioClip::PublishSamples(std::vector<std::int16_t> samples) {
 ClipLibrary::ClipLibrary(std::string resourcesDir, Samples samples)
     : resources_(std::move(resourcesDir)), samples_(samples) {}
 
-ClipLibrary::~ClipLibrary() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-        queue_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
-
 AudioClipPtr ClipLibrary::Load(std::string_view path) {
     if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
     std::shared_ptr<AudioClip> clip;
@@ -48,56 +38,14 @@ AudioClipPtr ClipLibrary::Load(std::string_view path) {
     f.reset();
     clips_.emplace(std::string(path), clip);
     if (!clip || samples_ == Samples::HeaderOnly) return clip;
-    if (clip->length() > kWorkerSeconds) {
-        if (samples_ == Samples::Stream) clip->MarkStreamed();
-        else Queue(clip);
+    if (clip->length() > kStreamedSeconds) {
+        clip->MarkStreamed();
     } else {
         std::vector<std::int16_t> pcm;
         if (DecodeSoundFile(file, pcm)) clip->PublishSamples(std::move(pcm));
         else clip->MarkFailed();
     }
     return clip;
-}
-
-void ClipLibrary::Queue(std::shared_ptr<AudioClip> clip) {
-#ifdef TWOFLOORS_SINGLE_THREADED
-    // No worker thread in this build: the long clip decodes now.
-    std::vector<std::int16_t> pcm;
-    if (DecodeSoundFile(clip->file(), pcm)) clip->PublishSamples(std::move(pcm));
-    else clip->MarkFailed();
-    return;
-#endif
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(clip));
-        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
-    }
-    wake_.notify_one();
-}
-
-void ClipLibrary::Work() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
-        if (quit_) return;
-        std::shared_ptr<AudioClip> clip = std::move(queue_.front());
-        queue_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        std::vector<std::int16_t> pcm;
-        const bool ok = DecodeSoundFile(clip->file(), pcm);
-        if (ok) clip->PublishSamples(std::move(pcm));
-        else clip->MarkFailed();
-        if (!ok) Log::Error("sound clip \"" + clip->path() + "\" cannot be decoded");
-        lock.lock();
-        busy_ = false;
-        if (queue_.empty()) idle_.notify_all();
-    }
-}
-
-void ClipLibrary::WaitForDecodes() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return queue_.empty() && !busy_; });
 }
 
 }  // namespace tf

@@ -309,7 +309,6 @@ void OpenAlAudio::StartOnDevice(Source& s, double from, double now) {
     alSourceStop(s.al);
     ReleaseStream(s);
     s.attached = false;
-    s.waiting = false;
     if (!s.state.clip || s.state.clip->samplesFailed()) {
         s.state.playing = false;
         return;
@@ -320,9 +319,9 @@ void OpenAlAudio::StartOnDevice(Source& s, double from, double now) {
     }
     const unsigned buffer = BufferFor(*s.state.clip);
     if (!buffer) {
-        // Still decoding: it starts when ready. Decoded but refused by OpenAL: it never plays.
-        if (s.state.clip->samplesReady()) s.state.playing = false;
-        else s.waiting = true;
+        // A whole clip is decoded when it is loaded: no buffer means OpenAL refused it, and it
+        // never plays.
+        s.state.playing = false;
         return;
     }
     alSourcei(s.al, AL_BUFFER, static_cast<ALint>(buffer));
@@ -360,7 +359,6 @@ void OpenAlAudio::SetClip(SourceId id, AudioClipPtr clip) {
     s->state.playing = false;
     s->state.position = 0;
     s->state.clip = std::move(clip);
-    s->waiting = false;
     if (device_ && s->al) {
         device_->MakeCurrent();
         ReleaseStream(*s);
@@ -395,7 +393,6 @@ void OpenAlAudio::Stop(SourceId id) {
     }
     s->state.Settle(Now());
     s->state.playing = false;
-    s->waiting = false;
     if (device_ && s->al) {
         device_->MakeCurrent();
         alSourceStop(s->al);
@@ -410,7 +407,6 @@ bool OpenAlAudio::IsPlaying(SourceId id) const {
     const Source* s = Find(id);
     if (!s) return false;
     if (!device_ || !s->al) return s->state.PlayingAt(Now());
-    if (s->waiting) return s->state.playing;
     if (!s->attached) return false;
     device_->MakeCurrent();
     if (s->stream) return StreamPlaying(*s);
@@ -537,12 +533,6 @@ void OpenAlAudio::Update() {
 
     for (auto& [id, s] : sources_) {
         if (!s.al) continue;
-        if (s.waiting && (s.state.clip->samplesReady() || s.state.clip->samplesFailed())) {
-            // Heard from its start: the listener has not heard any of it yet.
-            s.state.Start(now);
-            s.fadeStart = now;
-            StartOnDevice(s, 0, now);
-        }
         if (s.stream) PumpStream(s, now);
         if (s.fading) {
             if (now - s.fadeStart >= s.fadeLength) s.fading = false;
@@ -590,7 +580,6 @@ void OpenAlAudio::Reopen(Output output) {
     uploads_.assign(known_.begin(), known_.end());
     for (auto& [id, s] : sources_) {
         CreateOnDevice(s);
-        s.waiting = false;
         if (!s.state.playing) {
             ApplySettings(s, now);
             if (s.state.clip) {

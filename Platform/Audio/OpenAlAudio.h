@@ -2,7 +2,7 @@
 // The OpenAL Soft audio backend.
 //
 // Supports: clips by resource path decoded with libsndfile (WAV, Ogg Vorbis; mono or stereo,
-// 16-bit); music-length clips (longer than ClipLibrary::kWorkerSeconds) streamed: a source
+// 16-bit); music-length clips (longer than ClipLibrary::kStreamedSeconds) streamed: a source
 // playing one keeps kStreamBuffers buffers of kStreamSeconds queued, refilled on the main
 // thread in Update from a ring that a worker thread reads the file into (MusicStream), so that
 // no frame decodes; a loop joins its end to its start sample-exactly, and such a clip holds no
@@ -66,9 +66,8 @@ public:
     SourceReport Report(SourceId id) const override;
 
     /// The per-frame work, see Update.
-    void GatherInput(World&) override { Update(); }
-    /// Uploads at most one newly decoded clip, starts sources whose clip has become ready,
-    /// refills streams, steps fade-ins, notes positions, and every second checks the device
+    void BeginFrame(World&) override { Update(); }
+    /// Uploads at most one clip not yet in OpenAL, refills streams, steps fade-ins, notes positions, and every second checks the device
     /// (or retries one).
     void Update();
     /// Closes the device and opens `output` in its place, carrying over every source.
@@ -79,12 +78,9 @@ public:
     /// Mixes `frames` stereo 16-bit frames of the loopback output into `out`; zeros when the
     /// output is not a loopback one.
     void RenderLoopback(std::int16_t* out, int frames);
-    /// Blocks until the clips being decoded are ready and every stream has read as far ahead as
-    /// it may (tests, benchmarks; never in a frame).
-    void WaitForDecodes() {
-        clips_.WaitForDecodes();
-        streams_.WaitUntilFilled();
-    }
+    /// Blocks until every stream has read as far ahead as it may (tests, benchmarks; never in
+    /// a frame).
+    void WaitUntilStreamsFilled() { streams_.WaitUntilFilled(); }
     /// Sample memory held for sound: decoded clips, their OpenAL buffers, and each stream's ring
     /// and queued buffers.
     struct Held {
@@ -102,7 +98,6 @@ private:
         SourceState state;
         unsigned al = 0;        ///< the OpenAL source, 0 without a device
         bool attached = false;  ///< the OpenAL source holds the clip and was started
-        bool waiting = false;   ///< asked to play while the clip is still decoding
         bool fading = false;
         double fadeStart = 0;
         float fadeLength = 0;

@@ -11,7 +11,7 @@ double SilentAudio::Now() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
 }
 
-void SilentAudio::GatherInput(World& world) { worldNow_ = world.time().realtimeSinceStartup; }
+void SilentAudio::BeginFrame(World& world) { worldNow_ = world.time().realtimeSinceStartup; }
 
 SourceState* SilentAudio::Find(SourceId id) {
     const auto it = sources_.find(id);

@@ -39,7 +39,7 @@ public:
     SourceReport Report(SourceId id) const override;
 
     /// Takes the world's real time of the frame (with Clock::WorldFrames).
-    void GatherInput(World& world) override;
+    void BeginFrame(World& world) override;
     /// Seconds on the clock the sources are timed by.
     double Now() const;
     /// Sources alive now.

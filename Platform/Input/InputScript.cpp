@@ -252,7 +252,7 @@ void InputScript::Tap(World&, Vector2 screen) {
     tapUpPending_ = true;
 }
 
-void InputScript::GatherInput(World& world) {
+void InputScript::BeginFrame(World& world) {
     const Time& t = world.time();
     if (quit_ || error_) return;
     waiting_ = !opened_ && (t.frameCount < resumeFrame_ || t.realtimeSinceStartup + 1e-9 < resumeTime_);
@@ -270,7 +270,7 @@ double InputScript::NextFrameTime(const World& world, double fallback) {
     const double now = frameTime_.value_or(fallback);
     const auto opens = [&] { return next_ < commands_.size() && commands_[next_].kind == ScriptCommand::Kind::FrameTime; };
     if (quit_ || error_ || !opens()) return now;
-    // Whether the coming frame runs commands, judged as GatherInput will at this length: its
+    // Whether the coming frame runs commands, judged as BeginFrame will at this length: its
     // frame number and real time are the world's now plus one frame.
     const Time& t = world.time();
     if (t.frameCount + 1 < resumeFrame_ || t.realtimeSinceStartup + now + 1e-9 < resumeTime_) return now;

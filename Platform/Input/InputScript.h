@@ -90,7 +90,7 @@ public:
     /// The id the script's pad has in pad events; SDL's controller ids are never negative.
     static constexpr int kPadId = -1;
 
-    void GatherInput(World& world) override;
+    void BeginFrame(World& world) override;
 
     /// Headless, asked just before each frame runs: its length in seconds. The last
     /// `frame-time` the script has reached sets it, those that open the coming frame's

@@ -67,7 +67,7 @@ GameObject* EventSystem::pressTarget(int pointer) const {
     return it == presses_.end() ? nullptr : it->second.target;
 }
 
-void EventSystem::GatherInput(World& world) {
+void EventSystem::BeginFrame(World& world) {
     for (const InputEvent& e : input_.BeginFrame(InputFrameKey{})) {
         if (!input_.Apply(InputFrameKey{}, e)) continue;
         switch (e.type) {

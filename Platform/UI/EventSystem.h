@@ -34,7 +34,7 @@ public:
     /// `input` must outlive this system.
     explicit EventSystem(Input& input) : input_(input) {}
 
-    void GatherInput(World& world) override;
+    void BeginFrame(World& world) override;
 
     /// The input field being edited, or null.
     InputField* focused() const { return focused_; }

@@ -15,6 +15,8 @@
 #include "Platform/Audio/ClipLibrary.h"
 #include "Platform/Audio/MusicStream.h"
 #include "Platform/Audio/OpenAlAudio.h"
+#include "Platform/Audio/SoundFile.h"
+#include "Platform/Resources.h"
 
 namespace {
 
@@ -62,14 +64,14 @@ void BM_UpdateRefillingOneBuffer(benchmark::State& state) {
     audio->SetClip(id, clip);
     audio->SetLoop(id, true);
     audio->Play(id, 0);
-    audio->WaitForDecodes();
+    audio->WaitUntilStreamsFilled();
     audio->Update();
     const int chunk = static_cast<int>(std::lround(tf::OpenAlAudio::kStreamSeconds * tf::OpenAlAudio::kLoopbackRate));
     std::vector<std::int16_t> out(static_cast<size_t>(chunk) * 2);
     for (auto _ : state) {
         state.PauseTiming();
         audio->RenderLoopback(out.data(), chunk);  // one buffer played
-        audio->WaitForDecodes();                   // and its follower read by the worker
+        audio->WaitUntilStreamsFilled();                   // and its follower read by the worker
         state.ResumeTiming();
         audio->Update();
     }
@@ -91,7 +93,7 @@ void BM_HeldBytesStreamed(benchmark::State& state) {
     audio->Play(id, 0);
     std::vector<std::int16_t> out(2048 * 2);
     for (auto _ : state) {
-        audio->WaitForDecodes();
+        audio->WaitUntilStreamsFilled();
         audio->Update();
         audio->RenderLoopback(out.data(), 2048);
     }
@@ -107,14 +109,18 @@ BENCHMARK(BM_HeldBytesStreamed)->Iterations(200);
 
 void BM_HeldBytesDecodedWhole(benchmark::State& state) {
     const double rss0 = RssBytes();
-    tf::ClipLibrary library(kResources, tf::ClipLibrary::Samples::Decode);
-    std::vector<tf::AudioClipPtr> clips;
-    for (const char* t : kTracks) clips.push_back(library.Load(t));
-    library.WaitForDecodes();
+    // Each track decoded whole, as a clip held its samples before music streamed.
+    const tf::Resources resources(kResources);
+    std::vector<std::vector<std::int16_t>> tracks;
+    for (const char* t : kTracks) {
+        std::vector<std::int16_t> pcm;
+        tf::DecodeSoundFile(resources.FindFile(t), pcm);
+        tracks.push_back(std::move(pcm));
+    }
     double samples = 0;
     for (auto _ : state) {
         samples = 0;
-        for (const auto& c : clips) samples += static_cast<double>(c->samples().capacity() * sizeof(std::int16_t));
+        for (const auto& pcm : tracks) samples += static_cast<double>(pcm.capacity() * sizeof(std::int16_t));
         benchmark::DoNotOptimize(samples);
     }
     state.counters["clip_samples"] = samples;

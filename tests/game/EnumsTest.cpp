@@ -1,69 +1,77 @@
-// The enumerations: how many values each has and the text form of every value, which the game
-// uses as scene names, resource paths, team entries and talk keys.
+// The enumerations as the game uses their text forms: every scene name is a scene file, every
+// track a packaged piece of music, every character an animation; each text reads back as its
+// value (scene files name values by text) and no two values of one enumeration share a text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "Assets/Scripts/Enums.h"
 #include "Assets/Scripts/Extensions.h"
+#include "Platform/Resources.h"
 
 namespace {
 
-struct EnumCase {
-    const char* name;
-    int count;
-    std::vector<std::string> texts;  ///< the text of value 0, 1, ...
-    bool int32;                      ///< stored as a 32-bit signed int
-};
+const std::string kAssets = TWOFLOORS_ASSETS_DIR;
 
 template <class E>
-EnumCase Actual(const char* name) {
-    EnumCase c{name, Extensions::GetEnumCount<E>(), {}, std::is_same_v<std::underlying_type_t<E>, std::int32_t>};
-    for (int i = 0; i < c.count; ++i) c.texts.emplace_back(ToText(static_cast<E>(i)));
-    return c;
+std::set<std::string> Texts() {
+    std::set<std::string> out;
+    for (int i = 0; i < Extensions::GetEnumCount<E>(); ++i) out.emplace(ToText(static_cast<E>(i)));
+    return out;
 }
 
-struct EnumRow {
-    EnumCase expected;
-    EnumCase (*actual)(const char*);
-};
-
-void PrintTo(const EnumRow& r, std::ostream* os) { *os << r.expected.name; }
-
-class EnumTest : public ::testing::TestWithParam<EnumRow> {};
-
-TEST_P(EnumTest, CountAndTextOfEveryValue) {
-    const EnumCase& want = GetParam().expected;
-    const EnumCase got = GetParam().actual(want.name);
-    EXPECT_EQ(got.count, want.count);
-    EXPECT_EQ(got.texts, want.texts);
-    EXPECT_TRUE(got.int32);
+TEST(EnumTextTest, EverySceneNameIsASceneFile) {
+    for (const std::string& name : Texts<SceneName>())
+        EXPECT_TRUE(std::filesystem::is_regular_file(kAssets + "/Scenes/" + name + ".json")) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryEnumeration, EnumTest,
-    ::testing::Values(
-        EnumRow{{"SceneName", 3, {"MainMenu", "Floor1", "Floor2"}, true}, &Actual<SceneName>},
-        EnumRow{{"CharaID", 8, {"ro_m", "va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"}, true},
-                &Actual<CharaID>},
-        EnumRow{{"ItemID", 1, {"book"}, true}, &Actual<ItemID>},
-        EnumRow{{"BGMid", 5, {"velun_menu", "velun_play", "velun_win", "velun_fail", "velun_blackstart"}, true},
-                &Actual<BGMid>},
-        EnumRow{{"CharaName", 2, {"ro", "va"}, true}, &Actual<CharaName>},
-        // Declared m, gb, s, b: not the theme order of CharaID.
-        EnumRow{{"CharaTheme", 4, {"m", "gb", "s", "b"}, true}, &Actual<CharaTheme>},
-        EnumRow{{"UIPage", 5, {"mainMenu", "gallery", "endingShow", "scoreShow", "rankingList"}, true},
-                &Actual<UIPage>},
-        EnumRow{{"ButtonType", 6, {"startNewGame", "gallery", "mainMenu", "exitGame", "endingShow", "rankingList"}, true},
-                &Actual<ButtonType>},
-        EnumRow{{"EndingShow_State", 4, {"CG", "Text", "title", "score"}, true}, &Actual<EndingShow_State>},
-        EnumRow{{"GameState", 7, {"newGame", "play", "mainMenu", "ending", "score", "exitGame", "gallery"}, true},
-                &Actual<GameState>},
-        EnumRow{{"UIAnimType", 3, {"alpha", "move", "spin"}, true}, &Actual<UIAnimType>}),
-    [](const auto& info) { return std::string(info.param.expected.name); });
+TEST(EnumTextTest, EveryTrackIsPackaged) {
+    const tf::Resources resources(kAssets + "/Resources");
+    for (const std::string& name : Texts<BGMid>()) EXPECT_NE(resources.FindFile("BGM/" + name), "") << name;
+}
+
+TEST(EnumTextTest, EveryCharacterHasAnAnimationAndIsANameWithATheme) {
+    const tf::Resources resources(kAssets + "/Resources");
+    const std::set<std::string> names = Texts<CharaName>(), themes = Texts<CharaTheme>();
+    for (const std::string& id : Texts<CharaID>()) {
+        EXPECT_NE(resources.FindFile("Anim/" + id), "") << id;
+        const size_t cut = id.find('_');
+        ASSERT_NE(cut, std::string::npos) << id;
+        EXPECT_TRUE(names.contains(id.substr(0, cut))) << id;
+        EXPECT_TRUE(themes.contains(id.substr(cut + 1))) << id;
+    }
+    EXPECT_EQ(Texts<CharaID>().size(), names.size() * themes.size()) << "every name in every theme";
+}
+
+template <class E>
+void ExpectTextsReadBack(const char* enumeration) {
+    static_assert(std::is_same_v<std::underlying_type_t<E>, std::int32_t>, "saved and read as a 32-bit int");
+    const int count = Extensions::GetEnumCount<E>();
+    EXPECT_EQ(Texts<E>().size(), static_cast<size_t>(count)) << enumeration << ": two values share a text";
+    for (int i = 0; i < count; ++i) {
+        const E value = static_cast<E>(i);
+        EXPECT_EQ(tf::EnumFromName<E>(ToText(value)), value) << enumeration << " " << i;
+    }
+    EXPECT_EQ(tf::EnumFromName<E>("no such value"), std::nullopt) << enumeration;
+}
+
+TEST(EnumTextTest, EveryTextReadsBackAsItsValue) {
+    ExpectTextsReadBack<SceneName>("SceneName");
+    ExpectTextsReadBack<CharaID>("CharaID");
+    ExpectTextsReadBack<ItemID>("ItemID");
+    ExpectTextsReadBack<BGMid>("BGMid");
+    ExpectTextsReadBack<CharaName>("CharaName");
+    ExpectTextsReadBack<CharaTheme>("CharaTheme");
+    ExpectTextsReadBack<UIPage>("UIPage");
+    ExpectTextsReadBack<ButtonType>("ButtonType");
+    ExpectTextsReadBack<EndingShow_State>("EndingShow_State");
+    ExpectTextsReadBack<GameState>("GameState");
+    ExpectTextsReadBack<UIAnimType>("UIAnimType");
+}
 
 TEST(EnumTextTest, SingleValuesByNumber) {
     EXPECT_EQ(ToText(static_cast<CharaID>(5)), "va_gb");

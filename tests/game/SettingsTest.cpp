@@ -34,11 +34,29 @@ TEST(SettingsListTest, TheListIsBuiltFromTheCurrentValues) {
     ResetGameClassState();
 }
 
-TEST(SettingsListTest, FixedTextsAndNames) {
-    // Six full-width question marks and one ideographic space.
-    EXPECT_EQ(Settings::disable_title, "\uFF1F\uFF1F\uFF1F\uFF1F\uFF1F\uFF1F\u3000");
+TEST(SettingsListTest, TheGallerysPictureNamesFollowTheCharacters) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Settings::cg_charaNames[static_cast<size_t>(i)], ToText(static_cast<CharaID>(i))) << i;
+}
+
+TEST(SettingsListTest, ResetDefaultsPutsBackEveryNumberAFreshStartHas) {
+    Settings::speed_person = 1;
+    Settings::speed_enemy = 1;
+    Settings::time_PointWait_enemy = 1;
+    Settings::time_all = 1;
+    Settings::time_add_partner = 1;
+    Settings::rankingListCountMax = 1;
+    Settings::cameraOrthoSize = 1;
+    Settings::times_end = 1;
+    Settings::time_CGWait = 1;
+    Settings::Rate_disInLine = 1;
+    Settings::trackUnit = 1;
+    Settings::ResetDefaults();
+    EXPECT_EQ(SettingValues(Settings::BuildSettingsList()), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
+    EXPECT_EQ(Settings::times_end, 7);
+    EXPECT_EQ(Settings::time_CGWait, 3);
+    EXPECT_EQ(Settings::Rate_disInLine, 10);
+    EXPECT_EQ(Settings::trackUnit, 0.05f);
 }
 
 /// A world with just the save store and the camera rig.

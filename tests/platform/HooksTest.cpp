@@ -96,7 +96,7 @@ TEST_F(HookTest, MovingUnderAnInactiveParentDeactivates) {
 struct FrameProbe : FrameSystem {
     GameObject* triggerSelf = nullptr;
     GameObject* triggerOther = nullptr;
-    void GatherInput(World&) override { Note("input"); }
+    void BeginFrame(World&) override { Note("input"); }
     void PhysicsStep(World& w, float seconds) override {
         Note("physics " + std::to_string(seconds));
         if (triggerSelf) EngineAccess::SendTrigger(w, TriggerPhase::Enter, *triggerSelf, *triggerOther);

@@ -1,12 +1,14 @@
-// The game's random draws, pinned: a recording replays on any build only while every standard
+// The game's random draws: the ranges they keep to and their seeds, and the draws pinned: a recording replays on any build only while every standard
 // library draws the same numbers from the same seed. The expected values were worked out apart
 // from the engine, from mt19937's published definition and the rejection rule.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <vector>
 
 #include "Platform/Random.h"
+#include "Platform/World.h"
 
 namespace tf::test {
 namespace {
@@ -52,6 +54,89 @@ TEST(RandomTest, EmptyRangesGiveTheirLowerEnd) {
     EXPECT_EQ(random.Range(9, 2), 9);
     EXPECT_EQ(random.Range(2.5f, 2.5f), 2.5f);
     EXPECT_EQ(random.Range(3.0f, -1.0f), 3.0f);
+}
+
+// --- random ranges ---
+
+struct IntRangeRow {
+    int lo, hi;
+};
+void PrintTo(const IntRangeRow& row, std::ostream* os) { *os << "[" << row.lo << ", " << row.hi << ")"; }
+
+class IntRangeTest : public ::testing::TestWithParam<IntRangeRow> {};
+
+TEST_P(IntRangeTest, DrawsEveryValueFromLowUpToButNotIncludingHigh) {
+    const auto [lo, hi] = GetParam();
+    Random random(3);
+    std::set<int> seen;
+    for (int i = 0; i < 5000; ++i) {
+        const int v = random.Range(lo, hi);
+        ASSERT_GE(v, lo);
+        ASSERT_LT(v, hi);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(hi - lo));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, IntRangeTest,
+                         ::testing::Values(IntRangeRow{0, 2}, IntRangeRow{0, 1}, IntRangeRow{1, 7}, IntRangeRow{-3, 3},
+                                           IntRangeRow{10, 40}));
+
+TEST(RandomTest, EmptyIntRangeGivesItsLowEnd) {
+    Random random(3);
+    EXPECT_EQ(random.Range(5, 5), 5);
+    EXPECT_EQ(random.Range(5, 2), 5);
+}
+
+TEST(RandomTest, FloatRangeStaysWithinBothEnds) {
+    Random random(11);
+    const std::pair<float, float> ranges[] = {{0, 1}, {-3.7f, 12.9f}, {0.1f, 0.7f}, {-1, -0.5f}, {100, 100.001f}};
+    for (const auto& [lo, hi] : ranges)
+        for (int i = 0; i < 20000; ++i) {
+            const float v = random.Range(lo, hi);
+            ASSERT_GE(v, lo);
+            ASSERT_LE(v, hi);
+        }
+    EXPECT_EQ(random.Range(2.5f, 2.5f), 2.5f);
+}
+
+TEST(RandomTest, FloatRangeReachesBothEnds) {
+    // Each end is one point of a fine grid, so this takes tens of millions of draws.
+    Random random(1);
+    bool low = false, high = false;
+    for (long i = 0; i < (1L << 27) && !(low && high); ++i) {
+        const float v = random.Range(0.0f, 1.0f);
+        low = low || v == 0.0f;
+        high = high || v == 1.0f;
+    }
+    EXPECT_TRUE(low);
+    EXPECT_TRUE(high);
+}
+
+std::vector<float> Draws(Random& random) {
+    std::vector<float> out;
+    for (int i = 0; i < 50; ++i) {
+        out.push_back(static_cast<float>(random.Range(0, 1000)));
+        out.push_back(random.Range(-1.0f, 1.0f));
+    }
+    return out;
+}
+
+TEST(RandomTest, SameSeedGivesTheSameSequence) {
+    Random a(42), b(42), c(43);
+    const auto first = Draws(a);
+    EXPECT_EQ(first, Draws(b));
+    EXPECT_NE(first, Draws(c));
+    a.Seed(42);
+    EXPECT_EQ(Draws(a), first);
+}
+
+TEST(RandomTest, WorldDrawsFromItsConfiguredSeed) {
+    WorldConfig config;
+    config.seed = 42;
+    World world(config);
+    Random same(42);
+    EXPECT_EQ(Draws(world.random()), Draws(same));
 }
 
 }  // namespace

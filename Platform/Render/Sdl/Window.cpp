@@ -130,7 +130,7 @@ int Window::FreeFingerId() const {
     return -1;
 }
 
-void Window::GatherInput(World&) {
+void Window::BeginFrame(World&) {
     // Mouse coordinates are in points; the screen is in pixels.
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);

@@ -49,7 +49,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void GatherInput(World& world) override;
+    void BeginFrame(World& world) override;
 
     SDL_Renderer* renderer() const { return renderer_; }
     /// The window was closed (or the system asked the application to quit).

@@ -1,40 +1,41 @@
-// The clip library: effects decoded at once and kept, tracks decoded on the worker or only
-// their header read for streaming, and a missing clip said once.
+// The clip library: effects decoded at once and kept, tracks only their header read for
+// streaming, and a missing clip said once; a whole Ogg track decodes to real samples.
 #include "Platform/Audio/ClipLibrary.h"
 #include "Platform/Audio/MusicStream.h"
+#include "Platform/Audio/SoundFile.h"
 #include "SoundTestSupport.h"
 
 namespace tf::test {
 namespace {
 
 TEST(ClipLibraryTest, DecodesAnEffectAtOnceAndKeepsIt) {
-    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::Decode);
+    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::Stream);
     const tf::AudioClipPtr yes = library.Load("SE/yes");
     ASSERT_NE(yes, nullptr);
     EXPECT_EQ(yes->name(), "yes");
     EXPECT_EQ(yes->path(), "SE/yes");
-    EXPECT_LT(yes->length(), tf::ClipLibrary::kWorkerSeconds);
+    EXPECT_LT(yes->length(), tf::ClipLibrary::kStreamedSeconds);
     ASSERT_TRUE(yes->samplesReady()) << "a short clip is ready as soon as it is loaded";
     EXPECT_EQ(yes->samples().size(), static_cast<size_t>(yes->frames() * yes->channels()));
     EXPECT_EQ(library.Load("SE/yes"), yes) << "loaded once";
 }
 
-TEST(ClipLibraryTest, DecodesATrackOnTheWorkerFromOgg) {
-    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::Decode);
+TEST(ClipLibraryTest, ATrackDecodesWholeFromOgg) {
+    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::HeaderOnly);
     const tf::AudioClipPtr track = library.Load("BGM/velun_menu");
     ASSERT_NE(track, nullptr);
-    EXPECT_GT(track->length(), tf::ClipLibrary::kWorkerSeconds);
+    EXPECT_GT(track->length(), tf::ClipLibrary::kStreamedSeconds);
     EXPECT_EQ(track->channels(), 2);
-    library.WaitForDecodes();
-    ASSERT_TRUE(track->samplesReady());
-    EXPECT_EQ(track->samples().size(), static_cast<size_t>(track->frames() * 2));
+    std::vector<std::int16_t> samples;
+    ASSERT_TRUE(tf::DecodeSoundFile(track->file(), samples));
+    EXPECT_EQ(samples.size(), static_cast<size_t>(track->frames() * 2));
     bool audible = false;
-    for (const std::int16_t v : track->samples()) audible = audible || std::abs(v) > 1000;
+    for (const std::int16_t v : samples) audible = audible || std::abs(v) > 1000;
     EXPECT_TRUE(audible) << "real samples, not silence";
 }
 
 TEST(ClipLibraryTest, AMissingClipIsNullAndSaidOnce) {
-    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::Decode);
+    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::Stream);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(library.Load("SE/not_packaged"), nullptr);
     EXPECT_EQ(library.Load("SE/not_packaged"), nullptr);
@@ -47,7 +48,6 @@ TEST(ClipLibraryTest, WithoutSamplesReadsOnlyTheFormatAndLength) {
     const tf::AudioClipPtr track = library.Load("BGM/velun_play");
     ASSERT_NE(track, nullptr);
     EXPECT_GT(track->length(), 20);
-    library.WaitForDecodes();
     EXPECT_FALSE(track->samplesReady());
 }
 
@@ -57,7 +57,6 @@ TEST(ClipLibraryTest, StreamingKeepsOnlyTheHeaderOfATrackAndDecodesAnEffect) {
     const tf::AudioClipPtr yes = library.Load("SE/yes");
     ASSERT_NE(track, nullptr);
     ASSERT_NE(yes, nullptr);
-    library.WaitForDecodes();
     EXPECT_TRUE(track->streamed());
     EXPECT_TRUE(track->samplesReady()) << "a streamed clip can sound at once";
     EXPECT_FALSE(track->samplesFailed());

@@ -37,7 +37,7 @@ protected:
     std::vector<std::int16_t> Mix(long frames) {
         std::vector<std::int16_t> out(static_cast<size_t>(frames) * 2);
         for (long at = 0; at < frames; at += kBlock) {
-            audio->WaitForDecodes();
+            audio->WaitUntilStreamsFilled();
             audio->Update();
             audio->RenderLoopback(out.data() + at * 2, static_cast<int>(std::min(kBlock, frames - at)));
         }
@@ -90,7 +90,7 @@ TEST_F(OpenAlLoopbackTest, ATrackStillDecodingPlaysAsSoonAsItIsReady) {
     audio->SetClip(id, audio->LoadClip("BGM/velun_win"));
     audio->Play(id, 0);
     EXPECT_TRUE(audio->IsPlaying(id)) << "playing from the moment it was asked";
-    audio->WaitForDecodes();
+    audio->WaitUntilStreamsFilled();
     audio->Update();
     EXPECT_TRUE(audio->IsPlaying(id));
     EXPECT_EQ(audio->Report(id).clip, "velun_win") << "now on the device";
@@ -119,7 +119,7 @@ TEST_F(OpenAlLoopbackTest, ReopeningCarriesEverySourceOverAndResumesWhereItWas) 
     const auto idle = audio->CreateSource();
     audio->SetClip(music, audio->LoadClip("BGM/velun_play"));
     audio->SetClip(idle, audio->LoadClip("SE/yes"));
-    audio->WaitForDecodes();
+    audio->WaitUntilStreamsFilled();
     audio->SetLoop(music, true);
     audio->SetPitch(music, 1.25f);
     audio->SetVolume(music, 0.5f);
@@ -137,7 +137,7 @@ TEST_F(OpenAlLoopbackTest, ReopeningCarriesEverySourceOverAndResumesWhereItWas) 
     EXPECT_FLOAT_EQ(r.pitch, 1.25f);
     EXPECT_NEAR(r.position, 1.25, 0.1);
     Sleep(0.06);
-    audio->WaitForDecodes();  // the resumed stream's first chunks
+    audio->WaitUntilStreamsFilled();  // the resumed stream's first chunks
     audio->Update();
     EXPECT_GT(Peak(8192), 300) << "heard again once its short fade-in is over";
 }
@@ -413,7 +413,7 @@ TEST_F(OpenAlLoopbackTest, AStreamedTrackFadesIn) {
     audio->SetClip(id, audio->LoadClip("BGM/velun_menu"));
     audio->SetLoop(id, true);
     audio->Play(id, 0.2f);
-    audio->WaitForDecodes();
+    audio->WaitUntilStreamsFilled();
     audio->Update();
     EXPECT_LE(Peak(256), kSilence) << "the first mix of a fade-in is silent";
     Sleep(0.25);

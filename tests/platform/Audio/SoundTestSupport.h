@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Audio/SilentAudio.h"
+#include "Platform/Audio/SoundFile.h"
 #include "Platform/Engine.h"
 #include "Platform/PlatformComponents.h"
 #include "support/FrameLength.h"

@@ -29,7 +29,7 @@ class InputProbe : public tf::FrameSystem {
 public:
     InputProbe(tf::Input& input, const PointerLog& button, const tf::InputField& field)
         : input_(input), button_(button), field_(field) {}
-    void GatherInput(tf::World& world) override {
+    void BeginFrame(tf::World& world) override {
         std::ostringstream s;
         s << "f" << world.time().frameCount << " t " << std::hexfloat << world.time().realtimeSinceStartup << std::defaultfloat << " pointer " << Bits(input_.pointerPosition().x) << ","
           << Bits(input_.pointerPosition().y) << (input_.pointerHeld() ? " held" : "") << " keys";

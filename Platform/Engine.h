@@ -52,6 +52,8 @@
 //   SpriteRenderer, Animator   world sprites, simple or tiled; float and bool parameters, a
 //                  controller resource "Anim/<name>" replaceable while running Render/*.h
 //   Rigidbody2D    a body's velocity and kind (SetBodyType), bullet, mass      Physics/Rigidbody2D.h
+//   WorldToScreenPoint, SpriteScreenRect  a world point or a sprite as the
+//                  camera shows it now, in screen points                       Render/WorldProjection.h
 //
 // Rules: hooks and sequences run on the main thread only; never keep a raw pointer to an
 // object across a scene unload; call Destroy, never delete. A call whose first parameter is a
@@ -76,6 +78,7 @@
 #include "Platform/Rect.h"
 #include "Platform/Render/Animator.h"
 #include "Platform/Render/SpriteRenderer.h"
+#include "Platform/Render/WorldProjection.h"
 #include "Platform/Resources.h"
 #include "Platform/SaveTransfer.h"
 #include "Platform/Scene.h"

@@ -77,6 +77,8 @@ void BGM::PlayWalkSE(bool value) {
 }
 
 void BGM::PlayHint() { PlayEffect(tf::LoadAudioClip(world(), "SE/hint")); }
+
+void BGM::PlayFly() { PlayEffect(tf::LoadAudioClip(world(), "SE/fly")); }
 void BGM::PlayHurt() { PlayEffect(tf::LoadAudioClip(world(), "SE/hurt")); }
 
 void BGM::PlayEffect(const tf::AudioClipPtr& clip) {

@@ -48,6 +48,9 @@ public:
     void PlayElevator() { PlayEffect(clip_elevator); }
     /// Loads "SE/hint" and plays it on the effect source.
     void PlayHint();
+    /// Loads "SE/fly" (a joining character's head flying into the bar) and plays it on the
+    /// effect source.
+    void PlayFly();
     /// Loads "SE/hurt" and plays it on the effect source.
     void PlayHurt();
     /// Stops the music; the track stays on the source.

@@ -1,8 +1,12 @@
 #include "Assets/Scripts/ProfileManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <numbers>
 #include <string>
 
+#include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
@@ -22,6 +26,17 @@ constexpr tf::Key kHeadKeys[] = {tf::Key::Num1, tf::Key::Num2, tf::Key::Num3, tf
 void SetActive(tf::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
+
+// The flight bows to the left of its way by this share of its length, swells by this share
+// at its middle (thrown towards the player), and starts from this height of the character's
+// sprite, where its head is drawn.
+constexpr float kArcBow = 0.3f;
+constexpr float kSwell = 0.2f;
+constexpr float kHeadHeight = 0.72f;
+
+float EaseInOut(float t) { return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2; }
+
+tf::Vector2 Lerp(tf::Vector2 a, tf::Vector2 b, float t) { return a + (b - a) * t; }
 }  // namespace
 
 // --- participant ---
@@ -35,7 +50,10 @@ void ProfileManager::Restart() {
     SetBtnCheat();
 }
 
-void ProfileManager::ExitGame() { nowSelected = nullptr; }
+void ProfileManager::ExitGame() {
+    LandHead();
+    nowSelected = nullptr;
+}
 
 void ProfileManager::AfterChangeMap() { UpdateAllUI(); }
 
@@ -76,6 +94,8 @@ void ProfileManager::GetAllProfiles() {
     profileGUIs = gameObject().GetComponentsInChildren<ProfileGUI>(true);
     btn_cheat = gameObject().FindChild("btn_cheat");
     obj_book = gameObject().FindChild("icon_book");
+    const tf::GameObject* picture = gameObject().FindChild("flyingHead");
+    flyingHead = picture ? picture->GetComponent<tf::Image>() : nullptr;
     for (ProfileGUI* head : profileGUIs) head->OnClick.Subscribe(select);
 }
 
@@ -96,7 +116,82 @@ void ProfileManager::SelectThis(ProfileGUI* p) {
     if (p) p->isSelected(true);
 }
 
-void ProfileManager::CharaEnterTeam(CharaID charaID) { EnableProfile(charaID); }
+void ProfileManager::CharaEnterTeam(CharaID charaID) {
+    LandHead();
+    const std::string id(ToText(charaID));
+    ProfileGUI* head = nullptr;
+    for (ProfileGUI* h : profileGUIs)
+        if (h->charaID == charaID && !h->beEnabled) head = h;
+    // The couple partner is seen to become the follower; anyone else would just vanish.
+    const tf::GameObject* chara = world().FindByPath("/MapCheck/Charas/" + id);
+    if (!head || !flyingHead || !chara || !chara->activeInHierarchy() || ThemeOf(Player::now_charaID) == ThemeOf(id)) {
+        EnableProfile(charaID);
+        return;
+    }
+    // Where the sprite is drawn; without its size (no pictures loaded), a character's sprite
+    // is one world unit high.
+    const tf::Vector2 feet = tf::WorldToScreenPoint(world(), chara->position().xy());
+    const float unit = tf::WorldToScreenPoint(world(), chara->position().xy() + tf::Vector2{0, 1}).y - feet.y;
+    tf::Rect drawn{feet.x - unit / 2, feet.y, unit, unit};
+    if (const auto* sprite = chara->GetComponentInChildren<tf::SpriteRenderer>())
+        if (const auto rect = tf::SpriteScreenRect(world(), sprite->gameObject())) drawn = *rect;
+    tf::Vector2 from{drawn.center().x, drawn.y + kHeadHeight * drawn.height};
+    const float fromSize = drawn.height;
+    // A character that joined from out of view is seen to come in from the screen's edge.
+    tf::GameObject* canvas = &gameObject();
+    while (canvas->parent()) canvas = canvas->parent();
+    if (const auto screen = tf::UILayout::BoxOf(*canvas)) {
+        const tf::Rect r = screen->ScreenRect();
+        from = {std::clamp(from.x, r.x, r.xMax()), std::clamp(from.y, r.y, r.yMax())};
+    }
+    StartSequence("FlyHead", FlyHead(head, from, fromSize));
+}
+
+void ProfileManager::LandHead() {
+    StopSequence("FlyHead");
+    if (flyingHead) flyingHead->gameObject().SetActive(false);
+    if (headInFlight) headInFlight->EnableSelf(true);
+    headInFlight = nullptr;
+}
+
+// --- sequences ---
+
+tf::Sequence ProfileManager::FlyHead(ProfileGUI* head, tf::Vector2 from, float fromSize) {
+    tf::Trace::Event("head-flies", ToText(head->charaID));
+    if (BGM::Instance) BGM::Instance->PlayFly();
+    // The picture lands where the head's coloured picture is drawn, at its size.
+    tf::GameObject& picture = flyingHead->gameObject();
+    auto* rt = picture.GetComponent<tf::RectTransform>();
+    const auto bar = tf::UILayout::BoxOf(gameObject());
+    tf::GameObject* slot = head->black_head ? &head->black_head->gameObject() : &head->gameObject();
+    const auto place = tf::UILayout::BoxOf(*slot);
+    const tf::Image* colour = head->color_all ? head->color_all->GetComponent<tf::Image>() : nullptr;
+    if (!rt || !bar || !place || bar->scale.x <= 0) {  // a bar not laid out: nowhere to fly to
+        head->EnableSelf(true);
+        co_return;
+    }
+    headInFlight = head;
+    const tf::Rect to = place->ScreenRect();
+    flyingHead->sprite = colour ? colour->sprite : std::string();
+    rt->sizeDelta = tf::Vector2{to.width, to.height} / bar->scale.x;
+    const float fromScale = fromSize > 0 ? std::min(1.0f, fromSize / to.height) : 0.5f;
+    const tf::Vector2 way = to.center() - from;
+    const tf::Vector2 control = Lerp(from, to.center(), 0.5f) + tf::Vector2{-way.y, way.x} * kArcBow;
+    picture.SetActive(true);
+    for (float elapsed = 0;; elapsed += world().time().deltaTime) {
+        const float t = std::min(1.0f, elapsed / kFlightSeconds);
+        const float e = EaseInOut(t);
+        const tf::Vector2 at = Lerp(Lerp(from, control, e), Lerp(control, to.center(), e), e);
+        const float scale = (fromScale + (1 - fromScale) * e) * (1 + kSwell * std::sin(std::numbers::pi_v<float> * t));
+        rt->SetLocalPosition(bar->ToLocal(at));
+        picture.SetLocalScale({scale, scale, 1});
+        if (t >= 1) break;
+        co_await tf::NextFrame{};
+    }
+    headInFlight = nullptr;
+    picture.SetActive(false);
+    head->EnableSelf(true);
+}
 
 void ProfileManager::EnableProfile(CharaID charaID) {
     for (ProfileGUI* head : profileGUIs)

@@ -33,6 +33,7 @@ inline constexpr std::array kExpectedClips = {
     ExpectedClip{"SE/elevator", Role::OneShot, 1.0, 1.5},
     ExpectedClip{"SE/ding", Role::OneShot, 0.2, 1.5},
     ExpectedClip{"SE/hint", Role::OneShot, 0.2, 1.5},
+    ExpectedClip{"SE/fly", Role::OneShot, 0.8, 1.5},
     ExpectedClip{"SE/hurt", Role::OneShot, 0.15, 1.0},
     ExpectedClip{"SE/openDoor", Role::OneShot, 0.3, 1.5},
     ExpectedClip{"SE/closeDoor", Role::OneShot, 0.3, 1.5},

@@ -19,8 +19,9 @@
 namespace game_test {
 namespace {
 
-using flow_test::CountEvents;
-using flow_test::EventsInOrder;
+// The trace is kept without frame prefixes, so game_test's CountEvents and EventsInOrder read
+// it as flow_test's would; bringing those in here instead would hide game_test's from the
+// other files compiled in the same batch.
 using flow_test::EventsWith;
 using Trace = flow_test::TraceCapture;
 

@@ -144,6 +144,7 @@ TEST_F(ProfileBarTest, AJoinColoursOnlyTheNamedHeadTheOtherJoinerWaitsForTheFloo
     EventHandler::Call_Event_CharaEnterTeam(CharaID::ro_s);  // ro_s's walk ended; va_m was met before
     EXPECT_TRUE(Player::IncludeThis("va_m"));
     EXPECT_TRUE(Player::IncludeThis("ro_s"));
+    Frames(60);  // ro_s's head flies into the bar first
     EXPECT_EQ(ColouredIds(), (std::vector<std::string>{"ro_m", "ro_s"}));
 
     bar->AfterChangeMap();

@@ -57,6 +57,7 @@ constexpr EffectClip kEffects[] = {
     {"SE/hint.wav", makeHint, -10.0, false},
     {"SE/text.wav", makeText, -16.0, false},
     {"SE/elevator.wav", makeElevator, -11.0, false},
+    {"SE/fly.wav", makeFly, -12.0, false},
     {"SE/walk.wav", makeWalk, -17.0, true},
     {"SE/openDoor.wav", makeOpenDoor, -11.0, false},
     {"SE/closeDoor.wav", makeCloseDoor, -10.0, false},

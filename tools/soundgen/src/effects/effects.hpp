@@ -14,6 +14,7 @@ Mono makeText(double sampleRate, Rng& rng);  // dialogue typing blip, replayed p
 
 // World sounds.
 Mono makeElevator(double sampleRate, Rng& rng);  // whoosh between floors and an arrival chime
+Mono makeFly(double sampleRate, Rng& rng);       // a joining head's swish into the bar, landing on a chime
 Mono makeWalk(double sampleRate, Rng& rng);      // two footsteps, one seamless loop
 Mono makeOpenDoor(double sampleRate, Rng& rng);
 Mono makeCloseDoor(double sampleRate, Rng& rng);

@@ -65,6 +65,30 @@ Mono makeElevator(double sampleRate, Rng& rng)
     return out;
 }
 
+Mono makeFly(double sampleRate, Rng& rng)
+{
+    // Lasts as long as the head's flight into the bar (0.8 s), landing on its chime.
+    constexpr double kLength = 1.2;
+    constexpr double kSwish = 0.78;
+    Mono out(framesFor(kLength, sampleRate));
+    Svf air(sampleRate);
+    for (std::size_t n = 0; n < framesFor(kSwish, sampleRate); ++n) {
+        const double t = static_cast<double>(n) / sampleRate;
+        const double u = t / kSwish;
+        // Quick to swell, thinning as it rises away: a light thing thrown upwards.
+        const double swell = std::sin(std::numbers::pi * std::pow(u, 0.7));
+        const double cutoff = 700.0 * std::pow(2.0, 2.2 * u);
+        out[n] += static_cast<float>(0.5 * swell * swell * air.bandpass(rng.bipolar(), cutoff, 3.0));
+    }
+    // Landing in its place: two quick notes rising, lighter than the time bonus's bell.
+    const Mono low = glock({midiToHz(noteNumber("G5")), 0.18, 0.6, sampleRate}, 0.1);
+    const Mono high = glock({midiToHz(noteNumber("D6")), 0.3, 0.7, sampleRate}, 0.1);
+    mixInto(out, low, framesFor(0.74, sampleRate), 0.55);
+    mixInto(out, high, framesFor(0.8, sampleRate), 0.75);
+    out.resize(framesFor(kLength, sampleRate));
+    return out;
+}
+
 Mono makeWalk(double sampleRate, Rng& rng)
 {
     constexpr double kLoop = 0.8;

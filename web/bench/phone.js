@@ -66,8 +66,9 @@ async function slowPage(browser) {
     const from = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] state play$/, 120000)).text)[1]);
     const to = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] ending \d$/, 600000)).text)[1]);
     const work = (await play.page.evaluate(() => window.twofloors.frameWork())).slice(from, to);
-    const heap = await play.page.evaluate(() => performance.memory ? performance.memory.usedJSHeapSize : 0);
+    const heap = await play.page.evaluate(() => window.twofloors.heapBytes());
     console.log(`frames in play (route 5, ${work.length} frames) at ${SLOW.cpu}x CPU: work p50 ${percentile(work, 0.5).toFixed(2)} ms, p99 ${percentile(work, 0.99).toFixed(2)} ms, worst ${Math.max(...work).toFixed(1)} ms`);
+    console.log(`the wasm heap through route 5: ${(heap / 1048576).toFixed(0)} MB`);
     await play.context.close();
   } finally {
     await browser.close();

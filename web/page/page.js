@@ -52,6 +52,8 @@
   }
   window.twofloors = {
     get exitCode() { return state.exitCode; },
+    /// The size of the game's memory (the wasm heap) in bytes; it grows, never shrinks.
+    heapBytes() { return game ? game.HEAP8.length : 0; },
     /// Each frame's work so far in milliseconds (what the game's own code took of it).
     frameWork() {
       const n = game ? game._twofloors_frames_timed() : 0;

@@ -69,7 +69,7 @@ function(twofloors_web_site)
     COMMENT "The page's font: the game's characters and the common ones")
   add_custom_target(web_font DEPENDS "${font}")
 
-  add_executable(twofloors "${web}/WebMain.cpp")
+  add_executable(twofloors "${web}/WebMain.cpp" "${web}/PageSaves.cpp" "${web}/PageTextField.cpp")
   target_link_libraries(twofloors PRIVATE TwofloorsApp)
   twofloors_warnings(twofloors)
   # EM_ASM's JavaScript names its arguments $0, $1, ...

@@ -23,6 +23,7 @@ install_web_packages() {
     echo "the browser build needs: sudo apt-get install -y ${missing[*]}" >&2
     exit 1
   fi
+  apt-get update -qq >&2
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" >&2
 }
 

@@ -11,6 +11,7 @@ site=$root/build-web/site
 
 if ! command -v chromium >/dev/null; then
   [ "$(id -u)" -eq 0 ] || { echo "web tests: install chromium: sudo apt-get install -y chromium" >&2; exit 1; }
+  apt-get update -qq >&2
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium >&2
 fi
 if [ ! -d "$here/node_modules/playwright-core" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then

@@ -171,13 +171,16 @@ pid=$!
 children+=("$pid")
 for _ in $(seq 200); do grep -q "scene-unload MainMenu" "$dir/stderr" && break; sleep 0.02; done
 kill -s TERM "$pid"
+# A second; under the sanitizers, whose builds run several times slower, five.
+grace=20
+if ldd "$bin" 2> /dev/null | grep -q libasan; then grace=100; fi
 ended=""
-for _ in $(seq 20); do
+for _ in $(seq "$grace"); do
   if ! kill -0 "$pid" 2> /dev/null; then ended=1; break; fi
   sleep 0.05
 done
 problem=""
-[ -n "$ended" ] || { problem="still running a second after SIGTERM"; kill -9 "$pid" 2> /dev/null; }
+[ -n "$ended" ] || { problem="still running $((grace / 20)) s after SIGTERM"; kill -9 "$pid" 2> /dev/null; }
 wait "$pid" 2> /dev/null
 status=$?
 [ -n "$problem" ] || [ "$status" -eq 143 ] || problem="exit status $status, expected 143"

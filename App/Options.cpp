@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "Platform/Input/InputScript.h"
+#include "Platform/Replay/InputScript.h"
 
 #ifndef TWOFLOORS_VERSION
 #define TWOFLOORS_VERSION "0.0.0"

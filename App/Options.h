@@ -23,9 +23,9 @@ struct Options {
     tf::SafeAreaInsets safeArea{};   ///< the display's safe-area insets, points (a phone's, tried on a desktop)
     std::string fontFile;        ///< a font file instead of fontconfig's CJK face
     std::string screenshot;      ///< write the last frame to this PNG
-    std::string script;          ///< input script to run (Platform/Input/InputScript.h)
+    std::string script;          ///< input script to run (Platform/Replay/InputScript.h)
     std::string autoplay;        ///< route to follow, a name in <assets>/Routes (App/Autoplay/Route.h)
-    std::string record;          ///< write the run's input to this file as an input script (Platform/Input/InputRecorder.h)
+    std::string record;          ///< write the run's input to this file as an input script (Platform/Replay/InputRecorder.h)
     bool stateHash = false;      ///< with the trace: a digest of the game state every 60 frames (App/StateHash.h)
     bool mouseAsTouch = false;   ///< the mouse acts as a finger
     bool vsync = true;           ///< with --gpu: wait for the display's refresh

@@ -1,7 +1,8 @@
 #pragma once
 // Scene fields that name resources, checked when the scene is read: a sprite or animation
 // controller that does not exist (or cannot be used) is an error naming the object and the
-// field, as a missing sound clip is, not a blank picture found by looking.
+// field, as a missing sound clip is, not a blank picture found by looking. The folders that
+// own a kind of resource check it beside it (an animation controller: Render/AnimatorController.h).
 //
 //   r.Add<SpriteRenderer>("SpriteRenderer").Custom("sprite", SpriteField(&SpriteRenderer::sprite));
 #include <string>
@@ -13,9 +14,6 @@ namespace tf {
 /// Fails (through ctx) unless `path` is empty (no sprite) or names a usable image resource:
 /// a regular PNG file within the size limits (ImageHeader.h).
 void CheckSpriteResource(const std::string& path, FieldContext& ctx);
-/// Fails unless `path` is empty or names an animation controller that reads whole, every
-/// frame of it an existing sprite.
-void CheckAnimatorControllerResource(const std::string& path, FieldContext& ctx);
 
 /// A string field whose value `check` accepts before it is stored.
 template <class C>
@@ -30,10 +28,6 @@ ComponentType::FieldSetter CheckedStringField(std::string C::*member, void (*che
 template <class C>
 ComponentType::FieldSetter SpriteField(std::string C::*member) {
     return CheckedStringField(member, &CheckSpriteResource);
-}
-template <class C>
-ComponentType::FieldSetter AnimatorControllerField(std::string C::*member) {
-    return CheckedStringField(member, &CheckAnimatorControllerResource);
 }
 
 }  // namespace tf

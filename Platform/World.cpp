@@ -8,8 +8,6 @@
 #include "Platform/Component.h"
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
-#include "Platform/Render/SpriteList.h"
-#include "Platform/Tiles/TilemapList.h"
 #include "Platform/Scene.h"
 #include "Platform/SceneFile.h"
 
@@ -25,8 +23,7 @@ World::World(WorldConfig config)
     : config_(std::move(config)),
       resources_(config_.resourcesDir),
       dataFolder_(DataFolder::FromEnvironment(config_.dataDir)),
-      random_(config_.seed), scheduler_(clock_), sprites_(std::make_unique<SpriteList>()),
-      tilemaps_(std::make_unique<TilemapList>()) {
+      random_(config_.seed), scheduler_(clock_) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
 }
 

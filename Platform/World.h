@@ -38,8 +38,6 @@ class GameObject;
 struct ObjectDef;
 class PhysicsSystem2D;
 class Scene;
-class SpriteList;
-class TilemapList;
 struct PointerEvent;
 namespace test { struct EngineAccess; }  // tests/support/EngineAccess.h: the tests' one way in
 
@@ -117,12 +115,13 @@ public:
     /// The sequences' scheduler, to read (waiting count, debug listing, clocks); sequences
     /// are started and stopped through their owning Component.
     const Scheduler& scheduler() const { return scheduler_; }
-    /// The enabled sprite renderers, which the renderer backend draws (Render/SpriteList.h).
-    SpriteList& sprites() { return *sprites_; }
-    const SpriteList& sprites() const { return *sprites_; }
-    /// The enabled tilemaps, which the renderer backend draws (Tiles/TilemapList.h).
-    TilemapList& tilemaps() { return *tilemaps_; }
-    const TilemapList& tilemaps() const { return *tilemaps_; }
+    /// The world's one part of type T, kept for a folder above the core that the world does
+    /// not know (the enabled sprite renderers, Render/SpriteList.h; the enabled tilemaps,
+    /// Tiles/TilemapList.h). Made empty on first use, from either accessor: one never asked
+    /// for is the same as an empty one. Owned by the world and kept past its scenes, whose
+    /// unload empties it. T must be default-constructible.
+    template <class T> T& Part() { return PartOf<T>(); }
+    template <class T> const T& Part() const { return PartOf<T>(); }
     const Time& time() const { return time_; }
     void SetTimeScale(float scale);
     void SetFixedDeltaTime(float seconds);
@@ -195,6 +194,12 @@ private:
     void UnloadNow(Scene& scene);
     Scene& BuildSceneFromFile(std::string_view name);
     void ActivateScene(Scene& scene);
+    template <class T> T& PartOf() const {
+        auto it = parts_.find(typeid(T));
+        if (it == parts_.end())
+            it = parts_.emplace(typeid(T), OwnedPart(new T(), [](void* p) { delete static_cast<T*>(p); })).first;
+        return *static_cast<T*>(it->second.get());
+    }
 
     WorldConfig config_;
     ComponentRegistry registry_;
@@ -203,8 +208,10 @@ private:
     Random random_;
     SchedulerClock clock_;
     Scheduler scheduler_;
-    std::unique_ptr<SpriteList> sprites_;  // outlives the scenes, whose unload empties it
-    std::unique_ptr<TilemapList> tilemaps_;  // as sprites_
+    using OwnedPart = std::unique_ptr<void, void (*)(void*)>;
+    // Outlive the scenes, whose unload empties them. Made on first use, also by a const
+    // reader (an empty part is the same as none), hence mutable.
+    mutable std::unordered_map<std::type_index, OwnedPart> parts_;
     Time time_;
     double accumulator_ = 0;
     std::vector<FrameSystem*> systems_;

@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "Platform/ComponentRegistry.h"
 #include "Platform/DataJson.h"
 #include "Platform/Log.h"
 #include "Platform/Resources.h"
+#include "Platform/World.h"
 
 namespace tf {
 
@@ -88,6 +90,19 @@ std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const Resou
     } catch (const std::exception& e) {
         return fail(file + ": " + e.what());
     }
+}
+
+void CheckAnimatorControllerResource(const std::string& path, FieldContext& ctx) {
+    if (path.empty()) return;
+    std::string why;
+    const auto controller = LoadAnimatorController(ctx.world.resources(), path, &why);
+    if (!controller) ctx.Fail(why);
+    // A frame naming no image would show nothing; say so now, not as a blank character.
+    const std::string file = ctx.world.resources().FindFile(path);
+    for (const auto& [state, clip] : controller->clips)
+        for (const std::string& frame : clip.frames)
+            if (ctx.world.resources().FindFile(frame).empty())
+                ctx.Fail(file + ": clips." + state + ": no sprite \"" + frame + "\"");
 }
 
 }  // namespace tf

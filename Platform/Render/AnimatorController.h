@@ -17,6 +17,7 @@
 namespace tf {
 
 class Resources;
+struct FieldContext;
 
 struct AnimationClip {
     float fps = 8;                    ///< frames per second of game time
@@ -40,5 +41,9 @@ std::shared_ptr<const AnimatorControllerData> LoadAnimatorController(const Resou
                                                                      std::string* why = nullptr);
 /// Parses a controller file; throws std::exception describing what is wrong.
 AnimatorControllerData ParseAnimatorController(std::string_view json);
+
+/// A scene field's check (ResourceFields.h): fails through `ctx` unless `path` is empty or
+/// names an animation controller that reads whole, every frame of it an existing sprite.
+void CheckAnimatorControllerResource(const std::string& path, FieldContext& ctx);
 
 }  // namespace tf

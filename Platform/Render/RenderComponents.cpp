@@ -3,6 +3,7 @@
 #include "Platform/ComponentFields.h"
 #include "Platform/ResourceFields.h"
 #include "Platform/Render/Animator.h"
+#include "Platform/Render/AnimatorController.h"
 #include "Platform/Render/SpriteRenderer.h"
 
 namespace tf {
@@ -18,7 +19,7 @@ void RegisterRenderComponents(ComponentRegistry& r) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("drawMode", &SpriteRenderer::drawMode)
         .Field("size", &SpriteRenderer::size);
-    r.Add<Animator>("Animator").Custom("controller", AnimatorControllerField(&Animator::controller));
+    r.Add<Animator>("Animator").Custom("controller", CheckedStringField(&Animator::controller, &CheckAnimatorControllerResource));
 }
 
 }  // namespace tf

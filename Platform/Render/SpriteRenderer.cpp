@@ -9,10 +9,10 @@ namespace tf {
 // inactive object, a disabled renderer or an unloaded scene is never looked at.
 // An object freed without its hooks (never in a loaded scene) must not stay listed.
 SpriteRenderer::~SpriteRenderer() {
-    if (listSlot >= 0) world().sprites().Remove(SpriteListKey{}, *this);
+    if (listSlot >= 0) world().Part<SpriteList>().Remove(SpriteListKey{}, *this);
 }
 
-void SpriteRenderer::OnEnable() { world().sprites().Add(SpriteListKey{}, *this); }
-void SpriteRenderer::OnDisable() { world().sprites().Remove(SpriteListKey{}, *this); }
+void SpriteRenderer::OnEnable() { world().Part<SpriteList>().Add(SpriteListKey{}, *this); }
+void SpriteRenderer::OnDisable() { world().Part<SpriteList>().Remove(SpriteListKey{}, *this); }
 
 }  // namespace tf

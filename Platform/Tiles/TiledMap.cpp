@@ -13,7 +13,7 @@
 
 #include "Platform/DataFile.h"
 #include "Platform/DataJson.h"
-#include "Platform/Render/ImageHeader.h"
+#include "Platform/ImageHeader.h"
 
 namespace tf {
 

@@ -23,14 +23,14 @@ std::vector<Vector2> WorldPoints(const std::vector<float>& p, float mapHeight, f
 // Listed for drawing while enabled, like sprite renderers; one freed without its hooks (never
 // in a loaded scene) must not stay listed.
 Tilemap::~Tilemap() {
-    if (listed_) world().tilemaps().Remove(TilemapListKey{}, *this);
+    if (listed_) world().Part<TilemapList>().Remove(TilemapListKey{}, *this);
 }
 void Tilemap::OnEnable() {
-    world().tilemaps().Add(TilemapListKey{}, *this);
+    world().Part<TilemapList>().Add(TilemapListKey{}, *this);
     listed_ = true;
 }
 void Tilemap::OnDisable() {
-    world().tilemaps().Remove(TilemapListKey{}, *this);
+    world().Part<TilemapList>().Remove(TilemapListKey{}, *this);
     listed_ = false;
 }
 

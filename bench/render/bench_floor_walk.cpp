@@ -20,6 +20,7 @@
 #include "Platform/Render/Sdl/SdlLibraries.h"
 #include "Platform/Render/Sdl/SdlRenderer.h"
 #include "Platform/Render/Sdl/Window.h"
+#include "Platform/Render/SpriteList.h"
 #include "Platform/UI/EventSystem.h"
 #include "Platform/UI/UIScreen.h"
 
@@ -136,7 +137,7 @@ void RunFloorWalk(benchmark::State& state) {
         sprites = after.spritesDrawn - before.spritesDrawn;
         frames = after.frames - before.frames;
         state.counters["texturesCreated"] = static_cast<double>(after.texturesCreated - before.texturesCreated);
-        state.counters["spritesListed"] = static_cast<double>(world.sprites().size());
+        state.counters["spritesListed"] = static_cast<double>(world.Part<tf::SpriteList>().size());
     }
     std::sort(frameMs.begin(), frameMs.end());
     const auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * static_cast<double>(frameMs.size())))]; };

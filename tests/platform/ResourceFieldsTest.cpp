@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/GameObject.h"
-#include "Platform/Render/ImageHeader.h"
+#include "Platform/ImageHeader.h"
 #include "Platform/Render/RenderComponents.h"
 #include "Platform/SceneFile.h"
 #include "Platform/UI/UIComponents.h"

@@ -398,5 +398,37 @@ TEST_F(SceneTest, OnDestroyMayDestroyAnotherObject) {
     EXPECT_EQ(scene.roots().size(), 0u);
 }
 
+// --- the world's parts ---
+
+/// A list a folder above the core keeps in the world, as Render keeps its sprite list.
+struct Roll {
+    std::vector<const Component*> members;
+    ~Roll() { Note("roll gone with " + std::to_string(members.size()) + " members"); }
+};
+/// Lists itself while enabled, as a sprite renderer does.
+struct RollMember : Component {
+    void OnEnable() override { world().Part<Roll>().members.push_back(this); }
+    void OnDisable() override {
+        std::erase(world().Part<Roll>().members, this);
+        Note("member left");
+    }
+};
+
+TEST(WorldPartTest, IsOneObjectForEveryReaderAndOutlivesTheScenesThatLeaveIt) {
+    HookLog().clear();
+    {
+        World world{TestConfig()};
+        const World& reader = world;
+        EXPECT_TRUE(reader.Part<Roll>().members.empty());  // first asked for by a reader
+        Scene& scene = world.CreateScene("Main");
+        scene.CreateRoot("a").AddComponent<RollMember>();
+        scene.CreateRoot("b").AddComponent<RollMember>();
+        EXPECT_EQ(&reader.Part<Roll>(), &world.Part<Roll>());
+        EXPECT_EQ(reader.Part<Roll>().members.size(), 2u);
+    }
+    // The members leave as the world unloads its scenes; only then does the list go.
+    EXPECT_EQ(HookLog(), (Lines{"member left", "member left", "roll gone with 0 members"}));
+}
+
 }  // namespace
 }  // namespace tf::test

@@ -5,7 +5,7 @@
 
 #include "Platform/DataFile.h"
 #include "Platform/Log.h"
-#include "Platform/Render/ImageHeader.h"
+#include "Platform/ImageHeader.h"
 #include "Platform/Resources.h"
 
 namespace tf {

@@ -270,10 +270,10 @@ void SdlRenderer::DrawWorld(World& world) {
     if (k <= 0) return;
     const Rect view = VisibleWorldRect(world);
     NoteViewMove(view);
-    world.sprites().CollectVisible(world, view, sizeOf_, visible_);
+    world.Part<SpriteList>().CollectVisible(world, view, sizeOf_, visible_);
     // Maps by sorting layer, then the order they were enabled; each goes in before the first
     // sprite of its sorting layer or a higher one.
-    tilemaps_.assign(world.tilemaps().maps().begin(), world.tilemaps().maps().end());
+    tilemaps_.assign(world.Part<TilemapList>().maps().begin(), world.Part<TilemapList>().maps().end());
     std::stable_sort(tilemaps_.begin(), tilemaps_.end(),
                      [](const Tilemap* a, const Tilemap* b) { return a->sortingLayer < b->sortingLayer; });
     size_t nextMap = 0;

@@ -63,7 +63,7 @@ protected:
 
     std::vector<tf::VisibleSprite> Visible() {
         std::vector<tf::VisibleSprite> out;
-        world().sprites().CollectVisible(world(), tf::VisibleWorldRect(world()), sizeOf, out);
+        world().Part<tf::SpriteList>().CollectVisible(world(), tf::VisibleWorldRect(world()), sizeOf, out);
         return out;
     }
     std::vector<std::string> VisibleNames() {
@@ -81,22 +81,22 @@ TEST_F(SpriteListTest, HoldsExactlyTheEnabledRenderers) {
     tf::SpriteRenderer& a = Sprite("A", {0, 0});
     tf::SpriteRenderer& b = Sprite("B", {1, 0}, &group);
     Sprite("C", {2, 0}, &group);
-    EXPECT_EQ(world().sprites().size(), 3u);
+    EXPECT_EQ(world().Part<tf::SpriteList>().size(), 3u);
     a.SetEnabled(false);
-    EXPECT_EQ(world().sprites().size(), 2u);
+    EXPECT_EQ(world().Part<tf::SpriteList>().size(), 2u);
     group.SetActive(false);  // B and C go with their parent
-    EXPECT_EQ(world().sprites().size(), 0u);
+    EXPECT_EQ(world().Part<tf::SpriteList>().size(), 0u);
     group.SetActive(true);
     a.SetEnabled(true);
-    EXPECT_EQ(world().sprites().size(), 3u);
+    EXPECT_EQ(world().Part<tf::SpriteList>().size(), 3u);
     world().Destroy(b.gameObject());
     ui.Frames(1);
-    EXPECT_EQ(world().sprites().size(), 2u);
+    EXPECT_EQ(world().Part<tf::SpriteList>().size(), 2u);
     // Level with each other: A, enabled again after C, is drawn after it.
     EXPECT_EQ(VisibleNames(), (std::vector<std::string>{"C", "A"}));
     world().UnloadSceneAsync("Test");
     ui.Frames(1);
-    EXPECT_EQ(world().sprites().size(), 0u);
+    EXPECT_EQ(world().Part<tf::SpriteList>().size(), 0u);
 }
 
 TEST_F(SpriteListTest, HandsOverWhatMeetsTheViewInDrawingOrder) {

@@ -107,13 +107,13 @@ protected:
 
 TEST_F(TilemapDrawTest, IsListedWhileEnabled) {
     tf::Tilemap& map = Map(kOrigin);
-    EXPECT_TRUE(world().tilemaps().Contains(map));
+    EXPECT_TRUE(world().Part<tf::TilemapList>().Contains(map));
     map.SetEnabled(false);
-    EXPECT_FALSE(world().tilemaps().Contains(map));
+    EXPECT_FALSE(world().Part<tf::TilemapList>().Contains(map));
     map.SetEnabled(true);
     world().Destroy(map.gameObject());
     ui.Frames(1);
-    EXPECT_TRUE(world().tilemaps().maps().empty());
+    EXPECT_TRUE(world().Part<tf::TilemapList>().maps().empty());
 }
 
 // Both tile layers (the ground with a mirrored cell and an empty one, the walls over it) from

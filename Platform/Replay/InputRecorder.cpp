@@ -1,4 +1,4 @@
-#include "Platform/Input/InputRecorder.h"
+#include "Platform/Replay/InputRecorder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "Platform/Input/InputScript.h"
+#include "Platform/Replay/InputScript.h"
 #include "Platform/Log.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/UIScreen.h"

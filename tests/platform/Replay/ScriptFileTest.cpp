@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/DataFile.h"
-#include "Platform/Input/InputScript.h"
+#include "Platform/Replay/InputScript.h"
 #include "support/TempFolder.h"
 
 namespace tf::test {

@@ -1,4 +1,4 @@
-#include "Platform/Input/InputScript.h"
+#include "Platform/Replay/InputScript.h"
 
 #include <cctype>
 #include <charconv>

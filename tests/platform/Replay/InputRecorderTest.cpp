@@ -1,7 +1,7 @@
 // The input recorder: what it writes is an input script that gives the same input on the same
 // frames again. Each case records a run, plays the recording back in a fresh world, and
 // compares what the input held after every frame's input step in both runs.
-#include "Platform/Input/InputRecorder.h"
+#include "Platform/Replay/InputRecorder.h"
 
 #include <cmath>
 #include <filesystem>
@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "Platform/Input/InputScript.h"
+#include "Platform/Replay/InputScript.h"
 #include "Platform/UI/InputField.h"
 #include "support/UiWorld.h"
 

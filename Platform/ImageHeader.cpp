@@ -1,4 +1,4 @@
-#include "Platform/Render/ImageHeader.h"
+#include "Platform/ImageHeader.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The input script: every line is understood or named in the error; commands run at the
 // start of frames in order, a tap lasting one frame, coordinates in reference pixels y down.
-#include "Platform/Input/InputScript.h"
+#include "Platform/Replay/InputScript.h"
 #include "Platform/UI/InputField.h"
 #include "support/UiWorld.h"
 

@@ -27,6 +27,24 @@ void SetText(tf::GameObject& self, std::string_view path, const std::string& tex
     if (tf::GameObject* o = Part(self, path))
         if (auto* t = o->GetComponent<tf::Text>()) t->text = text;
 }
+
+// The panel's rows stand closer together when it also offers the saves' row (the scene's
+// places), and spread out when it does not, so that no gap is left where that row would be.
+struct RowPlace {
+    std::string_view path;
+    float withSaves, withoutSaves;  // layout units from the panel's middle, up
+};
+constexpr RowPlace kRowPlaces[] = {
+    {"content/title", 380, 370},        {"content/music", 240, 220},      {"content/effects", 95, 65},
+    {"content/speed", -50, -90},        {"content/btn_resume", -330, -310}, {"content/btn_exit", -330, -310},
+    {"content/btn_close", -330, -310},
+};
+
+void PlaceRows(tf::GameObject& self, bool savesRow) {
+    for (const RowPlace& row : kRowPlaces)
+        if (tf::GameObject* o = Part(self, row.path))
+            if (auto* rt = o->GetComponent<tf::RectTransform>()) rt->anchoredPosition.y = savesRow ? row.withSaves : row.withoutSaves;
+}
 }  // namespace
 
 // --- hooks ---
@@ -139,7 +157,9 @@ void PauseMenu::Show(bool pauseMode) {
     SetActive(Part(self, "content/btn_exit"), pauseMode);
     SetActive(Part(self, "content/btn_close"), !pauseMode);
     // The saves move in and out from the main page's settings, where the platform can.
-    SetActive(Part(self, "content/saves"), !pauseMode && world().GetService<tf::SaveTransfer>() != nullptr);
+    const bool savesRow = !pauseMode && world().GetService<tf::SaveTransfer>() != nullptr;
+    SetActive(Part(self, "content/saves"), savesRow);
+    PlaceRows(self, savesRow);
     ShowValues();
     if (CG) {
         CG->alpha = 1;

@@ -26,20 +26,10 @@ namespace {
 constexpr float kClearOfTheDoor = 4.0f;
 constexpr int kFirstSeconds = 15;
 
-class FirstMinuteTest : public GameTest {
+class FirstMinuteTest : public RealPlayTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        MakeRealWorldWithInput();
-        physics.Install(world());
-        StartUp();
-    }
-    void TearDown() override { GameTest::TearDown(); }  // the world goes while the services still exist
-
     static bool Covered() { return TalkBox::Instance && TalkBox::Instance->NarrationCovers(); }
     tf::Vector3 At() const { return Player::Instance->gameObject().position(); }
-
-    tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
 };
 
 // --- the guards keep away from the start door ---

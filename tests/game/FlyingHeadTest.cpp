@@ -25,18 +25,15 @@ constexpr float kHeadWidth = 256 * 0.48f;
 // The flight lasts 0.8 s of game time: 48 frames.
 constexpr int kFlightFrames = 48;
 
-class FlyingHeadTest : public GameTest {
+class FlyingHeadTest : public RealPlayTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        MakeRealWorldWithInput();
-        physics.Install(world());
-        ASSERT_NO_FATAL_FAILURE(StartUp());
+        RealPlayTest::SetUp();
+        if (HasFatalFailure()) return;
         bar = ProfileManager::Instance;
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(bar->flyingHead, nullptr) << "the bar has its flying picture";
     }
-    void TearDown() override { GameTest::TearDown(); }  // the world goes while the services still exist
 
     /// 开始游戏, the opening narration skipped, until the run is under way.
     void StartRun() {
@@ -102,7 +99,6 @@ protected:
         return {feet.x - unit / 2, feet.y, unit, unit};
     }
 
-    tf::PhysicsSystem2D physics;
     ProfileManager* bar = nullptr;
 };
 

@@ -291,4 +291,19 @@ protected:
     tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
 };
 
+/// The game's own scenes with physics, keys and touches routed as a player's are, started up
+/// to the main page: for tests that play a run with the player's input.
+class RealPlayTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        MakeRealWorldWithInput();
+        physics.Install(world());
+        StartUp();
+    }
+    void TearDown() override { GameTest::TearDown(); }  // the world goes while the services still exist
+
+    tf::PhysicsSystem2D physics;  // made before the world, as the engine wants
+};
+
 }  // namespace game_test

@@ -15,19 +15,16 @@ namespace {
 
 constexpr int kLeftThumb = 1, kRightThumb = 2;
 
-class TwoThumbsTest : public GameTest {
+class TwoThumbsTest : public RealPlayTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        MakeRealWorldWithInput();
-        physics.Install(world());
-        StartUp();
+        RealPlayTest::SetUp();
+        if (HasFatalFailure()) return;
         tb = TalkBox::Instance;
         stick = Joystick_Free::Instance;
         ASSERT_NE(tb, nullptr);
         ASSERT_NE(stick, nullptr);
     }
-    void TearDown() override { GameTest::TearDown(); }  // the world goes while the services still exist
 
     /// Starts a run, skips the opening narration and waits for the first line of 洛岚's talk.
     void StartRun() {
@@ -51,7 +48,6 @@ protected:
     }
     static float PlayerX() { return Player::Instance->gameObject().position().x; }
 
-    tf::PhysicsSystem2D physics;
     TalkBox* tb = nullptr;
     Joystick_Free* stick = nullptr;
     tf::Vector2 onTheBox{};

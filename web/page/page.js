@@ -248,7 +248,28 @@
     canvas.focus();
     game.callMain(args);
   }
-  ready.then(() => {
+  // One tab at a time plays: each keeps the saves in memory and writes its whole folder back,
+  // so two would overwrite each other's progress. A second tab says so and waits; once the
+  // first is closed it reads the saves again, as that one left them, and starts.
+  function ownTheSaves() {
+    if (!navigator.locks) return Promise.resolve();  // not a secure page: no locks to be had
+    return new Promise(resolve => {
+      navigator.locks.request('twofloors-saves', { ifAvailable: true }, lock => {
+        if (lock) { resolve(false); return new Promise(() => {}); }  // held while the tab lives
+        console.log('twofloors: the game is open in another tab; this one waits for it to close');
+        $('loading').classList.add('hidden');
+        $('elsewhere').classList.remove('hidden');
+        navigator.locks.request('twofloors-saves', () => { resolve(true); return new Promise(() => {}); });
+        return undefined;
+      });
+    }).then(waited => {
+      if (!waited) return undefined;
+      $('elsewhere').classList.add('hidden');
+      return new Promise(done => game.FS.syncfs(true, done));
+    });
+  }
+
+  ready.then(ownTheSaves).then(() => {
     $('loading').classList.add('hidden');
     if (headless) { start(); return; }
     // The first touch starts the game: its sound may start inside that gesture.

@@ -1,9 +1,12 @@
 // The page hidden during a run (another app, the screen locked): the game pauses at once and
-// stays paused when the page is shown again, until the player closes the pause.
+// stays paused when the page is shown again, until the player closes the pause. And a second
+// tab of the game waits for the first, so that neither overwrites the other's saves.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { layoutToCss, usePhone, openGame, touchToStart } = require('./support');
+const fs = require('node:fs');
+const path = require('node:path');
+const { decodeSave, layoutToCss, usePhone, openGame, tempDir, touchToStart } = require('./support');
 
 const phone = usePhone();
 
@@ -41,4 +44,22 @@ test('a hidden page pauses the run: no tick until it is shown and the pause clos
   await page.waitForTimeout(2200);
   assert.ok(ticks() > before, 'the countdown did not go on after 继续');
   await page.close();
+});
+
+test('a second tab waits for the first to close, then starts on the saves it left', async () => {
+  const first = await openGame(phone.context, '--headless --autoplay 3');
+  const second = await openGame(phone.context, '--trace');
+  await second.waitFor(/^twofloors: the game is open in another tab; this one waits for it to close$/, 20000);
+  assert.ok(await second.page.isVisible('#elsewhere'));
+  await first.waitFor(/^twofloors: exit 0$/, 60000);
+  await first.page.close();
+  await touchToStart(second.page);
+  await second.waitFor(/^fade 0 end$/);
+  // It read the saves again, as the first tab left them: ending 3.
+  const saves = await second.page.evaluate(() => window.twofloors.saves());
+  assert.ok(saves['savedEndings.txt'], Object.keys(saves).join(' '));
+  const file = path.join(tempDir('tf-tabs-'), 'savedEndings.txt');
+  fs.writeFileSync(file, Buffer.from(saves['savedEndings.txt'], 'base64'));
+  assert.deepStrictEqual((await decodeSave(file)).list, [3]);
+  await second.page.close();
 });

@@ -1,15 +1,19 @@
-// The notice window in the game's own play interface, during a run on the first floor: the
-// confirm key closes it without skipping the talk line beneath, touches go to it and not to
-// the talk box, and its panel is laid out inside the screen above the talk box.
+// The notice window: in the game's own play interface during a run on the first floor, the
+// confirm key closes it without skipping the talk line beneath, touches go to it and not to the
+// talk box, and its panel is laid out inside the screen above the talk box; on the pop-up
+// fixture, it pauses the game while open and its close button works only once it is open.
 #include "Assets/Scripts/AttentionGlobal.h"
+#include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
+#include "Assets/Scripts/UIAnim.h"
 #include "GameTestSupport.h"
 #include "Platform/UI/EventSystem.h"
+#include "PopupTestSupport.h"
 
 namespace game_test {
 namespace {
@@ -149,4 +153,98 @@ TEST_F(PopupPlayInterfaceTest, TheNoticeStartsFoldedAndItsPanelLiesOnScreenAbove
 }
 
 }  // namespace
+}  // namespace game_test
+
+// The notice window on the pop-up fixture: it starts folded, pauses the game while open and
+// resumes the countdown and the fixed steps on closing, its close button works only once open.
+namespace game_test {
+namespace {
+
+// --- the notice ---
+
+TEST_F(PopupTest, TheNoticeStartsFoldedWithTheHeightItWasLaidOutWith) {
+    EXPECT_FLOAT_EQ(notice->height_max, 310);
+    EXPECT_EQ(notice->CG_self->alpha, 0) << "the scene left it at 1";
+    EXPECT_FALSE(notice->CG_self->interactable);
+    EXPECT_FALSE(notice->CG_self->blocksRaycasts);
+    EXPECT_FALSE(AttentionGlobal::IsShown());
+}
+
+TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTheFixedSteps) {
+    TraceCapture trace(TraceCapture::FramePrefix::Strip);
+    BGM::Instance->PlayWalkSE(true);
+    ASSERT_TRUE(BGM::Instance->audioSource_walk->isPlaying());
+    Steps(30);  // 30 of the 50 fixed steps of a tick gathered
+    auto* pulse = world().FindByPath("/UI/Pulse")->GetComponent<UIAnim>();
+    const float phase = pulse->time();
+
+    EnterNotice("/NoticeAreaA");
+    EXPECT_TRUE(GameManager::isExitTriggered);
+    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_EQ(world().time().timeScale, 0);
+    EXPECT_FALSE(BGM::Instance->audioSource_walk->isPlaying()) << "the footsteps stop";
+    EXPECT_EQ(BGM::Instance->LastEffect(), "hint");
+    EXPECT_TRUE(AttentionGlobal::IsShown());
+
+    const int steps = counter->steps;
+    Frames(300);  // five seconds with the notice open
+    EXPECT_EQ(notice->state(), FoldState::open) << "it unfolds on real time";
+    EXPECT_EQ(counter->steps, steps) << "no fixed step while paused";
+    EXPECT_EQ(TimeManager::time_cost, 0) << "no tick while paused";
+    EXPECT_FLOAT_EQ(pulse->time(), phase) << "decorations stand still";
+
+    PressCloseButton();
+    EXPECT_EQ(notice->state(), FoldState::folding);
+    EXPECT_FALSE(notice->btn->activeSelf());
+    Frames(40);
+    EXPECT_EQ(counter->steps, steps) << "still paused while it folds";
+    ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 100));
+    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_EQ(world().time().timeScale, 1);
+    EXPECT_EQ(notice->CG_self->alpha, 0);
+    EXPECT_FLOAT_EQ(Height(notice->RT_self), 10);
+    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_TRUE(EventsInOrder({"notice open", "notice close"}));
+    EXPECT_EQ(CountEvents("notice open"), 1);
+    EXPECT_EQ(CountEvents("notice close"), 1);
+
+    // The 30 steps gathered before the pause still count: 20 more make the tick.
+    ASSERT_TRUE(RunUntil([&] { return TimeManager::time_cost == 1; }, 100));
+    EXPECT_EQ(counter->steps, steps + 20);
+    EXPECT_GT(pulse->time(), phase);
+}
+
+TEST_F(PopupTest, TheCloseButtonCanOnlyBeUsedOnceTheNoticeIsOpenAndAClosedNoticeClosesNoMore) {
+    notice->ShowOrClose(false);
+    EXPECT_EQ(notice->state(), FoldState::folded) << "closing a folded notice does nothing";
+    EXPECT_EQ(notice->CG_self->alpha, 0);
+
+    EnterNotice("/NoticeAreaA");
+    Frames(5);
+    EXPECT_FALSE(notice->CG_self->interactable) << "its button takes no press while unfolding";
+    EXPECT_FALSE(notice->btn->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::open; }, 200));
+    EXPECT_TRUE(notice->CG_self->interactable);
+    EXPECT_TRUE(notice->CG_self->blocksRaycasts);
+    EXPECT_FLOAT_EQ(Height(notice->RT_self), 310);
+
+    PressCloseButton();
+    ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 200));
+    TimeManager::SetTimeOn(false, 1);  // as the narration panel would
+    notice->ShowOrClose(false);
+    Frames(100);
+    EXPECT_FALSE(TimeManager::is_timeOn) << "a second close switches nothing on";
+}
+
+
+TEST_F(PopupTest, ANoticeTakenAwayWhileOpenLeavesTheGameGoing) {
+    OpenNotice();
+    notice->gameObject().SetActive(false);
+    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_EQ(world().time().timeScale, 1);
+}
+
+}  // namespace
+
 }  // namespace game_test

@@ -1,5 +1,9 @@
 // The game manager's state machine and run flags: how a run ends by state and flags, the
-// time-out guard, the floor-change destination and what a fresh start looks like.
+// time-out guard, the floor-change destination, what a fresh start looks like, and the four
+// broadcasts over the participant list.
+#include <map>
+#include <tuple>
+
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -7,6 +11,7 @@
 #include "Assets/Scripts/TimeManager.h"
 #include "Assets/Scripts/UIManager.h"
 #include "GameTestSupport.h"
+#include "ParticipantTestSupport.h"
 
 namespace game_test {
 namespace {
@@ -181,6 +186,128 @@ TEST_F(GameManagerTest, AFreshStartIsInThePersonalVersion) {
     EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
     EXPECT_EQ(SaveManager::times_end, 1) << "the saved data itself did come back";
 }
+
+}  // namespace
+}  // namespace game_test
+
+// The four broadcasts over the participant list: which participant is called in which frame,
+// also when the list changes while a broadcast runs.
+namespace game_test {
+namespace {
+
+// --- broadcast timing ---
+
+struct BroadcastKind {
+    const char* operation;
+    tf::Sequence (*start)();
+};
+void PrintTo(const BroadcastKind& k, std::ostream* os) { *os << k.operation; }
+
+const BroadcastKind kBroadcasts[] = {
+    {"Restart", &GameManager::_Restart_initializableList},
+    {"ExitGame", &GameManager::_ExitGame_initializableList},
+    {"BeforeChangeMap", &GameManager::_BeforeChangeMap_initializableList},
+    {"AfterChangeMap", &GameManager::_AfterChangeMap_initializableList},
+};
+
+class BroadcastTimingTest : public ParticipantListTest,
+                            public ::testing::WithParamInterface<std::tuple<BroadcastKind, int>> {
+protected:
+    /// Starts the broadcast from the runner's frame callback of frame `startFrame`; returns the
+    /// frame after which it no longer runs.
+    long RunBroadcastFrom(long startFrame, tf::Sequence (*start)()) {
+        tf::SequenceHandle handle;
+        runner->onUpdate = [&] {
+            if (frame() == startFrame) handle = runner->StartSequence(start());
+        };
+        for (int i = 0; i < 50; ++i) {
+            Frames(1);
+            if (frame() >= startFrame && !handle.IsRunning()) break;
+        }
+        runner->onUpdate = nullptr;
+        return handle.IsRunning() || frame() < startFrame ? -1 : frame();
+    }
+};
+
+TEST_P(BroadcastTimingTest, CallsOneParticipantPerFrameFromTheStartFrameAndEndsAfterNPlusOneWaits) {
+    const auto& [kind, count] = GetParam();
+    const char* labels[] = {"A", "B", "C"};
+    for (int i = 0; i < count; ++i) Add(10 - i, labels[i]);  // A, B, C in list order
+    Calls().clear();
+
+    const long start = 3;
+    const long ended = RunBroadcastFrom(start, kind.start);
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i)
+        expected.push_back(std::string(labels[i]) + "." + kind.operation + "@" + std::to_string(start + i));
+    EXPECT_EQ(Calls(), expected);
+    // One wait after each call and one more at the end.
+    EXPECT_EQ(ended, start + count + 1) << "a broadcast over " << count << " participants waits " << count + 1
+                                        << " frames";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBroadcast, BroadcastTimingTest,
+                         ::testing::Combine(::testing::ValuesIn(kBroadcasts), ::testing::Values(0, 1, 3)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).operation) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "Participants";
+                         });
+
+// --- the list changing while a broadcast runs ---
+
+struct MidBroadcastChange {
+    const char* name;
+    int joins;    ///< priority of a participant that registers after the first call (0: none)
+    int leaves;   ///< priority of a participant that deregisters after the first call (0: none)
+    std::vector<std::string> expected;  ///< labels called, one per frame from the start frame
+};
+
+void PrintTo(const MidBroadcastChange& c, std::ostream* os) { *os << c.name; }
+
+class MidBroadcastTest : public ParticipantListTest, public ::testing::WithParamInterface<MidBroadcastChange> {};
+
+TEST_P(MidBroadcastTest, TheRemainingStepsReadTheListAfresh) {
+    const MidBroadcastChange& c = GetParam();
+    std::map<int, TestParticipant*> byPriority;
+    for (int p : {7, 4, 1}) byPriority[p] = &Add(p, "P" + std::to_string(p));
+    TestParticipant* joiner = c.joins ? &AddInactive(c.joins, "P" + std::to_string(c.joins)) : nullptr;
+    Calls().clear();
+
+    const long start = frame();
+    tf::SequenceHandle handle = runner->StartSequence(GameManager::_Restart_initializableList());
+    ASSERT_EQ(CallNames(), (std::vector<std::string>{"P7.Restart"}));
+    // Between the first and the second step.
+    if (joiner) ObjectOf(*joiner).SetActive(true);
+    if (c.leaves) ObjectOf(*byPriority[c.leaves]).SetActive(false);
+
+    long ended = -1;
+    for (int i = 0; i < 20 && ended < 0; ++i) {
+        Frames(1);
+        if (!handle.IsRunning()) ended = frame();
+    }
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < c.expected.size(); ++i)
+        expected.push_back(c.expected[i] + ".Restart@" + std::to_string(start + static_cast<long>(i)));
+    std::vector<std::string> restarts;
+    for (const auto& call : Calls())
+        if (call.find(".Restart@") != std::string::npos) restarts.push_back(call);
+    EXPECT_EQ(restarts, expected);
+    EXPECT_EQ(ended, start + static_cast<long>(c.expected.size()) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListChanges, MidBroadcastTest,
+    ::testing::Values(
+        // 7 | 5 4 1: the newcomer takes the next position.
+        MidBroadcastChange{"LowerPriorityJoins", 5, 0, {"P7", "P5", "P4", "P1"}},
+        // 9 7 | 4 1: the newcomer goes in front, so the next step reaches 7 a second time.
+        MidBroadcastChange{"HigherPriorityJoins", 9, 0, {"P7", "P7", "P4", "P1"}},
+        // 4 | 1: the one already called leaves, so 4 is skipped.
+        MidBroadcastChange{"CalledOneLeaves", 0, 7, {"P7", "P1"}},
+        // 7 | 4: the last one leaves before its turn.
+        MidBroadcastChange{"LastOneLeaves", 0, 1, {"P7", "P4"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game_test

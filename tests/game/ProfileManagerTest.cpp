@@ -1,95 +1,14 @@
 // The team profile bar on the game's own scenes, in a run: the heads of a new run, a head coming
-// into colour when its character joins, touches and number keys switching the protagonist (and
-// silhouettes ignoring both), the book icon and the cheat button.
-#include <array>
-#include <stdexcept>
-
-#include "Assets/Scripts/AnimationController.h"
-
-#include "Assets/Scripts/Button.h"
+// into colour when its character joins, number keys switching the protagonist, the book icon,
+// when the cheat button comes, and its subscriptions.
 #include "Assets/Scripts/EventHandle.h"
-#include "Assets/Scripts/FadeCanvas.h"
-#include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/Player.h"
-#include "Assets/Scripts/ProfileGUI.h"
 #include "Assets/Scripts/ProfileManager.h"
 #include "Assets/Scripts/SaveManager.h"
-#include "Assets/Scripts/Settings.h"
-#include "Assets/Scripts/TimeManager.h"
-#include "GameTestSupport.h"
-#include "Platform/UI/EventSystem.h"
+#include "ProfileBarTestSupport.h"
 
 namespace game_test {
 namespace {
-
-const std::array<std::string, 8> kIds{"ro_m", "va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
-
-class ProfileBarTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        MakeRealWorldWithInput();
-        ASSERT_NO_FATAL_FAILURE(StartUp());
-        bar = ProfileManager::Instance;
-        ASSERT_NE(bar, nullptr);
-        ASSERT_EQ(bar->profileGUIs.size(), 8u);
-    }
-    void TearDown() override { GameTest::TearDown(); }  // the world goes while the services still exist
-
-    /// 开始游戏, the opening narration skipped line by line, until the run is under way with
-    /// nothing over the bar.
-    void StartRun() {
-        tf::GameObject* start = world().FindByPath("/UIManager/mainMenu/btn_start");
-        ASSERT_NE(start, nullptr);
-        start->GetComponent<Button>()->OnPointerDown({});
-        start->GetComponent<Button>()->OnPointerUp({});
-        int n = 0;
-        ASSERT_TRUE(RunUntil([&] {
-            if (++n % 20 == 0) Key(tf::Key::Space);
-            return GameManager::gameState == GameState::play && !SwitchRunning() && !FadeCanvas::isFading;
-        }, 60 * 60)) << "the run never got under way";
-    }
-    ProfileGUI& Head(const std::string& id) {
-        for (ProfileGUI* h : bar->profileGUIs)
-            if (ToText(h->charaID) == id) return *h;
-        throw std::runtime_error("no head " + id);
-    }
-    /// Where a head's picture is drawn at rest (screen points, y up): the bar spans 1032 at the
-    /// top right, its heads 112 apart from 960.
-    static tf::Vector2 HeadAt(size_t place) { return {866.4f + 124.0f * static_cast<float>(place), 1003}; }
-    void Key(tf::Key k) {
-        input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, k));
-        Frames(1);
-        input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, k));
-        Frames(1);
-    }
-    void Down(tf::Vector2 at) {
-        input.Push(tf::InputEvent::Pointer(tf::InputEvent::Type::PointerDown, at));
-        Frames(1);
-    }
-    void Up(tf::Vector2 at) {
-        input.Push(tf::InputEvent::Pointer(tf::InputEvent::Type::PointerUp, at));
-        Frames(1);
-    }
-    /// Characters straight into the team, as joining would, without the bar hearing of it.
-    static void Team(const std::vector<std::string>& ids) {
-        for (const auto& id : ids)
-            if (!Player::IncludeThis(id)) Player::list_charaIDinTeam.Add(id);
-    }
-    static tf::Vector2 PictureAt(const ProfileGUI& h) { return h.color_all->localPosition().xy(); }
-    static bool Framed(const ProfileGUI& h) { return h.selected && h.selected->enabled(); }
-    static bool Coloured(const ProfileGUI& h) {
-        return h.beEnabled && h.color_all->activeSelf() && !h.black_head->enabled();
-    }
-    std::vector<std::string> ColouredIds() const {
-        std::vector<std::string> out;
-        for (const ProfileGUI* h : bar->profileGUIs)
-            if (Coloured(*h)) out.emplace_back(ToText(h->charaID));
-        return out;
-    }
-
-    ProfileManager* bar = nullptr;
-};
 
 // --- a new run ---
 
@@ -153,47 +72,6 @@ TEST_F(ProfileBarTest, AJoinColoursOnlyTheNamedHeadTheOtherJoinerWaitsForTheFloo
     EXPECT_EQ(CountEvents("chara va_m") + CountEvents("chara ro_s"), 0) << "joining switches nobody";
 }
 
-// --- touches and keys ---
-
-TEST_F(ProfileBarTest, TouchingAMemberPlaysItMovesTheFrameAndBringsItsPartnerAlong) {
-    ASSERT_NO_FATAL_FAILURE(StartRun());
-    Team({"va_m"});
-    bar->UpdateAllUI();
-    TraceCapture trace;
-    Down(HeadAt(1));
-    EXPECT_EQ(PictureAt(Head("va_m")), Settings::avatar_down) << "the picture dips while held";
-    EXPECT_EQ(CountEvents("se yes"), 1);
-    EXPECT_EQ(Player::now_charaID, "ro_m") << "nothing switches before the release";
-    Up(HeadAt(1));
-    EXPECT_EQ(Player::now_charaID, "va_m");
-    EXPECT_EQ(PictureAt(Head("va_m")), Settings::avatar_normal);
-    EXPECT_EQ(bar->nowSelected, &Head("va_m"));
-    EXPECT_TRUE(Framed(Head("va_m")));
-    EXPECT_FALSE(Framed(Head("ro_m")));
-    EXPECT_TRUE(Player::Instance->partner->isEnable) << "ro_m follows va_m";
-    EXPECT_EQ(Player::Instance->partner->AC->animators.at(0)->controller, "Anim/ro_m");
-
-    // The head already played, touched again, switches to the same character again.
-    Down(HeadAt(1));
-    Up(HeadAt(1));
-    EXPECT_EQ(CountEvents("chara va_m"), 2);
-    EXPECT_EQ(bar->nowSelected, &Head("va_m"));
-}
-
-TEST_F(ProfileBarTest, ASilhouetteIgnoresTouchAndKeyAndTheTouchDoesNotReachTheJoystick) {
-    ASSERT_NO_FATAL_FAILURE(StartRun());
-    TraceCapture trace;
-    Down(HeadAt(2));  // ro_s, not rescued
-    EXPECT_EQ(PictureAt(Head("ro_s")), Settings::avatar_normal);
-    EXPECT_FALSE(world().FindByPath("/JoystickCanvas/TouchArea/Joystick")->activeSelf()) << "the bar took the touch";
-    Up(HeadAt(2));
-    Key(tf::Key::Num3);
-    EXPECT_EQ(Player::now_charaID, "ro_m");
-    EXPECT_EQ(bar->nowSelected, &Head("ro_m"));
-    EXPECT_EQ(CountEvents("se yes"), 0);
-    EXPECT_EQ(CountEvents("chara ro_s"), 0);
-}
-
 TEST_F(ProfileBarTest, NumberKeysChooseTheHeadInThatPlaceOfTheBar) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     Team({kIds.begin(), kIds.end()});
@@ -243,21 +121,6 @@ TEST_F(ProfileBarTest, TheCheatButtonComesInThePersonalVersionAfterEnoughFinishe
     }
 }
 
-TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
-    SaveManager::times_end = Settings::times_end;
-    ASSERT_NO_FATAL_FAILURE(StartRun());
-    ASSERT_TRUE(bar->btn_cheat->activeInHierarchy());
-    TraceCapture trace;
-    const tf::Vector2 button{1916 - 52, 1080 - 4 - 136 - 8 - 52};  // below the bar's right end
-    Down(button);
-    EXPECT_FALSE(GameManager::isCheat) << "only the release acts";
-    Up(button);
-    EXPECT_TRUE(GameManager::isCheat);
-    EXPECT_EQ(TimeManager::Instance->Text_countDown->text, "∞");
-    EXPECT_EQ(CountEvents("cheat"), 1);
-    EXPECT_EQ(CountEvents("se yes"), 1);
-}
-
 TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheHubWhenDestroyed) {
     const size_t joins = EventHandler::Event_CharaEnterTeam.Count(), items = EventHandler::Event_ItemGet.Count();
     const size_t clicks = bar->profileGUIs.front()->OnClick.Count();
@@ -278,5 +141,4 @@ TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheH
 }
 
 }  // namespace
-
 }  // namespace game_test

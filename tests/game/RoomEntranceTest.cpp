@@ -1,8 +1,7 @@
-// Rooms, doors and building covers: when a room opens and closes as bodies come and go
-// (the single pending close check, fades), the door's sounds, the covers, and what the
-// lifecycle calls do to them. "RoomFloor" holds the rooms and three bodies; the tests send the
-// contacts themselves, as the physics step would, but for one that walks a body in with the
-// physics system running and takes it away by deactivating it.
+// Rooms: when a room opens and closes as bodies come and go (the single pending close check,
+// fades), and what the lifecycle calls do to them. "RoomFloor" holds the rooms and three bodies;
+// the tests send the contacts themselves, but for one that walks a body in with the physics
+// system running and takes it away by deactivating it.
 #include <string>
 #include <vector>
 
@@ -10,55 +9,11 @@
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/HideBuliding.h"
 #include "Assets/Scripts/RoomEntrance.h"
-#include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
-#include "support/EngineAccess.h"
+#include "RoomTestSupport.h"
 
 namespace game_test {
 namespace {
-
-constexpr int kCloseFrames = 30;  // half a second at 60 frames per second
-
-class RoomTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        MakeFixtureWorld();
-        world().LoadScene("RoomFloor");
-    }
-
-    tf::GameObject& Object(const std::string& path) {
-        tf::GameObject* o = world().FindByPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    RoomEntrance& Room(const std::string& room) { return *Object("/" + room + "/Entrance").GetComponent<RoomEntrance>(); }
-    void Enter(const std::string& self, const std::string& body) { tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Object(self), Object("/" + body)); }
-    void Leave(const std::string& self, const std::string& body) { tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Exit, Object(self), Object("/" + body)); }
-    void EnterRoom(const std::string& body) { Enter("/Hall/Entrance", body); }
-    void LeaveRoom(const std::string& body) { Leave("/Hall/Entrance", body); }
-
-    /// The hall is drawn open: roof off, inner wall and floor on.
-    bool HallShown() {
-        return !Object("/Hall/Roof").activeSelf() && Object("/Hall/inside_wall").activeSelf() && Object("/Hall/Floor").activeSelf();
-    }
-    /// The hall is drawn closed.
-    bool HallHidden() {
-        return Object("/Hall/Roof").activeSelf() && !Object("/Hall/inside_wall").activeSelf() && !Object("/Hall/Floor").activeSelf();
-    }
-    bool Drawn(const std::string& path) { return Object(path).GetComponent<tf::SpriteRenderer>()->enabled(); }
-    /// Frames run until `event` is traced once more, or -1 within `maxFrames`.
-    int FramesUntil(const std::string& event, int maxFrames = 200) {
-        const long before = CountEvents(event);
-        for (int i = 1; i <= maxFrames; ++i) {
-            Frames(1);
-            if (CountEvents(event) > before) return i;
-        }
-        return -1;
-    }
-
-    TraceCapture trace;
-};
 
 // --- rooms ---
 
@@ -291,119 +246,6 @@ TEST_F(RoomPhysicsTest, BodyWalkedInOpensTheRoomAndClosesItWhenDeactivated) {
     Frames(kCloseFrames + 2);
     EXPECT_TRUE(hall.roof->activeSelf());
 }
-
-// --- doors ---
-
-TEST_F(RoomTest, ThreeBodiesThroughADoorOpenItThriceAndCloseItOnce) {
-    const std::string door = "/FrontDoor";
-    Enter(door, "P");
-    EXPECT_FALSE(Drawn(door)) << "open";
-    Frames(3);
-    Enter(door, "A");
-    Frames(3);
-    Leave(door, "P");
-    Frames(3);
-    Enter(door, "B");
-    Leave(door, "A");
-    Frames(3);
-    Leave(door, "B");
-    EXPECT_FALSE(Drawn(door));
-    EXPECT_GE(FramesUntil("door FrontDoor close"), 0);
-    EXPECT_TRUE(Drawn(door)) << "closed";
-    Frames(2 * kCloseFrames);
-    EXPECT_EQ(CountEvents("se openDoor"), 3);
-    EXPECT_EQ(CountEvents("door FrontDoor close"), 1);
-    EXPECT_EQ(CountEvents("se closeDoor"), 1);
-    EXPECT_TRUE(EventsInOrder({"door FrontDoor close", "se closeDoor"}));
-    EXPECT_EQ(Object(door).GetComponent<Door>()->AS->clip()->name(), "closeDoor");
-}
-
-TEST_F(RoomTest, ElevatorDoorOpensSilentlyAndClosesWithTheSound) {
-    const std::string door = "/Elevator/door";
-    ASSERT_NE(Object(door).GetComponent<Door>()->AS, nullptr) << "a source is added when the scene gives none";
-    Enter(door, "P");
-    EXPECT_FALSE(Drawn(door));
-    EXPECT_EQ(CountEvents("se openDoor"), 0);
-    Leave(door, "P");
-    EXPECT_GE(FramesUntil("se closeDoor", kCloseFrames + 2), 0);
-    EXPECT_TRUE(Drawn(door));
-    // a door called just "door" is traced by whose door it is
-    EXPECT_TRUE(EventsInOrder({"door Elevator open", "door Elevator close", "se closeDoor"}));
-}
-
-TEST_F(RoomTest, DeactivatedDoorDropsItsCheckAndClosesLaterAsUsual) {
-    Door& door = *Object("/FrontDoor").GetComponent<Door>();
-    Enter("/FrontDoor", "P");
-    Leave("/FrontDoor", "P");
-    ASSERT_TRUE(door.isChecking);
-    Object("/FrontDoor").SetActive(false);
-    EXPECT_FALSE(door.isChecking);
-    Object("/FrontDoor").SetActive(true);
-    Frames(kCloseFrames + 5);
-    EXPECT_EQ(CountEvents("door FrontDoor close"), 0) << "the dropped check never looked";
-    Enter("/FrontDoor", "P");
-    Leave("/FrontDoor", "P");
-    EXPECT_GE(FramesUntil("door FrontDoor close", kCloseFrames + 2), 0);
-}
-
-TEST_F(RoomTest, DoorDoesNotCountOtherBodies) {
-    Enter("/FrontDoor", "Crate");
-    EXPECT_TRUE(Drawn("/FrontDoor"));
-    EXPECT_EQ(CountEvents("se openDoor"), 0);
-}
-
-TEST_F(RoomTest, DoorEmptiedBeforeAFadeClosesWithoutTheSound) {
-    Enter("/FrontDoor", "P");
-    Leave("/FrontDoor", "P");
-    Frames(5);
-    FadeCanvas::isFading = true;
-    EXPECT_GE(FramesUntil("door FrontDoor close", kCloseFrames + 2), 0);
-    EXPECT_TRUE(Drawn("/FrontDoor"));
-    EXPECT_EQ(CountEvents("se closeDoor"), 0);
-}
-
-TEST_F(RoomTest, DoorEmptiedDuringAFadeStaysOpen) {
-    Enter("/FrontDoor", "P");
-    FadeCanvas::isFading = true;
-    Leave("/FrontDoor", "P");
-    EXPECT_FALSE(Object("/FrontDoor").GetComponent<Door>()->isChecking);
-    Frames(2 * kCloseFrames);
-    EXPECT_FALSE(Drawn("/FrontDoor"));
-    EXPECT_EQ(CountEvents("door FrontDoor close"), 0);
-}
-
-// --- building covers ---
-
-struct CoverCase {
-    const char* what;
-    const char* body;
-    GameState state;
-    bool lifts;
-};
-
-void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.what; }
-
-class CoverTest : public RoomTest, public ::testing::WithParamInterface<CoverCase> {};
-
-TEST_P(CoverTest, OnlyThePlayerInPlayLiftsACover) {
-    const CoverCase& c = GetParam();
-    GameManager::gameState = c.state;
-    tf::GameObject& cover = Object("/Shop/Cover");
-    ASSERT_TRUE(cover.activeSelf());
-    Enter("/Shop", c.body);
-    EXPECT_EQ(cover.activeSelf(), !c.lifts);
-    Leave("/Shop", c.body);
-    EXPECT_TRUE(cover.activeSelf()) << "back on when the player leaves, or never lifted";
-    EXPECT_EQ(CountEvents("cover Shop hide"), c.lifts ? 1 : 0);
-    EXPECT_EQ(CountEvents("cover Shop show"), c.lifts ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Bodies, CoverTest,
-                         ::testing::Values(CoverCase{"player_in_play", "P", GameState::play, true},
-                                           CoverCase{"follower_in_play", "A", GameState::play, false},
-                                           CoverCase{"player_in_the_menu", "P", GameState::mainMenu, false},
-                                           CoverCase{"player_at_an_ending", "P", GameState::ending, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace game_test

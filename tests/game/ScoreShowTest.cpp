@@ -105,28 +105,6 @@ protected:
     ScoreShow* page = nullptr;
 };
 
-// --- the ordering of runs ---
-
-TEST(ScoreCompareScore, ScoreFirstThenFewerSecondsAndATieRanksNeitherAbove) {
-    struct Case {
-        PlayerData a, b;
-        bool aAbove;
-    } cases[] = {
-        {Entry("", 3, 90), Entry("", 2, 10), true},          // more rescued beats a faster run
-        {Entry("", 2, 90, true), Entry("", 3, 10), false},   // the book counts one: equal score, slower
-        {Entry("", 2, 40, true), Entry("", 3, 50), true},    // equal score, faster
-        {Entry("", 3, 45), Entry("", 3, 45), false},         // equal in both
-        {Entry("", 0, 5), Entry("", 1, 999), false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Extensions::CompareScore(c.a, c.b), c.aAbove) << c.a.charaNum << "/" << c.a.costTime << " vs " << c.b.charaNum << "/" << c.b.costTime;
-        if (c.aAbove) {
-            EXPECT_FALSE(Extensions::CompareScore(c.b, c.a));
-        }
-    }
-    EXPECT_FALSE(Extensions::CompareScore(Entry("", 3, 45), Entry("", 3, 45)));
-}
-
 // --- personal version ---
 
 TEST_F(ScoreShowTest, TheRankWordCountsOnlyTheRescuedAndNeedsMoreThanEachThreshold) {

@@ -1,6 +1,5 @@
 #include "Assets/Scripts/Lantern.h"
 
-#include <algorithm>
 #include <cmath>
 
 const tf::CircleCollider2D* Lantern::Reach() const {
@@ -14,11 +13,13 @@ const tf::CircleCollider2D* Lantern::Reach() const {
 void Lantern::FitToReach() {
     const tf::CircleCollider2D* reach = Reach();
     if (!reach) return;
-    // In the guard's own units: the guard's scale then grows the light as it grows the circle.
+    // In the guard's own units, axis by axis: the circle grows with the larger of the guard's
+    // scales, while the light would be stretched by each, so a guard scaled unevenly still
+    // shows a round light exactly over its reach.
     const tf::GameObject& guard = *gameObject().parent();
     const tf::Vector3 s = guard.lossyScale();
-    const float along = std::max(std::abs(s.x), std::abs(s.y));
-    const float diameter = along > 0 ? 2 * reach->WorldRadius() / along : 0;
+    const float diameter = 2 * reach->WorldRadius();
+    const auto across = [diameter](float scale) { return scale != 0 ? diameter / std::abs(scale) : 0; };
     gameObject().SetLocalPosition({reach->offset.x, reach->offset.y, 0});
-    gameObject().SetLocalScale({diameter, diameter, 1});
+    gameObject().SetLocalScale({across(s.x), across(s.y), 1});
 }

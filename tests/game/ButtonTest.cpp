@@ -3,30 +3,11 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/FadeCanvas.h"
-#include "Assets/Scripts/QuitButton.h"
 #include "Assets/Scripts/UIManager.h"
-#include "GameTestSupport.h"
+#include "MenuButtonTestSupport.h"
 
 namespace game_test {
 namespace {
-
-class ButtonTest : public GameTest {
-protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        MakeWorld(RealScenesConfig(data.path()));
-        StartUp();
-    }
-    /// The button on the main page's object `name`.
-    Button& MenuButton(const std::string& name) {
-        tf::GameObject* o = world().FindByPath("/UIManager/mainMenu/" + name);
-        EXPECT_NE(o, nullptr) << name;
-        Button* b = o ? o->GetComponent<Button>() : nullptr;
-        EXPECT_NE(b, nullptr) << name << " has no button";
-        return *b;
-    }
-    static std::string SpriteOf(const Button& b) { return b.GetComponent<tf::Image>()->sprite; }
-};
 
 TEST_F(ButtonTest, APressShowsThePressedSpriteAndPlaysTheConfirmSoundTheReleaseRaisesIt) {
     Button& start = MenuButton("btn_start");
@@ -54,18 +35,6 @@ TEST_F(ButtonTest, TheGalleryButtonEntersTheGalleryStateAndOpensItsPageBehindAFa
     ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::gallery && !FadeCanvas::isFading; }));
     EXPECT_TRUE(EventsInOrder({"state gallery", "fade 1 begin", "page gallery", "fade 0 end"}));
     EXPECT_EQ(GameManager::gameState, GameState::gallery);
-}
-
-TEST_F(ButtonTest, TheMainPagesQuitEndsTheApplicationOnRelease) {
-    tf::GameObject* quit = world().FindByPath("/UIManager/mainMenu/btn_exit");
-    ASSERT_NE(quit, nullptr);
-    auto* button = quit->GetComponent<QuitButton>();
-    ASSERT_NE(button, nullptr);
-    button->OnPointerDown({});
-    EXPECT_FALSE(world().quitRequested()) << "a press alone does not quit";
-    button->OnPointerUp({});
-    EXPECT_TRUE(world().quitRequested());
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu) << "nothing of a run is touched";
 }
 
 TEST_F(ButtonTest, EveryKindActsOnRelease) {

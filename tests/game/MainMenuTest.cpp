@@ -1,5 +1,5 @@
-// The menu pages on the game's own menu scene: the page chosen after a load by the game state,
-// one page object active at a time, and the main page's personal and arcade builds.
+// The main page on the game's own menu scene: its personal and arcade builds, and what it ends
+// of the run left behind.
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -7,63 +7,6 @@
 
 namespace game_test {
 namespace {
-
-struct FirstPageCase {
-    const char* name;
-    GameState state;
-    UIPage page;
-};
-
-class PagesFirstPageTest : public PagesTest, public ::testing::WithParamInterface<FirstPageCase> {};
-
-TEST_P(PagesFirstPageTest, TheMenuOpensOnThePageOfTheStateWithOnlyThatPageActive) {
-    const FirstPageCase& c = GetParam();
-    TraceCapture trace;
-    GameManager::gameState = c.state;
-    UIManager::nowPlayerRankIndex = 3;
-    ui->StartSequence("init", ui->_Initialize());
-    ASSERT_TRUE(RunUntil([this] { return !ui->IsSequenceRunning("init"); }));
-
-    EXPECT_EQ(ui->nowPage, c.page);
-    EXPECT_EQ(ActivePages(), std::vector<std::string>{std::string(ToText(c.page))});
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 0) << "the ranking highlight is cleared";
-    EXPECT_EQ(IndexOfEvent("fade 1 begin"), -1) << "no fade of its own: the scene switch fades in";
-    EXPECT_EQ(CountEvents("ending-page CG"), c.page == UIPage::endingShow ? 1 : 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(States, PagesFirstPageTest,
-                         ::testing::Values(FirstPageCase{"MainMenu", GameState::mainMenu, UIPage::mainMenu},
-                                           FirstPageCase{"ExitGame", GameState::exitGame, UIPage::mainMenu},
-                                           FirstPageCase{"Ending", GameState::ending, UIPage::endingShow},
-                                           FirstPageCase{"Score", GameState::score, UIPage::endingShow},
-                                           FirstPageCase{"Gallery", GameState::gallery, UIPage::endingShow},
-                                           FirstPageCase{"Play", GameState::play, UIPage::endingShow},
-                                           FirstPageCase{"NewGame", GameState::newGame, UIPage::endingShow}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-class PagesMenuTest : public PagesTest {
-protected:
-    std::vector<std::string> Pictures() {
-        std::vector<std::string> out;
-        for (const tf::Image* i : Find("/UIManager/mainMenu/imgs")->GetComponentsInChildren<tf::Image>()) out.push_back(i->sprite);
-        return {out.begin() + 1, out.end()};  // the group's own image comes first
-    }
-    bool RankingShown() { return Find("/UIManager/mainMenu/btn_ranking")->activeSelf(); }
-};
-
-TEST_F(PagesMenuTest, APageChangeBehindAFadeShowsOnePageAndBuildsItBeforeTheScreenClears) {
-    BGM::Instance->PlayMusic(BGMid::velun_win);
-    TraceCapture trace;
-    ui->ChangePageWithFade(UIPage::gallery);
-    ASSERT_TRUE(ReachPage(UIPage::gallery));
-    EXPECT_EQ(ActivePages(), std::vector<std::string>{"gallery"});
-    EXPECT_TRUE(EventsInOrder({"fade 1 begin", "fade 1 end", "page gallery", "music velun_menu", "fade 0 begin", "fade 0 end"}));
-}
-
-TEST_F(PagesMenuTest, AValueOutsideThePagesShowsNoPage) {
-    Open(static_cast<UIPage>(9));
-    EXPECT_EQ(ActivePages(), std::vector<std::string>{});
-}
 
 TEST_F(PagesMenuTest, ThePersonalMainPageColoursTheBestRunsTeamAndHidesTheRanking) {
     const std::vector<std::string> onlyRo = {"Sprites/CGs/ro_m_color", "Sprites/CGs/va_m_black", "Sprites/CGs/ro_s_black",

@@ -64,4 +64,15 @@ protected:
     UIManager* ui = nullptr;
 };
 
+/// The menu pages with the main page's pictures and its ranking button in reach.
+class PagesMenuTest : public PagesTest {
+protected:
+    std::vector<std::string> Pictures() {
+        std::vector<std::string> out;
+        for (const tf::Image* i : Find("/UIManager/mainMenu/imgs")->GetComponentsInChildren<tf::Image>()) out.push_back(i->sprite);
+        return {out.begin() + 1, out.end()};  // the group's own image comes first
+    }
+    bool RankingShown() { return Find("/UIManager/mainMenu/btn_ranking")->activeSelf(); }
+};
+
 }  // namespace game_test

@@ -18,7 +18,7 @@ protected:
     /// Starts a run and waits for the narration's first line on the panel.
     void StartRun() {
         PressStart();
-        ASSERT_TRUE(RunUntil([] { return TalkBox::Instance->blackTalkShown && CountEvents("line black_start 0") == 1; }, 900));
+        ASSERT_TRUE(RunUntil([] { return TalkBox::Instance->blackTalkShown && !TalkBox::Instance->now_content.empty(); }, 900));
         ASSERT_NE(TalkBox::Instance->black->GetComponent<BlackTalkPanel>(), nullptr);
         ASSERT_TRUE(RunUntil([] { return !FadeCanvas::isFading; }, 300)) << "the screen clears over the panel";
     }

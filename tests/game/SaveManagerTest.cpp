@@ -1,12 +1,13 @@
 // The save store on a real data folder: defaults on a first launch, the ending counter that
 // stops one short of the cheat threshold, exact log lines, damaged and odd-sized files, and
-// writes that replace a file only as a whole.
+// writes that replace a file only as a whole; anything under a save's name that is not a
+// readable file is set aside as damaged.
 #include <signal.h>
 #include <sys/resource.h>
-
-#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <tuple>
 
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/SaveManager.h"

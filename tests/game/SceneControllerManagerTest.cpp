@@ -1,8 +1,8 @@
 // The scene switch on the fixture floors: which broadcast reaches whom in each situation, the
 // order of fade, events, unload and load, the new run's after-fade step, and what a switch does
-// when the target is already loaded or a second switch is asked for.
-#include <stdexcept>
+// when the target is already loaded, a second switch is asked for or the floor's file is broken.
 #include <filesystem>
+#include <stdexcept>
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"

@@ -389,6 +389,13 @@ TEST_P(MalformedTalkTest, PlaysAsAnEmptyTalkAndNamesTheResource) {
 INSTANTIATE_TEST_SUITE_P(Resources, MalformedTalkTest,
                          ::testing::Values("not_array", "number_member", "broken", "string_element"));
 
+TEST_F(TalkBoxTest, AMalformedTalksLogLineNamesTheResourceTheLineAndTheMember) {
+    CaptureStderr();
+    EXPECT_TRUE(tb->PlayAllTalk("number_member", nullptr));
+    const std::string err = GetCapturedStderr();
+    EXPECT_NE(err.find("Datas/TalkDatas/number_member: at /0/talker: must be a string, not number"), std::string::npos) << err;
+}
+
 TEST_F(TalkBoxTest, AbsentMembersTakeTheirDefaultsAndUnknownOnesAreIgnored) {
     ASSERT_TRUE(tb->PlayAllTalk("nameless", nullptr));
     EXPECT_TRUE(tb->BoxShown()) << "no talker is a box line";

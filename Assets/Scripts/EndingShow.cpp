@@ -65,10 +65,10 @@ void EndingShow::GetComponent() {
         const nlohmann::json list = tf::ParseJsonData(*json);
         if (!list.is_array()) throw std::runtime_error("not a list of ending texts");
         std::vector<Ending> texts;
-        for (const nlohmann::json& ending : list) texts.push_back(ending.get<Ending>());
+        for (size_t i = 0; i < list.size(); ++i) texts.push_back(ReadEnding(list[i], "/" + std::to_string(i)));
         if (texts.empty()) throw std::runtime_error("the list of ending texts is empty");
         list_endingTexts = std::move(texts);
-    } catch (const std::exception& e) {  // JsonDataError, nlohmann's for a wrong shape, or ours
+    } catch (const std::exception& e) {  // JsonDataError, or ours for a wrong shape
         tf::Log::Error(std::string("无法加载JSON文件捏: ") + kTextsResource + ": " + e.what());
     }
 }

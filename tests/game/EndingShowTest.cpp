@@ -283,3 +283,67 @@ TEST_F(PagesEndingShowTest, TheEndingTextsHoldTheSixEndingsInIdOrderWithClosedSt
 
 }  // namespace
 }  // namespace game_test
+
+// The ending texts read from a resource of their own: a text that is not a list of endings is
+// refused with a log line naming the resource, the ending and the member at fault, and the texts
+// in use stay.
+namespace game_test {
+namespace {
+
+struct TextsFault {
+    const char* name;
+    const char* text;
+    const char* named;  ///< in the log line, after the resource's name
+};
+void PrintTo(const TextsFault& c, std::ostream* os) { *os << c.name; }
+
+class EndingTextsTest : public GameTest, public ::testing::WithParamInterface<TextsFault> {
+protected:
+    /// Reads `text` as the ending texts; what the reading logged.
+    std::string Read(const std::string& text) {
+        resources.Write(EndingShow::kTextsResource, text);
+        tf::WorldConfig config = FixtureConfig(data.path());
+        config.resourcesDir = resources.path().string();
+        MakeWorld(config);
+        tf::GameObject& ui = world().CreateScene("Menu").CreateRoot("UIManager");
+        ::testing::internal::CaptureStderr();
+        EndingShow& page = ui.AddComponent<EndingShow>();
+        page.StartSequence("init", page._Initialize());  // finds the widgets and reads the texts
+        Frames(2);
+        return ::testing::internal::GetCapturedStderr();
+    }
+
+    TempFolder resources;
+};
+
+TEST_F(EndingTextsTest, AListOfEndingsIsRead) {
+    EXPECT_EQ(Read(R"([{"title":"「甲」","contents":["一","二"]},{"title":"「乙"}])"), "");
+    ASSERT_EQ(EndingShow::list_endingTexts.size(), 2u);
+    EXPECT_EQ(EndingShow::list_endingTexts[0].contents, (std::vector<std::string>{"一", "二"}));
+    EXPECT_EQ(EndingShow::list_endingTexts[1].title, "「乙");
+    EXPECT_TRUE(EndingShow::list_endingTexts[1].contents.empty());
+}
+
+TEST_P(EndingTextsTest, AFaultIsLoggedWithItsPlaceAndTheTextsInUseStay) {
+    const TextsFault& c = GetParam();
+    EndingShow::list_endingTexts = {{"「在用」", {"旧的"}}};
+    const std::string log = Read(c.text);
+    EXPECT_NE(log.find(std::string(EndingShow::kTextsResource) + ": "), std::string::npos) << log;
+    EXPECT_NE(log.find(c.named), std::string::npos) << "\"" << c.named << "\" in: " << log;
+    ASSERT_EQ(EndingShow::list_endingTexts.size(), 1u);
+    EXPECT_EQ(EndingShow::list_endingTexts[0].title, "「在用」");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EndingTextsTest,
+    ::testing::Values(TextsFault{"NotAList", R"({"title":"「甲」"})", "not a list"},
+                      TextsFault{"Empty", "[]", "empty"},
+                      TextsFault{"AnEndingThatIsText", R"([{"title":"「甲」"}, "「乙」"])", "at /1: "},
+                      TextsFault{"ATitleThatIsANumber", R"([{"title":"「甲」"}, {"title":2}])", "at /1/title: "},
+                      TextsFault{"ContentsThatAreText", R"([{"title":"「甲」","contents":"一"}])", "at /0/contents: "},
+                      TextsFault{"AParagraphThatIsANumber", R"([{"contents":["一","二",3]}])", "at /0/contents/2: "},
+                      TextsFault{"CutOff", "[{\"title\":\n", "line 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game_test

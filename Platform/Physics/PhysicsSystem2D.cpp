@@ -93,6 +93,7 @@ struct PhysicsSystem2D::Impl {
     std::vector<std::unique_ptr<ShapeRec>> removed;  // kept until the next step: callers may hold them
     std::vector<BodyRec*> doomed;                    // bodies holding fixtures of shapes that left
     std::vector<std::pair<ShapeRec*, ShapeRec*>> later;  // CountContacts: new pairs touching only after the step
+    int newFixtures = 0;                             // made since Box2D last paired fixtures up
 
     Impl() {
         // Room for a floor's worth of trigger contacts, so that steps do not allocate.
@@ -154,12 +155,16 @@ struct PhysicsSystem2D::Impl {
         }
     }
 
-    // Box2D keeps each fixture added since its last step in a list that every fixture destroyed
-    // is looked up in: a floor unloaded before its first step (SIGTERM during the load) would
-    // take the square of its walls. Pairing the new fixtures up empties that list, as the next
-    // step would.
+    // Box2D keeps each fixture added since it last paired fixtures up in a list that every
+    // fixture destroyed is looked up in: a floor unloaded before its first step (SIGTERM during
+    // the load) would take the square of its walls. Past a few dozen, a step of no time pairs
+    // them up and empties that list, as the next step would; it moves nothing (no solver, no
+    // time of impact, no forces: the bodies carry none) and sends no events.
+    static constexpr int kSettleFrom = 64;
     void SettleNewFixtures() {
-        const_cast<b2ContactManager&>(b2world.GetContactManager()).FindNewContacts();
+        if (newFixtures < kSettleFrom) return;
+        b2world.Step(0, 0, 0);
+        newFixtures = 0;
     }
 
     void DestroyDoomed() {
@@ -225,6 +230,7 @@ struct PhysicsSystem2D::Impl {
         setup.filter = FilterOf(*r.shape);
         setup.user = reinterpret_cast<uintptr_t>(&r);
         CreateFixtures(*b->body, *r.shape, setup, r.fixtures);
+        newFixtures += static_cast<int>(r.fixtures.size());
         ApplyMass(*b);
     }
 
@@ -540,6 +546,7 @@ void PhysicsSystem2D::PhysicsStep(World& world, float seconds) {
     }
 
     m.b2world.Step(seconds, 8, 3);
+    m.newFixtures = 0;
     m.CountContacts();  // where the step left the bodies, so that this step's events tell that
 
     for (BodyRec* b : m.stepping) {

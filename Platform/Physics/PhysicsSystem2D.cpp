@@ -319,6 +319,12 @@ struct PhysicsSystem2D::Impl {
         const b2Body* bb = fb->GetBody();
         const bool moves = (ba->IsAwake() && ba->GetType() != b2_staticBody) || (bb->IsAwake() && bb->GetType() != b2_staticBody);
         if (!moves) return c.IsTouching();
+        // Each fixture's box holds its shape where the step left it; boxes further apart than
+        // Box2D's own tolerance (10 epsilon) and any rounding of it are apart for its test too.
+        b2AABB near = fa->GetAABB(c.GetChildIndexA());
+        near.lowerBound -= b2Vec2(b2_linearSlop, b2_linearSlop);
+        near.upperBound += b2Vec2(b2_linearSlop, b2_linearSlop);
+        if (!b2TestOverlap(near, fb->GetAABB(c.GetChildIndexB()))) return false;
         return b2TestOverlap(fa->GetShape(), c.GetChildIndexA(), fb->GetShape(), c.GetChildIndexB(), ba->GetTransform(),
                              bb->GetTransform());
     }

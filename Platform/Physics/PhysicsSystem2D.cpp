@@ -158,8 +158,9 @@ struct PhysicsSystem2D::Impl {
     // Box2D keeps each fixture added since it last paired fixtures up in a list that every
     // fixture destroyed is looked up in: a floor unloaded before its first step (SIGTERM during
     // the load) would take the square of its walls. Past a few dozen, a step of no time pairs
-    // them up and empties that list, as the next step would; it moves nothing (no solver, no
-    // time of impact, no forces: the bodies carry none) and sends no events.
+    // them up and empties that list, as the next step would; it updates contacts where the
+    // bodies stand but moves nothing (no solver, no time of impact, no forces: the bodies
+    // carry none) and sends no events (the next step's own pass tells those).
     static constexpr int kSettleFrom = 64;
     void SettleNewFixtures() {
         if (newFixtures < kSettleFrom) return;
@@ -334,8 +335,10 @@ struct PhysicsSystem2D::Impl {
     // are tested again here rather than running its whole collision pass a second time.
     // New pairs are numbered (and so heard) in the order Box2D would meet them: first those
     // it found touching at the start of the step, then those touching only after it, each
-    // in its contact list's order. Contacts it made during the step (bodies that moved into
-    // reach) are in the list too, not yet touching to Box2D; any it dropped were apart.
+    // in its contact list's order. Box2D tests sensors only in that pass at the start, so a
+    // trigger contact's touching flag still tells the start of the step. Contacts it made
+    // during the step (bodies that moved into reach) are in the list too, not touching to it
+    // yet; any it dropped were apart.
     void CountContacts() {
         for (PairRec& p : pairs) p.touching = 0;
         later.clear();

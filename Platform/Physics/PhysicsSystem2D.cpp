@@ -3,12 +3,13 @@
 //   --- records ---        bodies, shapes and trigger pairs as the system keeps them
 //   --- bodies ---         making Box2D bodies, taking the component's settings
 //   --- shapes ---         attaching shapes to the nearest body, layers
-//   --- trigger pairs ---  counting contacts in the listener, sending events after the step
+//   --- trigger pairs ---  counting contacts after the step, sending its events
 //   --- the step ---       teleports, velocities, Box2D, write-back, events
 //   --- drawing ---        positions between the last two steps
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Platform/GameObject.h"
@@ -78,7 +79,7 @@ const CollisionLayers& DefaultLayers() {
 
 }  // namespace
 
-struct PhysicsSystem2D::Impl : b2ContactListener {
+struct PhysicsSystem2D::Impl {
     b2World b2world{b2Vec2(0, 0)};
     World* world = nullptr;
     const CollisionLayers* layers = nullptr;
@@ -91,12 +92,14 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
     std::vector<int> freePairs;
     std::vector<std::unique_ptr<ShapeRec>> removed;  // kept until the next step: callers may hold them
     std::vector<BodyRec*> doomed;                    // bodies holding fixtures of shapes that left
+    std::vector<std::pair<ShapeRec*, ShapeRec*>> later;  // CountContacts: new pairs touching only after the step
+    int newFixtures = 0;                             // made since Box2D last paired fixtures up
 
     Impl() {
         // Room for a floor's worth of trigger contacts, so that steps do not allocate.
         pairs.reserve(256);
         freePairs.reserve(256);
-        b2world.SetContactListener(this);
+        later.reserve(256);
         b2world.SetAllowSleeping(false);  // a sleeping body would keep stale trigger contacts
     }
 
@@ -152,12 +155,17 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         }
     }
 
-    // Box2D keeps each fixture added since its last step in a list that every fixture destroyed
-    // is looked up in: a floor unloaded before its first step (SIGTERM during the load) would
-    // take the square of its walls. Pairing the new fixtures up empties that list, as the next
-    // step would.
+    // Box2D keeps each fixture added since it last paired fixtures up in a list that every
+    // fixture destroyed is looked up in: a floor unloaded before its first step (SIGTERM during
+    // the load) would take the square of its walls. Past a few dozen, a step of no time pairs
+    // them up and empties that list, as the next step would; it updates contacts where the
+    // bodies stand but moves nothing (no solver, no time of impact, no forces: the bodies
+    // carry none) and sends no events (the next step's own pass tells those).
+    static constexpr int kSettleFrom = 64;
     void SettleNewFixtures() {
-        const_cast<b2ContactManager&>(b2world.GetContactManager()).FindNewContacts();
+        if (newFixtures < kSettleFrom) return;
+        b2world.Step(0, 0, 0);
+        newFixtures = 0;
     }
 
     void DestroyDoomed() {
@@ -223,6 +231,7 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
         setup.filter = FilterOf(*r.shape);
         setup.user = reinterpret_cast<uintptr_t>(&r);
         CreateFixtures(*b->body, *r.shape, setup, r.fixtures);
+        newFixtures += static_cast<int>(r.fixtures.size());
         ApplyMass(*b);
     }
 
@@ -272,37 +281,77 @@ struct PhysicsSystem2D::Impl : b2ContactListener {
     /// Null for a fixture of a shape that has left (Doom).
     static ShapeRec* ShapeOf(b2Fixture* f) { return reinterpret_cast<ShapeRec*>(f->GetUserData().pointer); }
 
-    void BeginContact(b2Contact* contact) override {
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) return;  // solid against solid: no trigger
+    // The two shapes of a trigger contact (a sensor on either side), or nulls: solid against
+    // solid, parts of one shape, or a fixture of a shape that has left (Doom).
+    static std::pair<ShapeRec*, ShapeRec*> TriggerSides(b2Contact& c) {
+        b2Fixture* fa = c.GetFixtureA();
+        b2Fixture* fb = c.GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return {nullptr, nullptr};
         ShapeRec* a = ShapeOf(fa);
         ShapeRec* b = ShapeOf(fb);
-        if (a == b || !a || !b) return;
-        int i = FindPair(a, b);
-        if (i < 0) {
-            if (freePairs.empty()) {
-                i = static_cast<int>(pairs.size());
-                pairs.emplace_back();
-                freePairs.reserve(pairs.capacity());  // freeing never allocates
-            } else {
-                i = freePairs.back();
-                freePairs.pop_back();
-            }
-            pairs[static_cast<size_t>(i)] = PairRec{a, b, 0, false, true};
-            a->pairs.push_back(i);
-            b->pairs.push_back(i);
-        }
-        ++pairs[static_cast<size_t>(i)].touching;
+        if (a == b || !a || !b) return {nullptr, nullptr};
+        return {a, b};
     }
 
-    void EndContact(b2Contact* contact) override {
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        if (!fa->IsSensor() && !fb->IsSensor()) return;
-        if (!ShapeOf(fa) || !ShapeOf(fb)) return;  // a shape that left: its pairs were left with it
-        const int i = FindPair(ShapeOf(fa), ShapeOf(fb));
-        if (i >= 0 && pairs[static_cast<size_t>(i)].touching > 0) --pairs[static_cast<size_t>(i)].touching;
+    /// The pair of `a` and `b`, made if they have none.
+    int PairOf(ShapeRec* a, ShapeRec* b) {
+        int i = FindPair(a, b);
+        if (i >= 0) return i;
+        if (freePairs.empty()) {
+            i = static_cast<int>(pairs.size());
+            pairs.emplace_back();
+            freePairs.reserve(pairs.capacity());  // freeing never allocates
+        } else {
+            i = freePairs.back();
+            freePairs.pop_back();
+        }
+        pairs[static_cast<size_t>(i)] = PairRec{a, b, 0, false, true};
+        a->pairs.push_back(i);
+        b->pairs.push_back(i);
+        return i;
+    }
+
+    // Whether a trigger contact's shapes overlap where the bodies stand now: Box2D's own test
+    // for sensors. Box2D leaves a contact alone while neither body can move, and so does this.
+    static bool OverlapsNow(const b2Contact& c) {
+        const b2Fixture* fa = c.GetFixtureA();
+        const b2Fixture* fb = c.GetFixtureB();
+        const b2Body* ba = fa->GetBody();
+        const b2Body* bb = fb->GetBody();
+        const bool moves = (ba->IsAwake() && ba->GetType() != b2_staticBody) || (bb->IsAwake() && bb->GetType() != b2_staticBody);
+        if (!moves) return c.IsTouching();
+        // Each fixture's box holds its shape where the step left it; boxes further apart than
+        // Box2D's own tolerance (10 epsilon) and any rounding of it are apart for its test too.
+        b2AABB near = fa->GetAABB(c.GetChildIndexA());
+        near.lowerBound -= b2Vec2(b2_linearSlop, b2_linearSlop);
+        near.upperBound += b2Vec2(b2_linearSlop, b2_linearSlop);
+        if (!b2TestOverlap(near, fb->GetAABB(c.GetChildIndexB()))) return false;
+        return b2TestOverlap(fa->GetShape(), c.GetChildIndexA(), fb->GetShape(), c.GetChildIndexB(), ba->GetTransform(),
+                             bb->GetTransform());
+    }
+
+    // Counts each pair's touching contacts where the step left the bodies. Box2D updates its
+    // contacts once, at the start of its step, from where the bodies stood then; the shapes
+    // are tested again here rather than running its whole collision pass a second time.
+    // New pairs are numbered (and so heard) in the order Box2D would meet them: first those
+    // it found touching at the start of the step, then those touching only after it, each
+    // in its contact list's order. Box2D tests sensors only in that pass at the start, so a
+    // trigger contact's touching flag still tells the start of the step. Contacts it made
+    // during the step (bodies that moved into reach) are in the list too, not touching to it
+    // yet; any it dropped were apart.
+    void CountContacts() {
+        for (PairRec& p : pairs) p.touching = 0;
+        later.clear();
+        for (b2Contact* c = b2world.GetContactList(); c; c = c->GetNext()) {
+            const auto [a, b] = TriggerSides(*c);
+            if (!a) continue;
+            int i = FindPair(a, b);
+            if (i < 0 && c->IsTouching()) i = PairOf(a, b);
+            if (!OverlapsNow(*c)) continue;
+            if (i < 0) later.push_back({a, b});  // numbered after every pair touching at the start
+            else ++pairs[static_cast<size_t>(i)].touching;
+        }
+        for (const auto& [a, b] : later) ++pairs[static_cast<size_t>(PairOf(a, b))].touching;
     }
 
     void FreePair(int i) {
@@ -506,11 +555,8 @@ void PhysicsSystem2D::PhysicsStep(World& world, float seconds) {
     }
 
     m.b2world.Step(seconds, 8, 3);
-    // Box2D updates its contacts at the start of its step, from where the last one left the
-    // bodies; a step of no time updates them again and moves nothing (no solver, no time of
-    // impact, no forces: the bodies carry none), so the listener's counts and this step's events
-    // tell where the bodies stand after it.
-    m.b2world.Step(0, 0, 0);
+    m.newFixtures = 0;
+    m.CountContacts();  // where the step left the bodies, so that this step's events tell that
 
     for (BodyRec* b : m.stepping) {
         if (!b->rb || b->body->GetType() == b2_staticBody) continue;

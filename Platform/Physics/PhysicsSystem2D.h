@@ -17,7 +17,10 @@
 //   at once for each pair it was in; a side that is itself inactive hears nothing.
 // - Contacts need at least one dynamic body (Box2D's rule): trigger areas that never move are
 //   static or kinematic, and every walker that must set them off is dynamic.
-// - Box2D callbacks only count contacts; nothing is created, destroyed or activated in them.
+// - Contacts are updated once a step, by Box2D at the start of its step. After it, the
+//   system tests the shapes of each trigger contact again where the bodies now stand, so a
+//   step's events tell where it left them. No Box2D callback is used: nothing runs while
+//   Box2D's world is locked.
 //
 // It also draws moving bodies between their last two steps (DrawPositions).
 #include <memory>

@@ -3,9 +3,12 @@
 // walkers keep entering and leaving areas, so every step has leave, enter and stay events.
 // Target: at most 50 us a step, and no allocation once the floor has settled
 // (the "allocs/step" counter, counted over every malloc of the program).
+// Also: a floor's walls taken away before its first step (a floor unloaded while it loads),
+// which must stay in proportion to the number of walls.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 #include "MallocCounter.h"
 #include "Platform/Engine.h"
@@ -95,5 +98,49 @@ void BM_FloorStep(benchmark::State& state) {
     state.counters["bodies"] = floor.physics.bodyCount();
 }
 BENCHMARK(BM_FloorStep)->Unit(benchmark::kMicrosecond);
+
+// A floor of `range(0)` wall polygons on one object, as a map's walls are: combs of 1022
+// corners, 341 parts each, made and then deactivated before any step (a floor unloaded while
+// it loads); the time of the deactivation alone. Box2D looks each fixture it destroys up
+// among those added since its last step, so this would grow with the square of the parts
+// if they were not paired up first.
+void BM_WallsGoneBeforeFirstStep(benchmark::State& state) {
+    const int walls = static_cast<int>(state.range(0));
+    std::vector<Vector2> comb;
+    for (int i = 0; i < 255; ++i) {
+        const float x = static_cast<float>(i);
+        comb.insert(comb.end(), {{x, 0}, {x + 0.5f, 0}, {x + 0.5f, 12.5f}, {x + 1, 12.5f}});
+    }
+    comb.insert(comb.end(), {{255, 25}, {0, 25}});
+    long parts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto physics = std::make_unique<PhysicsSystem2D>();
+        auto world = std::make_unique<World>(WorldConfig{});
+        physics->Install(*world);
+        Scene& scene = world->CreateScene("Floor");
+        GameObject& root = scene.CreateRoot("Walls");
+        root.SetActive(false);
+        std::vector<PolygonCollider2D*> shapes;
+        for (int i = 0; i < walls; ++i) {
+            auto& wall = root.AddComponent<PolygonCollider2D>();
+            wall.points = comb;
+            for (Vector2& p : wall.points) p.y += 30.0f * static_cast<float>(i);
+            shapes.push_back(&wall);
+        }
+        root.SetActive(true);
+        parts = 0;
+        for (const PolygonCollider2D* wall : shapes) parts += physics->fixtureCount(*wall);
+        state.ResumeTiming();
+        root.SetActive(false);
+        state.PauseTiming();
+        world.reset();
+        physics.reset();
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = static_cast<double>(parts);
+    state.SetComplexityN(walls);
+}
+BENCHMARK(BM_WallsGoneBeforeFirstStep)->Arg(12)->Arg(48)->Arg(190)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

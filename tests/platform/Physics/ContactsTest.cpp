@@ -1,7 +1,9 @@
 // Trigger contacts: the order of leave, enter and stay across and within steps, leave at once
 // when a shape goes away (deactivated, disabled, destroyed, unloaded), one pair per pair of
-// shapes, and every kind of contact the game's areas and walkers need.
+// shapes, events that tell where each step left the bodies (in the order pairs began), layers,
+// and every kind of contact the game's areas and walkers need.
 #include <algorithm>
+#include <optional>
 
 #include "PhysicsFixture.h"
 
@@ -41,6 +43,117 @@ TEST_F(PhysicsContacts, StayComesOnEveryStepWhileABodyStandsInside) {
     EXPECT_EQ(Count("Room Stay Still Untagged"), 10);
     EXPECT_EQ(Count("Still Stay Room Untagged"), 10);
     EXPECT_EQ(Count("Room Exit Still Untagged"), 0);
+}
+
+// --- a step's events tell where it left the bodies ---
+
+struct StepRow {
+    const char* name;
+    float startX;                 ///< where the walker stands for a step first
+    std::optional<float> placeX;  ///< placed there by code just before the step
+    float move;                   ///< units the step itself carries it along x
+    Events heard;                 ///< the area's phases in that step (the walker hears the same)
+    bool touchingAfter;
+};
+
+struct PhysicsStepEvents : PhysicsContacts, ::testing::WithParamInterface<StepRow> {};
+
+TEST_P(PhysicsStepEvents, TheStepThatMovesTheWalkerTellsWhereItLeftIt) {
+    // The room spans x -1..1 and the walker's circle has radius 0.25: they touch for |x| < 1.25.
+    const StepRow& row = GetParam();
+    GameObject& room = Area("Room", {0, 0}, {2, 2});
+    GameObject& w = Walker("W", {row.startX, 0});
+    Steps(1);
+    TriggerLog().clear();
+    if (row.placeX) w.SetPosition({*row.placeX, 0, 0});
+    Push(w, {row.move / 0.02f, 0});
+    Steps(1);
+    ASSERT_NEAR(At(w).x, row.placeX.value_or(row.startX) + row.move, 1e-4);
+    auto phases = [](const std::string& self) {
+        Events out;
+        for (const std::string& line : Lines())
+            if (line.starts_with(self + " ")) out.push_back(line.substr(self.size() + 1, line.find(' ', self.size() + 1) - self.size() - 1));
+        return out;
+    };
+    EXPECT_EQ(phases("Room"), row.heard);
+    EXPECT_EQ(phases("W"), row.heard);
+    EXPECT_EQ(physics.IsTouching(*room.GetComponent<Collider2D>(), *w.GetComponent<Collider2D>()), row.touchingAfter);
+    // Nothing was left over for the next step, where the walker stands still.
+    TriggerLog().clear();
+    Push(w, {0, 0});
+    Steps(1);
+    EXPECT_EQ(phases("Room"), row.touchingAfter ? Events{"Stay"} : Events{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, PhysicsStepEvents,
+    ::testing::Values(StepRow{"WalksIn", -2, std::nullopt, 1, {"Enter", "Stay"}, true},
+                      StepRow{"WalksOut", 1, std::nullopt, 1, {"Exit"}, false},
+                      StepRow{"StandsInside", 0, std::nullopt, 0, {"Stay"}, true},
+                      StepRow{"PlacedIn", 5, 0.0f, 0, {"Enter", "Stay"}, true},
+                      StepRow{"PlacedOut", 0, 5.0f, 0, {"Exit"}, false},
+                      StepRow{"PlacedInAndWalksOutInTheSameStep", 5, 1.0f, 1, {}, false},
+                      StepRow{"PlacedOutAndWalksBackInTheSameStep", 0, 2.0f, -1, {"Stay"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Pairs that begin in one step are heard in the order Box2D meets them: those already touching
+// where the step began (a walker placed by code) before those touching only where it ended,
+// however Box2D's own list of contacts is ordered.
+struct OrderRow {
+    const char* name;
+    float walkerX;  ///< the walking one's start, one step short of the right-hand room
+    float move;
+};
+
+struct PhysicsPairOrder : PhysicsContacts, ::testing::WithParamInterface<OrderRow> {};
+
+TEST_P(PhysicsPairOrder, APairTouchingWhereTheStepBeganIsHeardFirst) {
+    Area("Left", {-10, 0}, {2, 2});
+    Area("Right", {10, 0}, {2, 2});
+    GameObject& placed = Walker("Placed", {0, 5});
+    GameObject& walking = Walker("Walking", {GetParam().walkerX, 0});
+    Steps(1);
+    ASSERT_TRUE(Lines().empty());
+    placed.SetPosition({-10, 0, 0});
+    Push(walking, {GetParam().move / 0.02f, 0});
+    Steps(1);
+    Events rooms;
+    for (const std::string& line : Lines()) {
+        const bool left = line.starts_with("Left ") || line.starts_with("Placed ");
+        rooms.push_back(std::string(left ? "Left " : "Right ") + line.substr(line.find(' ') + 1, 5));
+    }
+    EXPECT_EQ(rooms, (Events{"Left Enter", "Left Enter", "Right Enter", "Right Enter",  //
+                             "Left Stay ", "Left Stay ", "Right Stay ", "Right Stay "}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reaches, PhysicsPairOrder,
+    ::testing::Values(OrderRow{"ContactMadeDuringTheStep", 8, 1},      // out of Box2D's reach before the step
+                      OrderRow{"ContactThereBeforeTheStep", 8.6f, 0.5f}),  // within reach, not touching
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsContacts, WallsTakenAwayBeforeTheirFirstStepMoveNothingAndSendNothing) {
+    // Enough parts that Box2D pairs them up before they go (a floor unloaded while it loads).
+    Area("Room", {0, 0}, {4, 4});
+    GameObject& w = Walker("W", {0.5f, 0});
+    GameObject& walls = Make("Walls", {0, 50}, [](GameObject& o) {
+        for (int i = 0; i < 200; ++i) {
+            auto& box = o.AddComponent<BoxCollider2D>();
+            box.size = {1, 1};
+            box.offset = {static_cast<float>(i % 20), static_cast<float>(i / 20)};
+        }
+    });
+    const Collider2D& aWall = *walls.GetComponent<Collider2D>();
+    ASSERT_EQ(physics.fixtureCount(aWall), 1);
+    walls.SetActive(false);
+    EXPECT_EQ(physics.fixtureCount(aWall), 0);
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(At(w), (Vector2{0.5f, 0}));
+    Push(w, {5, 0});
+    Steps(1);
+    EXPECT_NEAR(At(w).x, 0.6f, 1e-5);
+    EXPECT_EQ(Count("Room Enter W Untagged"), 1);
+    EXPECT_EQ(Count("Room Stay W Untagged"), 1);
 }
 
 // --- leaving when a shape goes away ---
@@ -85,6 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                     t.world.RunFrame(0.0);  // no step: only the end-of-frame destroy
                 },
                 true, false},
+        GoneRow{"WalkerDestroyedAtEndOfFrame",
+                [](PhysicsContacts& t, GameObject&, GameObject& w) {
+                    t.world.Destroy(w);
+                    t.world.RunFrame(0.0);
+                },
+                false, true},
         GoneRow{"FloorUnloaded",
                 [](PhysicsContacts& t, GameObject&, GameObject&) {
                     t.world.UnloadSceneAsync("Floor");
@@ -225,6 +344,51 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactRow{"Room", "Partner", RigidbodyType2D::Static},
                       ContactRow{"Door", "Partner", RigidbodyType2D::Static}),
     [](const auto& info) { return std::string(info.param.name) + "_" + info.param.walkerTag; });
+
+struct FilterRow {
+    const char* walkerLayer;
+    bool meets;  ///< the game's table lets it meet the "Trigger" layer
+};
+
+struct PhysicsTriggerFilter : PhysicsContacts, ::testing::WithParamInterface<FilterRow> {};
+
+TEST_P(PhysicsTriggerFilter, AnAreaOnlySeesWalkersOfLayersThatMeetIt) {
+    UseGameLayers(*this);
+    GameObject& room = Make("Room", {0, 0}, [](GameObject& o) {
+        auto& b = o.AddComponent<BoxCollider2D>();
+        b.size = {2, 2};
+        b.isTrigger = true;
+        b.layer = "Trigger";
+        o.AddComponent<TriggerRecorder>();
+    });
+    GameObject& w = Walker("W", {2.2f, 0}, "Untagged", GetParam().walkerLayer);
+    Push(w, {-100, 0});  // two units a step: into the room in one step, and out of it in the next
+    Steps(1);
+    EXPECT_EQ(physics.IsTouching(*room.GetComponent<Collider2D>(), *w.GetComponent<Collider2D>()), GetParam().meets);
+    Steps(1);
+    EXPECT_EQ(Count("Room Enter W Untagged"), GetParam().meets ? 1 : 0);
+    EXPECT_EQ(Count("Room Exit W Untagged"), GetParam().meets ? 1 : 0);
+    EXPECT_EQ(Lines().size(), GetParam().meets ? 6u : 0u);  // enter, stay and exit on both sides
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, PhysicsTriggerFilter,
+                         ::testing::Values(FilterRow{"Player", true}, FilterRow{"Partner", true}, FilterRow{"Default", true},
+                                           FilterRow{"Character", false}, FilterRow{"Enemy", false},
+                                           FilterRow{"Trigger", false}),
+                         [](const auto& info) { return std::string(info.param.walkerLayer); });
+
+TEST_F(PhysicsContacts, ATableThatPartsTwoTouchingShapesEndsTheirPairAtTheNextStep) {
+    // Before the table comes every layer is "Default", and the two meet.
+    GameObject& room = Area("Room", {0, 0}, {2, 2}, "Trigger");
+    GameObject& w = Walker("W", {0, 0}, "Untagged", "Character");
+    Steps(1);
+    ASSERT_EQ(Count("Room Enter W Untagged"), 1);
+    UseGameLayers(*this);
+    EXPECT_EQ(Count("Room Exit W Untagged"), 0);  // nothing moved yet
+    Steps(1);
+    EXPECT_EQ(Lines(2), (Events{"Room Exit W Untagged", "W Exit Room Untagged"}));
+    EXPECT_FALSE(physics.IsTouching(*room.GetComponent<Collider2D>(), *w.GetComponent<Collider2D>()));
+}
 
 TEST_F(PhysicsContacts, TwoBodiesThatAreNotDynamicNeverMeet) {
     // Box2D's rule, which is why waiting characters' areas need a dynamic player.

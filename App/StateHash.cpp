@@ -74,7 +74,7 @@ std::uint64_t HashGameState(const tf::World& world) {
     for (const tf::Vector3& p : Player::list_playerTrack) h.Vector(p);
     h.Vector(Player::drt_player);
     h.Int(Player::isHurting);
-    h.Int(Player::Instance ? Player::Instance->health_now : -1);
+    h.Int(world.Single<Player>() ? world.Single<Player>()->health_now : -1);
 
     h.Int(TimeManager::time_rest);
     h.Int(TimeManager::time_cost);

@@ -7,5 +7,5 @@
 void AttentionGlobalTrigger::TryOpen(const tf::Trigger& other) {
     if (!other.CompareTag("Player") || GameManager::isExitTriggered) return;
     if (GameManager::gameState != GameState::play || FadeCanvas::isFading) return;
-    if (AttentionGlobal::Instance) AttentionGlobal::Instance->ShowOrClose(true);
+    if (auto* notice = world().Single<AttentionGlobal>()) notice->ShowOrClose(true);
 }

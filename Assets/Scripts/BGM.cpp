@@ -26,11 +26,10 @@ std::string_view LastCharacter(std::string_view s) {
 }  // namespace
 
 void BGM::Awake() {
-    if (Instance && Instance != this) {
+    if (world().Single<BGM>() != this) {
         world().Destroy(gameObject());  // a second sound player never survives
         return;
     }
-    Instance = this;
     audioSource_BGM = SourceOfChild(gameObject(), "BGM");
     audioSource_SE = SourceOfChild(gameObject(), "SE");
     audioSource_text = SourceOfChild(gameObject(), "text");

@@ -8,7 +8,6 @@
 
 class BGM : public tf::Component {
 public:
-    static inline BGM* Instance = nullptr;
     /// Seconds over which a track rises from silence: the tracks start inside their own loop's
     /// tail, and a hard start there clicks.
     static constexpr float kTrackFadeIn = 0.04f;
@@ -25,13 +24,10 @@ public:
     std::string LastEffect() const { return ClipName(audioSource_SE); }
 
     // --- hooks ---
-    /// The first sound player becomes Instance and finds its sources (a child the scene gave
+    /// The first sound player and finds its sources (a child the scene gave
     /// none gets a plain one); any later one destroys itself. Loads the four effects; music
     /// streams, so a track is opened only when it is first played.
     void Awake() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
     // --- operations ---
     /// Switches the music to `bgmID` from its start, unless that track is already on the music

@@ -28,7 +28,7 @@ void EndingShow::Update() {
 }
 
 void EndingShowTouch::OnPointerClick(const tf::PointerEvent&) {
-    if (UIManager::Instance && UIManager::Instance->endingShow) UIManager::Instance->endingShow->Btn_TouchNext();
+    if (world().Single<UIManager>() && world().Single<UIManager>()->endingShow) world().Single<UIManager>()->endingShow->Btn_TouchNext();
 }
 
 // --- setting up ---
@@ -99,7 +99,7 @@ const Ending& EndingShow::NowEnding() const {
 tf::Sequence EndingShow::ShowEnding() {
     SetState(EndingShow_State::CG);
     const int id = GameManager::nowEndID;
-    if (BGM::Instance) BGM::Instance->PlayMusic(id == 1 || id == 2 ? BGMid::velun_fail : BGMid::velun_win);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(id == 1 || id == 2 ? BGMid::velun_fail : BGMid::velun_win);
     // A replay from the gallery comes back to a page left as the last ending ended it.
     StopSequence("_ShowHint");
     StopSequence("IE_Set_contentsBox");
@@ -183,7 +183,7 @@ tf::Sequence EndingShow::IE_Set_contentsBox() {
                 if (i != highlightStart) {
                     shown += kHighlightOpen + c + kHighlightClose;
                     show();
-                    if (BGM::Instance) BGM::Instance->PlayTextSE(c);
+                    if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(c);
                     i += length;
                     co_await tf::WaitSeconds{kTypeWait};
                     continue;
@@ -193,7 +193,7 @@ tf::Sequence EndingShow::IE_Set_contentsBox() {
             case Mode::no:
                 shown += c;
                 show();
-                if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
+                if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(shown);
                 i += length;
                 co_await tf::WaitSeconds{kTypeWait};
                 continue;
@@ -213,11 +213,11 @@ void EndingShow::Set_title() {
 }
 
 void EndingShow::CheckAfterSetText() {
-    if (!UIManager::Instance) return;
+    if (!world().Single<UIManager>()) return;
     switch (GameManager::gameState) {
-        case GameState::ending: UIManager::Instance->ChangePageWithFade(UIPage::mainMenu); break;
-        case GameState::score: UIManager::Instance->ChangePageWithFade(UIPage::scoreShow); break;
-        case GameState::gallery: UIManager::Instance->ChangePageWithFade(UIPage::gallery); break;
+        case GameState::ending: world().Single<UIManager>()->ChangePageWithFade(UIPage::mainMenu); break;
+        case GameState::score: world().Single<UIManager>()->ChangePageWithFade(UIPage::scoreShow); break;
+        case GameState::gallery: world().Single<UIManager>()->ChangePageWithFade(UIPage::gallery); break;
         default: break;  // any other state stays on the page
     }
 }

@@ -26,6 +26,6 @@ void EndingSlot::UpdateUI(bool enable) {
 
 void EndingSlot::OnPointerClick(const tf::PointerEvent&) {
     if (!isEnable) return;
-    if (BGM::Instance) BGM::Instance->PlayYes();
-    if (GameManager::Instance) GameManager::Instance->GoEnding(index);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
+    if (auto* game = world().Single<GameManager>()) game->GoEnding(index);
 }

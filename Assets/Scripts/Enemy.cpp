@@ -48,7 +48,7 @@ void Enemy::AfterChangeMap() {
 void Enemy::HurtPlayer(const tf::Trigger& other) {
     if (GameManager::gameState != GameState::play || GameManager::isCheat || Player::isHurting) return;
     if (!other.CompareTag("Player") && !other.CompareTag("Partner")) return;
-    if (Player::Instance) Player::Instance->PlayerHealth_Change(-1);
+    if (auto* player = world().Single<Player>()) player->PlayerHealth_Change(-1);
 }
 
 // --- sequences ---

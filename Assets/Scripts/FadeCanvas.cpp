@@ -25,12 +25,7 @@ std::string FormatAlpha(float a) {
 }  // namespace
 
 void FadeCanvas::Awake() {
-    Instance = this;
     GetComponent();
-}
-
-void FadeCanvas::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void FadeCanvas::GetComponent() {

@@ -9,7 +9,7 @@
 void Gallery::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input || !input->GetBackDown() || FadeCanvas::isFading || !PageOpen()) return;
-    if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::mainMenu);
+    if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::mainMenu);
 }
 
 bool Gallery::PageOpen() const {
@@ -22,5 +22,5 @@ tf::Sequence Gallery::_UpdateUI() {
     const std::vector<EndingSlot*> list = slots ? slots->GetComponentsInChildren<EndingSlot>() : std::vector<EndingSlot*>{};
     for (size_t i = 0; i < list.size(); ++i) list[i]->UpdateUI(SaveManager::saveEndings.Contains(static_cast<int32_t>(i)));
     co_await tf::NextFrame{};
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
 }

@@ -10,21 +10,17 @@
 namespace {
 // A run's state changes only together with its switch: a request that the running switch
 // would refuse must leave no new state, and no recorded ending, behind.
-bool SwitchBusy(const std::string& target) {
-    const SceneControllerManager* switcher = SceneControllerManager::Instance;
+bool SwitchBusy(const tf::World& world, const std::string& target) {
+    const SceneControllerManager* switcher = world.Single<SceneControllerManager>();
     if (!switcher || !switcher->IsSwitching()) return false;
     tf::Trace::Event("switch-refused", target);
     return true;
 }
 
-void SwitchTo(const std::string& target) {
-    if (SceneControllerManager::Instance) SceneControllerManager::Instance->FadeAndSwitchScenes(target);
+void SwitchTo(const tf::World& world, const std::string& target) {
+    if (auto* switcher = world.Single<SceneControllerManager>()) switcher->FadeAndSwitchScenes(target);
 }
 }  // namespace
-
-void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void GameManager::AssignState(GameState state) {
     gameState = state;
@@ -39,36 +35,36 @@ void GameManager::SetGameState(GameState state) {
 
 void GameManager::FirstInitialize() {
     SetGameState(GameState::mainMenu);
-    if (SaveManager::Instance) SaveManager::Instance->LoadAllSavedData();
-    if (SceneControllerManager::Instance) SceneControllerManager::Instance->FirstInitialize();
+    if (auto* saves = world().Single<SaveManager>()) saves->LoadAllSavedData();
+    if (auto* switcher = world().Single<SceneControllerManager>()) switcher->FirstInitialize();
 }
 
 void GameManager::Restart() {
-    if (SwitchBusy("Floor1")) return;
+    if (SwitchBusy(world(), "Floor1")) return;
     SetGameState(GameState::newGame);
     isExitTriggered = false;
-    SwitchTo("Floor1");
+    SwitchTo(world(), "Floor1");
 }
 
 void GameManager::ExitGame() {
-    if (SwitchBusy("MainMenu")) return;
+    if (SwitchBusy(world(), "MainMenu")) return;
     SetGameState(GameState::exitGame);
-    SwitchTo("MainMenu");
+    SwitchTo(world(), "MainMenu");
 }
 
 void GameManager::ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt) {
-    if (SwitchBusy(sceneNme)) return;
+    if (SwitchBusy(world(), sceneNme)) return;
     toPos_newScene = pos;
     toDrt_newScene = {drt.x, drt.y, 0};
-    SwitchTo(sceneNme);
+    SwitchTo(world(), sceneNme);
 }
 
 void GameManager::GoEnding(int EndID) {
-    if (gameState != GameState::gallery && SwitchBusy("MainMenu")) return;
+    if (gameState != GameState::gallery && SwitchBusy(world(), "MainMenu")) return;
     nowEndID = EndID;
     tf::Trace::Event("ending", std::to_string(EndID));
     if (gameState == GameState::gallery) {
-        if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::endingShow);
+        if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::endingShow);
         return;
     }
     GameState next = GameState::score;
@@ -81,13 +77,13 @@ void GameManager::GoEnding(int EndID) {
             next = GameState::ending;
         }
     }
-    if (record && SaveManager::Instance) SaveManager::Instance->SaveEnding(EndID);
+    if (record && world().Single<SaveManager>()) world().Single<SaveManager>()->SaveEnding(EndID);
     AssignState(next);  // not SetGameState: isCheat and lose keep their values
-    SwitchTo("MainMenu");
+    SwitchTo(world(), "MainMenu");
 }
 
 void GameManager::DoWhile_TimeOver() {
-    if (gameState != GameState::play || SwitchBusy("MainMenu")) return;
+    if (gameState != GameState::play || SwitchBusy(world(), "MainMenu")) return;
     lose = true;
     GoEnding(2);
 }
@@ -95,8 +91,8 @@ void GameManager::DoWhile_TimeOver() {
 void GameManager::Cheat() {
     isCheat = true;
     tf::Trace::Event("cheat");
-    if (TimeManager::Instance) TimeManager::Instance->SetCheatTime();
-    if (BGM::Instance) BGM::Instance->PlayYes();
+    if (auto* timer = world().Single<TimeManager>()) timer->SetCheatTime();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
 }
 
 namespace {

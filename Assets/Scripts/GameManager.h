@@ -21,12 +21,9 @@ public:
     static inline bool isExitTriggered = false;  ///< the notice window opened in this run
     static inline bool isArcade = false;         ///< arcade version; never saved
     static inline std::vector<InitializationBaseClass*> initializableList;
-    static inline GameManager* Instance = nullptr;
 
     // --- hooks ---
-    void Awake() override { Instance = this; }
     void Start() override { FirstInitialize(); }
-    void OnDestroy() override;
 
     // --- operations ---
     /// Sets the state and clears cheat mode and the loss flag.

@@ -13,7 +13,7 @@ void GetItem::OnTriggerEnter(const tf::Trigger& other) {
     Player::GetItem(itemID);
     tf::Trace::Event("item", id);
     EventHandler::Call_Event_ItemGet();
-    if (TalkBox::Instance) TalkBox::Instance->PlayAllTalk(id, nullptr);
-    if (BGM::Instance) BGM::Instance->PlayHint();
+    if (auto* talk = world().Single<TalkBox>()) talk->PlayAllTalk(id, nullptr);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayHint();
     gameObject().SetActive(false);
 }

@@ -12,8 +12,8 @@ constexpr int kWholeTeam = 8;  // every character, ro_m included
 void Goal::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player") || GameManager::gameState != GameState::play) return;
     // Someone met on the way to the exit counts although their walk has not ended.
-    if (Player::Instance) Player::Instance->ReadyTeamEnter(CharaID::ro_m);
-    if (GameManager::Instance) GameManager::Instance->GoEnding(GetEndID());
+    if (auto* player = world().Single<Player>()) player->ReadyTeamEnter(CharaID::ro_m);
+    if (auto* game = world().Single<GameManager>()) game->GoEnding(GetEndID());
 }
 
 // --- operations ---

@@ -49,7 +49,7 @@ void Joystick_Free::Update() {
     // Under the opening narration they steer nobody, as a touch cannot reach the floor then:
     // nobody walks out of the start room blind.
     const auto* input = world().GetService<tf::Input>();
-    const bool covered = TalkBox::Instance && TalkBox::Instance->NarrationCovers();
+    const bool covered = world().Single<TalkBox>() && world().Single<TalkBox>()->NarrationCovers();
     move_player = input && !covered ? input->moveVector() : tf::Vector2{};
 }
 

@@ -16,7 +16,7 @@ void MainMenu::ShowRankingButton(bool show) {
 
 tf::Sequence MainMenu::_UpdateUI() {
     GameManager::SetGameState(GameState::mainMenu);
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
     if (GameManager::isArcade) co_await StartSequence(_UpdateUI_arcade());
     else co_await StartSequence(_UpdateUI_personal());
 }

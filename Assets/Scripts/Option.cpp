@@ -82,9 +82,9 @@ void Option::Btn_SaveSetting() {
             tf::Log::Info("settings: field " + std::to_string(i + 1) + " holds \"" + inputFields[i]->text +
                           "\", not a whole number; kept " + std::to_string(list[item]));
     }
-    if (!SaveManager::Instance) return;
-    SaveManager::Instance->SaveSettings(IntListData(list));
-    SaveManager::Instance->SetSettings();
+    if (!world().Single<SaveManager>()) return;
+    world().Single<SaveManager>()->SaveSettings(IntListData(list));
+    world().Single<SaveManager>()->SetSettings();
     std::string values;
     for (int i = 0; i < SaveManager::settingsData.list.Count(); ++i)
         values += (i ? " " : "") + std::to_string(SaveManager::settingsData.list[i]);
@@ -96,5 +96,5 @@ void Option::Btn_ChangeVersion() {
     GameManager::isArcade = !GameManager::isArcade;
     tf::Trace::Event("version", GameManager::isArcade ? "arcade" : "personal");
     UpdateBtnUI();
-    if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::mainMenu);
+    if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::mainMenu);
 }

@@ -27,7 +27,7 @@ void Partner::MoveSelf() {
 
 tf::Vector3 Partner::GetStartPos() const {
     if (!Player::list_playerTrack.empty()) return Player::list_playerTrack.front();
-    return Player::Instance ? Player::Instance->gameObject().position() : tf::Vector3{};
+    return world().Single<Player>() ? world().Single<Player>()->gameObject().position() : tf::Vector3{};
 }
 
 void Partner::SetChara(const std::string& charaID) {

@@ -33,10 +33,10 @@ void PartnerEnterTrigger::Awake() {
 void PartnerEnterTrigger::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player") || isMoving) return;
     if (!talkDataID.empty() && !playThisTalk && Player::IncludeThese(list_talkCharaID)) {
-        playThisTalk = TalkBox::Instance && TalkBox::Instance->PlayAllTalk(talkDataID, this);
+        playThisTalk = world().Single<TalkBox>() && world().Single<TalkBox>()->PlayAllTalk(talkDataID, this);
     } else {
         if (playThisTalk || playThisTalk_other || talkDataID_other.empty()) return;
-        playThisTalk_other = TalkBox::Instance && TalkBox::Instance->PlayAllTalk(talkDataID_other, this);
+        playThisTalk_other = world().Single<TalkBox>() && world().Single<TalkBox>()->PlayAllTalk(talkDataID_other, this);
     }
     // Also when the talk box refused the talk: meeting the character is what makes it ready.
     CheckEnterReadyTeam();
@@ -46,11 +46,11 @@ void PartnerEnterTrigger::OnTriggerEnter(const tf::Trigger& other) {
 
 void PartnerEnterTrigger::CheckEnterReadyTeam() {
     const CharaData* data = GetComponent<CharaData>();
-    if (!data || !Player::Instance) return;
+    if (!data || !world().Single<Player>()) return;
     const std::string id(ToText(data->charaID));
     // ro_b joins only after va_b: before that, meeting ro_b grants nothing.
     if (!Player::IncludeThis(id) && (id != "ro_b" || Player::IncludeThis("va_b")))
-        Player::Instance->PartnerEnterTeam_Ready(id);
+        world().Single<Player>()->PartnerEnterTeam_Ready(id);
 }
 
 void PartnerEnterTrigger::EnterTeam() {
@@ -87,7 +87,7 @@ tf::Sequence PartnerEnterTrigger::MoveToPlayer() {
     if (rb) rb->SetBodyType(tf::RigidbodyType2D::Dynamic);
     // With nobody to walk to the character joins from where it stands.
     const auto toPlayer = [this] {
-        return Player::Instance ? Player::Instance->gameObject().position() - gameObject().position() : tf::Vector3{};
+        return world().Single<Player>() ? world().Single<Player>()->gameObject().position() - gameObject().position() : tf::Vector3{};
     };
     tf::Vector3 dis = toPlayer();
     int costTime = 0;
@@ -106,7 +106,7 @@ tf::Sequence PartnerEnterTrigger::MoveToPlayer() {
     co_await tf::NextFixedStep{};
 
     EventHandler::Call_Event_CharaEnterTeam(chara);
-    if (Player::Instance) Player::Instance->CheckMyCP(id);
+    if (auto* player = world().Single<Player>()) player->CheckMyCP(id);
     // The body keeps the last walking velocity until the object goes.
     gameObject().SetActive(false);
 }

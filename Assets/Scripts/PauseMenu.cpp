@@ -50,14 +50,12 @@ void PlaceRows(tf::GameObject& self, bool savesRow) {
 // --- hooks ---
 
 void PauseMenu::Awake() {
-    Instance = this;
     CG = GetComponent<tf::CanvasGroup>();
     Hide();
 }
 
 void PauseMenu::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (paused_) TimeManager::SetPaused(false);
+    if (paused_) TimeManager::SetPaused(world(), false);
 }
 
 void PauseMenu::Update() {
@@ -80,8 +78,8 @@ void PauseMenu::Pause() {
     // and freeze with the rest), the menus and the start of a run do not.
     if (paused_ || shown_ || GameManager::gameState != GameState::play) return;
     paused_ = true;
-    TimeManager::SetPaused(true);
-    if (BGM::Instance) BGM::Instance->PlayWalkSE(false);
+    TimeManager::SetPaused(world(), true);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayWalkSE(false);
     tf::Trace::Event("pause", "on");
     Show(true);
 }
@@ -90,7 +88,7 @@ void PauseMenu::Resume() {
     if (!paused_) return;
     paused_ = false;
     Hide();
-    TimeManager::SetPaused(false);
+    TimeManager::SetPaused(world(), false);
     tf::Trace::Event("pause", "off");
 }
 
@@ -98,8 +96,8 @@ void PauseMenu::ExitToMenu() {
     if (!paused_) return;
     Resume();
     // A notice left open would keep the menu's time at scale 0: leaving the run folds it away.
-    if (AttentionGlobal::Instance) AttentionGlobal::Instance->FoldAwayAtOnce();
-    if (GameManager::Instance) GameManager::Instance->ExitGame();
+    if (auto* notice = world().Single<AttentionGlobal>()) notice->FoldAwayAtOnce();
+    if (auto* game = world().Single<GameManager>()) game->ExitGame();
 }
 
 void PauseMenu::TransferSaves(bool out) {
@@ -144,7 +142,7 @@ void PauseMenu::SetTextSpeed(TextSpeed speed) {
 void PauseMenu::Changed(const Preferences& next) {
     if (next == Preferences::current) return;  // a - at 0 or a + at 100 writes nothing
     Preferences::current = next;
-    if (BGM::Instance) BGM::Instance->ApplyPreferences();
+    if (auto* bgm = world().Single<BGM>()) bgm->ApplyPreferences();
     ShowValues();
     next.Save(world().dataFolder());
 }
@@ -196,7 +194,7 @@ void PauseMenu::ShowValues() {
 // --- the panel's buttons ---
 
 void PauseMenuButton::Act() {
-    PauseMenu* menu = PauseMenu::Instance;
+    PauseMenu* menu = world().Single<PauseMenu>();
     if (!menu) return;
     if (action == "pause") menu->Pause();
     else if (action == "resume") menu->Resume();

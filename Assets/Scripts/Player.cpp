@@ -38,14 +38,12 @@ constexpr tf::Color kWhite{1, 1, 1, 1};
 
 void Player::Awake() {
     InitializationBaseClass::Awake();  // GetComponent
-    Instance = this;
     EventHandler::Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
 }
 
 void Player::OnDestroy() {
     // The hub would otherwise call a player that no longer exists.
     EventHandler::Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
-    if (Instance == this) Instance = nullptr;
 }
 
 void Player::GetComponent() {
@@ -75,8 +73,8 @@ void Player::FixedUpdate() {
     }
     if (!AC || AC->isStop())
         StopWalkSE();
-    else if (BGM::Instance)
-        BGM::Instance->PlayWalkSE(true);
+    else if (world().Single<BGM>())
+        world().Single<BGM>()->PlayWalkSE(true);
 }
 
 void Player::Refresh_TrackOnePartner() {
@@ -94,7 +92,7 @@ void Player::Refresh_TrackOnePartner() {
 }
 
 void Player::StopWalkSE() {
-    if (BGM::Instance && BGM::Instance->audioSource_walk) BGM::Instance->audioSource_walk->Stop();
+    if (world().Single<BGM>() && world().Single<BGM>()->audioSource_walk) world().Single<BGM>()->audioSource_walk->Stop();
 }
 
 // --- lifecycle and placing ---
@@ -171,7 +169,7 @@ void Player::PartnerEnterTeam_Ready(const std::string& charaID) {
     auto& ready = list_charaIDinTeam_ready;
     if (std::find(ready.begin(), ready.end(), charaID) != ready.end()) return;
     // The rescue's time bonus comes once, when the character is met, not when it joins.
-    if (TimeManager::Instance) TimeManager::Instance->AddTime();
+    if (auto* timer = world().Single<TimeManager>()) timer->AddTime();
     ready.push_back(charaID);
     tf::Trace::Event("ready", charaID);
 }
@@ -240,7 +238,7 @@ void Player::PlayerHealth_Change(int value) {
     StartSequence("_PlayerGetHurt", _PlayerGetHurt());
     if (health_now == 0) {
         GameManager::lose = true;
-        if (GameManager::Instance) GameManager::Instance->GoEnding(1);
+        if (auto* game = world().Single<GameManager>()) game->GoEnding(1);
     }
 }
 
@@ -272,7 +270,7 @@ tf::Sequence Player::_PlayerGetHurt() {
     };
     isHurting = true;
     std::unique_ptr<bool, ClearHurting> hurting(&isHurting);
-    if (BGM::Instance) BGM::Instance->PlayHurt();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayHurt();
     for (int i = 0; i < 150; ++i) {
         const float x = std::sin(0.15f * static_cast<float>(i) + 1.5707964f) * 0.25f + 0.75f;  // 1 down to 0.5 and back
         // Chosen anew each step: a change of protagonist mid-blink changes the tint.

@@ -29,7 +29,6 @@ std::string_view ThemeOf(std::string_view charaID);
 class Player : public InitializationBaseClass {
 public:
     // --- class-wide state ---
-    static inline Player* Instance = nullptr;
     static inline std::string now_charaID;  ///< the protagonist being played
     /// The team in joining order, no duplicates. Each new run puts a new list here rather
     /// than emptying this one, so a record taken of the last run's team keeps its value.
@@ -65,7 +64,7 @@ public:
 
     // --- hooks ---
     int Priority() const override { return 5; }
-    /// Finds its components, becomes Instance and listens for characters entering the team.
+    /// Finds its components, and listens for characters entering the team.
     void Awake() override;
     void OnDestroy() override;
     /// The movement step; does nothing outside play or while a fade runs.

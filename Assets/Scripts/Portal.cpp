@@ -10,6 +10,6 @@ void Portal::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player") || GameManager::gameState != GameState::play || FadeCanvas::isFading) return;
     const std::string scene(ToText(sceneName));
     tf::Trace::Event("portal", scene);
-    if (BGM::Instance) BGM::Instance->PlayElevator();
-    if (GameManager::Instance) GameManager::Instance->ChangeMapScene(scene, pos, drt);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayElevator();
+    if (auto* game = world().Single<GameManager>()) game->ChangeMapScene(scene, pos, drt);
 }

@@ -60,7 +60,6 @@ void ProfileManager::AfterChangeMap() { UpdateAllUI(); }
 // --- hooks ---
 
 void ProfileManager::Awake() {
-    Instance = this;
     InitializationBaseClass::Awake();  // GetComponent
     // Here, once, rather than in GetComponent, which Initialize runs again: OnDestroy takes
     // out one entry of each.
@@ -72,11 +71,10 @@ void ProfileManager::OnDestroy() {
     // The hub would otherwise call a bar that no longer exists.
     EventHandler::Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
     EventHandler::Event_ItemGet.Unsubscribe(kItemGet(this));
-    if (Instance == this) Instance = nullptr;
 }
 
 void ProfileManager::Update() {
-    if (GameManager::gameState != GameState::play || FadeCanvas::isFading || PauseMenu::IsShown()) return;
+    if (GameManager::gameState != GameState::play || FadeCanvas::isFading || PauseMenu::IsShown(world())) return;
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input) return;
     for (size_t i = 0; i < std::size(kHeadKeys) && i < profileGUIs.size(); ++i)
@@ -158,7 +156,7 @@ void ProfileManager::LandHead() {
 
 tf::Sequence ProfileManager::FlyHead(ProfileGUI* head, tf::Vector2 from, float fromSize) {
     tf::Trace::Event("head-flies", ToText(head->charaID));
-    if (BGM::Instance) BGM::Instance->PlayFly();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayFly();
     // The picture lands where the head's coloured picture is drawn, at its size.
     tf::GameObject& picture = flyingHead->gameObject();
     auto* rt = picture.GetComponent<tf::RectTransform>();

@@ -20,8 +20,6 @@ class ProfileGUI;
 
 class ProfileManager : public InitializationBaseClass {
 public:
-    static inline ProfileManager* Instance = nullptr;
-
     // --- wiring, found in GetAllProfiles ---
     std::vector<ProfileGUI*> profileGUIs;  ///< every head, in hierarchy order (the order of the number keys)
     tf::GameObject* btn_cheat = nullptr;   ///< "btn_cheat"
@@ -47,7 +45,7 @@ public:
     void AfterChangeMap() override;
 
     // --- hooks ---
-    /// Instance, GetComponent, then listens for characters joining and items picked up.
+    /// GetComponent, then listens for characters joining and items picked up.
     void Awake() override;
     void OnDestroy() override;
     /// The number keys, in play and while no fade runs.

@@ -14,7 +14,7 @@
 void RankingList::Update() {
     if (!PageOpen() || FadeCanvas::isFading) return;
     const tf::Input* input = world().GetService<tf::Input>();
-    if (input && input->GetBackDown() && UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::mainMenu);
+    if (input && input->GetBackDown() && world().Single<UIManager>()) world().Single<UIManager>()->ChangePageWithFade(UIPage::mainMenu);
 }
 
 bool RankingList::PageOpen() const {
@@ -54,7 +54,7 @@ void RankingList::SetScrollPos() {
 // --- sequences ---
 
 tf::Sequence RankingList::_UpdateUI() {
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
     tf::GameObject* holder = gameObject().Find("rankingList/Canvas/scroll/Viewport/Content");
     trs_scroll = holder ? holder->GetComponent<tf::RectTransform>() : nullptr;
     if (holder && holder->childCount() > 0) {

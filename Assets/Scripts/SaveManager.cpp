@@ -135,7 +135,7 @@ void SaveManager::LoadAllSavedData() {
     LoadSettings();
     // The player's sound and text choices live in a file of their own beside the saves.
     Preferences::current = Preferences::Load(world().dataFolder());
-    if (BGM::Instance) BGM::Instance->ApplyPreferences();
+    if (auto* bgm = world().Single<BGM>()) bgm->ApplyPreferences();
     // Said once, and the game still plays: nothing of this session will be kept.
     const tf::DataFolder& folder = world().dataFolder();
     if (const std::string why = folder.WriteProblem(); !why.empty())
@@ -292,7 +292,7 @@ void SaveManager::SetSettings() {
     Settings::time_all = l[3];
     Settings::time_add_partner = l[4];
     Settings::rankingListCountMax = l[5];
-    if (VCamera::Instance) VCamera::Instance->SetCameraOrthoSize(static_cast<float>(l[6]));
+    if (auto* camera = world().Single<VCamera>()) camera->SetCameraOrthoSize(static_cast<float>(l[6]));
     tf::Trace::Event("settings", std::to_string(l[0]) + " " + std::to_string(l[1]) + " " + std::to_string(l[2]) + " " +
                                      std::to_string(l[3]) + " " + std::to_string(l[4]) + " " + std::to_string(l[5]) + " " +
                                      std::to_string(l[6]));

@@ -21,12 +21,6 @@ public:
     static inline TrackedList<int32_t> saveEndings;        ///< endings reached, first time order
     static inline int32_t times_end = 0;                   ///< endings recorded, repeats included
     static inline IntListData settingsData;                ///< the seven settings values
-    static inline SaveManager* Instance = nullptr;
-
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
     // --- loading (once, at start) ---
     /// Endings, personal best, ranking, settings, in that order. A damaged file is set aside

@@ -124,8 +124,8 @@ tf::Sequence ScoreShow::UpdateUI_pn() {
     }
     co_await tf::NextFrame{};
     ShowThisScoreCharas();
-    if (SaveManager::Instance) {
-        const bool kept = SaveManager::Instance->SavePersonalData(newRecord);
+    if (world().Single<SaveManager>()) {
+        const bool kept = world().Single<SaveManager>()->SavePersonalData(newRecord);
         Show(img_newRecord, kept);
         if (kept) tf::Trace::Event("record");
     }
@@ -214,7 +214,7 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
     // The page is covered and left after the first act; a second press must not enter the
     // run twice or start a second page change.
     if (left_) return;
-    UIManager* pages = UIManager::Instance;
+    UIManager* pages = world().Single<UIManager>();
     if (!GameManager::isArcade || !IsPlaced()) {
         left_ = true;
         if (pages) pages->ChangePageWithFade(UIPage::mainMenu);
@@ -236,8 +236,8 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
     playerData_this.playerID = name;
     // Entered into the ranking as stored now (another copy may have entered runs meanwhile),
     // so the place it takes may differ from the one shown; -1 when it no longer has one.
-    const int rank = SaveManager::Instance
-                         ? SaveManager::Instance->EnterRanking(playerData_this)
+    const int rank = world().Single<SaveManager>()
+                         ? world().Single<SaveManager>()->EnterRanking(playerData_this)
                          : SaveManager::InsertRanked(SaveManager::playerDataList, playerData_this, Settings::rankingListCountMax);
     if (rank >= 0) tf::Trace::Event("rank", std::to_string(rank));
     UIManager::nowPlayerRankIndex = rank + 1;

@@ -48,17 +48,10 @@ public:
     static constexpr float time_TextWait = 0.02f;     ///< seconds between two typed steps
     static constexpr float time_SentenceWait = 2.0f;  ///< seconds a finished line stays
 
-    static inline Settings* Instance = nullptr;
-
     // --- values of the object (scene data) ---
     int time_BoxWait = 40;         ///< layout units the talk box widens by per fixed step
     int boxWidth_start = 200;      ///< layout width the talk box starts widening from
     tf::Vector2 ranTime{};         ///< (min, max) seconds between random talks
-
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
     /// The settings list built from the current class-wide values, in index order, each value
     /// added one by one (so it is stored with capacity 8 and counter 7).

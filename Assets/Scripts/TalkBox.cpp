@@ -47,7 +47,6 @@ void SetText(tf::Text* text, std::string value) {
 // --- participant ---
 
 void TalkBox::GetComponent() {
-    Instance = this;
     CG = tf::Component::GetComponent<tf::CanvasGroup>();
     profile = ComponentAt<tf::Image>(&gameObject(), "bg/avatar");
     if (!profile) profile = ComponentAt<tf::Image>(&gameObject(), "avatar");
@@ -106,15 +105,14 @@ void TalkBox::Awake() {
 
 void TalkBox::OnDestroy() {
     EventHandler::Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
-    if (Instance == this) Instance = nullptr;
 }
 
 void TalkBox::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
     // The pause panel covers the box: the key is not the box's then.
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || PauseMenu::IsShown()) return;
+    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || PauseMenu::IsShown(world())) return;
     // While the notice window is up the key is the notice's: it closes it, and skips nothing.
-    if (AttentionGlobal::IsShown()) return;
+    if (AttentionGlobal::IsShown(world())) return;
     if (PanelUp() && (!CG_black || CG_black->interactable)) Btn_SkipBlackTalk();
     else if (boxShown_) Btn_SkipOneTalk();
 }
@@ -122,7 +120,7 @@ void TalkBox::Update() {
 void TalkBox::OnPointerClick(const tf::PointerEvent&) {
     // While the notice unfolds or folds it takes no touches, and the game is paused: a touch
     // on the box then must not skip the line behind it.
-    if (boxShown_ && !AttentionGlobal::IsShown() && !PauseMenu::IsShown()) Btn_SkipOneTalk();
+    if (boxShown_ && !AttentionGlobal::IsShown(world()) && !PauseMenu::IsShown(world())) Btn_SkipOneTalk();
 }
 
 // --- starting a talk ---
@@ -186,8 +184,8 @@ void TalkBox::SetBlackTalk(bool value) {
         CG_black->blocksRaycasts = true;
     }
     blackTalkShown = true;
-    TimeManager::SetTimeOn(false, TimeManager::kTimeNormal);
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_blackstart);
+    TimeManager::SetTimeOn(world(), false, TimeManager::kTimeNormal);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_blackstart);
 }
 
 bool TalkBox::PanelUp() const { return black ? black->activeSelf() : blackTalkShown; }
@@ -280,7 +278,7 @@ tf::Sequence TalkBox::PlayOneTalk() {
     tf::Text* text = narrated ? txt_blackText : txt_content;
     for (size_t k = narrated ? 1 : 0; k <= length; ++k) {
         const std::string shown = ShowTyped(text, now_content, k);
-        if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
+        if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(shown);
         co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
         co_await tf::WaitSeconds{time_TextWait * Preferences::current.TextWaitFactor()};
     }
@@ -289,8 +287,8 @@ tf::Sequence TalkBox::PlayOneTalk() {
 }
 
 tf::Sequence TalkBox::Play_bg() {
-    int w = Settings::Instance ? Settings::Instance->boxWidth_start : 200;
-    const int step = Settings::Instance ? Settings::Instance->time_BoxWait : 40;
+    int w = world().Single<Settings>() ? world().Single<Settings>()->boxWidth_start : 200;
+    const int step = world().Single<Settings>() ? world().Single<Settings>()->time_BoxWait : 40;
     while (rect_bg) {
         // A growth that cannot widen shows the full box at once instead of never ending.
         if (w >= bg_width_max || step <= 0) {
@@ -319,11 +317,11 @@ tf::Sequence TalkBox::HideBlackTalk() {
     SetActive(black, false);
     blackTalkShown = false;
     co_await tf::NextFixedStep{};
-    TimeManager::SetTimeOn(true, TimeManager::kTimeNormal);
+    TimeManager::SetTimeOn(world(), true, TimeManager::kTimeNormal);
 }
 
 tf::Sequence TalkBox::PlayRandomTalk() {
-    const tf::Vector2 range = Settings::Instance ? Settings::Instance->ranTime : tf::Vector2{};
+    const tf::Vector2 range = world().Single<Settings>() ? world().Single<Settings>()->ranTime : tf::Vector2{};
     // Both bounds cut to whole seconds; the upper one is never drawn. Bounds given the wrong
     // way round (or equal) wait the lower one, never below a second, so chatter cannot spin.
     const int low = static_cast<int>(range.x), high = static_cast<int>(range.y);

@@ -49,7 +49,6 @@ class PartnerEnterTrigger;
 class TalkBox : public InitializationBaseClass, public tf::PointerHandler {
 public:
     // --- class-wide state ---
-    static inline TalkBox* Instance = nullptr;
     static inline std::unordered_set<std::string> hash_haveTalkedID;  ///< talks started in this run
     static inline bool isTalking = false;                             ///< a talk loop is playing lines
     static inline std::vector<std::string> randomTalkList;            ///< chatter talks waiting to be tried
@@ -84,7 +83,7 @@ public:
 
     // --- participant ---
     int Priority() const override { return 4; }
-    /// Becomes Instance, finds the widgets, reads "bg"'s size and hides the narration panel.
+    /// Finds the widgets, reads "bg"'s size and hides the narration panel.
     void GetComponent() override;
     /// ExitGame, then the chatter timer ("PlayRandomTalk").
     void Restart() override;

@@ -8,7 +8,7 @@
 void TalkTrigger::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player")) return;
     const std::string talk = ChooseTalk();
-    if (!talk.empty() && TalkBox::Instance) TalkBox::Instance->PlayAllTalk(talk, nullptr);
+    if (!talk.empty() && world().Single<TalkBox>()) world().Single<TalkBox>()->PlayAllTalk(talk, nullptr);
 }
 
 // --- operations ---

@@ -26,7 +26,6 @@ int AddWithin(int a, int b) {
 // --- participant ---
 
 void TimeManager::GetComponent() {
-    Instance = this;
     tf::GameObject* time = gameObject().FindChild("Time");
     Text_countDown = time ? time->GetComponent<tf::Text>() : nullptr;
     RT_countDowm = time ? time->GetComponent<tf::RectTransform>() : nullptr;
@@ -59,10 +58,6 @@ void TimeManager::ExitGame() {
 
 // --- hooks ---
 
-void TimeManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void TimeManager::FixedUpdate() {
     if (GameManager::isCheat || GameManager::gameState != GameState::play || !is_timeOn || FadeCanvas::isFading) return;
     totalSeconds += world().time().fixedDeltaTime;
@@ -83,7 +78,7 @@ void TimeManager::UpdateTime() {
     SetCountdownText(std::to_string(time_rest));
     // Below zero too: a run started with no time at all (the settings panel accepts any
     // value) must still end instead of counting down for ever.
-    if (time_rest <= 0 && GameManager::Instance) GameManager::Instance->DoWhile_TimeOver();
+    if (time_rest <= 0 && world().Single<GameManager>()) world().Single<GameManager>()->DoWhile_TimeOver();
 }
 
 void TimeManager::TimeWarnning(bool value) {
@@ -118,19 +113,19 @@ void TimeManager::SetCheatTime() {
     TimeWarnning(false);
 }
 
-void TimeManager::SetTimeOn(bool countdownOn, int timeScale) {
+void TimeManager::SetTimeOn(tf::World& world, bool countdownOn, int timeScale) {
     is_timeOn = countdownOn;
     requestedScale_ = static_cast<float>(timeScale);
-    ApplyTimeScale();
+    ApplyTimeScale(world);
 }
 
-void TimeManager::SetPaused(bool paused) {
+void TimeManager::SetPaused(tf::World& world, bool paused) {
     paused_ = paused;
-    ApplyTimeScale();
+    ApplyTimeScale(world);
 }
 
-void TimeManager::ApplyTimeScale() {
-    if (Instance) Instance->world().SetTimeScale(paused_ ? 0.0f : requestedScale_);
+void TimeManager::ApplyTimeScale(tf::World& world) {
+    if (world.Single<TimeManager>()) world.SetTimeScale(paused_ ? 0.0f : requestedScale_);
 }
 
 // --- sequences ---
@@ -148,7 +143,7 @@ tf::Sequence TimeManager::UpdateUI_AddTime() {
     SetCountdownScale(scale_big);
     time_rest = AddWithin(time_rest, Settings::time_add_partner);
     tf::Trace::Event("bonus", std::to_string(time_rest));
-    if (BGM::Instance) BGM::Instance->PlayDing();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayDing();
     co_await tf::WaitSeconds{kBonusHold};
     for (int i = kBonusFadeSteps; i >= 0; --i) {
         SetAddTimeAlpha(static_cast<float>(i) / kBonusFadeSteps);

@@ -18,7 +18,6 @@
 class TimeManager : public InitializationBaseClass {
 public:
     // --- class-wide state ---
-    static inline TimeManager* Instance = nullptr;
     static inline bool is_timeOn = false;   ///< the countdown runs only while set (see SetTimeOn)
     static inline bool isWarnning = false;  ///< the warning look is on
     static inline int time_rest = 0;        ///< seconds left
@@ -39,7 +38,7 @@ public:
 
     // --- participant ---
     int Priority() const override { return 3; }
-    /// Becomes Instance, finds the widgets, hides the decoration and reads the normal colour.
+    /// Finds the widgets, hides the decoration and reads the normal colour.
     void GetComponent() override;
     /// ExitGame, then the full time, nothing used, the number shown in its normal look.
     void Restart() override;
@@ -50,7 +49,6 @@ public:
     void AfterChangeMap() override {}
 
     // --- hooks ---
-    void OnDestroy() override;
     /// The tick step: gathers fixed-step time while counting down in play without a fade or
     /// cheat mode; once the sum (compared in double) reaches 0.99 s, one tick, and the sum
     /// starts again from 0 (the remainder is dropped). With 0.02 s steps a tick takes 50 steps.
@@ -78,10 +76,10 @@ public:
     /// countdown while the game goes on, the notice window stops both.
     /// The pause panel's own switch sits beside it: while paused the time scale is 0, and
     /// neither switch undoes the other (the scale asked last here comes back on resuming).
-    static void SetTimeOn(bool countdownOn, int timeScale);
+    static void SetTimeOn(tf::World& world, bool countdownOn, int timeScale);
     /// The pause panel: true freezes game time whatever SetTimeOn asked; false gives back the
     /// time scale SetTimeOn asked last. Leaves is_timeOn alone.
-    static void SetPaused(bool paused);
+    static void SetPaused(tf::World& world, bool paused);
     static bool IsPaused() { return paused_; }
     /// Both switches as at program start (a new application, a test's new world).
     static void ResetSwitches() {
@@ -96,7 +94,7 @@ public:
     tf::Sequence UpdateUI_AddTime();
 
 private:
-    static void ApplyTimeScale();
+    static void ApplyTimeScale(tf::World& world);
     static inline float requestedScale_ = 1;  ///< what SetTimeOn asked last
     static inline bool paused_ = false;       ///< the pause panel is up
 

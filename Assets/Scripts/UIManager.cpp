@@ -49,7 +49,7 @@ tf::Sequence UIManager::_Initialize() {
 }
 
 tf::Sequence UIManager::_ChangePageWithFade(UIPage page) {
-    FadeCanvas* fade = FadeCanvas::Instance;
+    FadeCanvas* fade = world().Single<FadeCanvas>();
     if (fade) co_await fade->StartSequence(fade->_FadeTo(1));
     co_await StartSequence("_ChangePage", _ChangePage(page));
     if (fade) co_await fade->StartSequence(fade->_FadeTo(0));

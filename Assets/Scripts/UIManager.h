@@ -25,17 +25,12 @@ public:
 
     /// 1-based rank of the ranking entry just made, for the ranking page's highlight; 0 = none.
     static inline int nowPlayerRankIndex = 0;
-    static inline UIManager* Instance = nullptr;
     /// The page shown last.
     UIPage nowPage = UIPage::mainMenu;
 
     // --- hooks ---
     void Awake() override {
-        Instance = this;
         GetComponent();
-    }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
     }
 
     // --- operations ---

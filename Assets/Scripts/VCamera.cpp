@@ -10,7 +10,6 @@ GameEvent<>::Handler AfterLoadHandler(VCamera* self) { return GameEvent<>::Bind<
 }  // namespace
 
 void VCamera::Awake() {
-    Instance = this;
     virtualCamera = GetComponent<tf::VirtualCamera>();
     if (virtualCamera) virtualCamera->orthoSize = orthoSize;
 }
@@ -20,7 +19,7 @@ void VCamera::OnDisable() { EventHandler::Event_AfterLoadNewScene.Unsubscribe(Af
 
 void VCamera::AfterLoadNewScene() {
     if (!virtualCamera) return;
-    const std::string scene = SceneControllerManager::GetNowSceneName();
+    const std::string scene = SceneControllerManager::GetNowSceneName(world());
     if (scene != "Floor1" && scene != "Floor2") {
         virtualCamera->confiner().Clear();
         return;

@@ -148,8 +148,8 @@ public:
     }
 
     /// A floor or menu switch (or the first one) is under way, fades included.
-    static bool Switching() {
-        const auto* s = SceneControllerManager::Instance;
+    bool Switching() {
+        const auto* s = world().Single<SceneControllerManager>();
         return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
     }
     /// Runs frames until `done()` (true) or `limit` frames have run (false).
@@ -163,9 +163,9 @@ public:
     }
     /// From the start-up to a run in play on its first floor, as 开始游戏 starts it.
     bool StartRun() {
-        if (!RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); })) return false;
-        GameManager::Instance->Restart();
-        return RunUntil([] { return GameManager::gameState == GameState::play && !Switching(); });
+        if (!RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); })) return false;
+        world().Single<GameManager>()->Restart();
+        return RunUntil([&] { return GameManager::gameState == GameState::play && !Switching(); });
     }
 
 private:

@@ -99,7 +99,7 @@ void BM_MainPageFadeFrame(benchmark::State& state) {
     std::vector<double> ms;
     long i = 0;
     RunOnMainPage(state, [&](tf::World& world) {
-        FadeCanvas::Instance->alpha = static_cast<float>(i++ % 30 + 1) / 31;
+        world.Single<FadeCanvas>()->alpha = static_cast<float>(i++ % 30 + 1) / 31;
         const auto start = std::chrono::steady_clock::now();
         world.RunFrame(1.0 / 60);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

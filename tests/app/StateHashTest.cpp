@@ -8,6 +8,7 @@
 #include "App/StateHash.h"
 #include "Assets/Scripts/Enemy.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Platform/Engine.h"
@@ -19,6 +20,7 @@ namespace {
 // one, and a wall that is neither.
 struct Floor {
     Floor() {
+        RegisterGameComponents(world.registry());  // so that the player is the world's player
         tf::GameObject& p = scene.CreateRoot("Player");
         p.AddComponent<tf::Rigidbody2D>();
         player = &p.AddComponent<Player>();

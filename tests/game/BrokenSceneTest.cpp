@@ -25,7 +25,7 @@ protected:
 
 TEST_F(BrokenSceneTest, ANewRunOnABrokenFloorLeavesAFatalErrorAndNoStandInActiveScene) {
     TraceCapture trace;
-    GameManager::Instance->Restart();
+    world().Single<GameManager>()->Restart();
     ASSERT_TRUE(RunUntil([&] { return !world().fatalError().empty(); }));
     EXPECT_NE(world().fatalError().find("Floor1.json"), std::string::npos) << world().fatalError();
     EXPECT_EQ(world().FindScene("Floor1"), nullptr);

@@ -34,7 +34,7 @@ TEST_F(ButtonTest, APressShowsThePressedSpriteAndPlaysTheConfirmSoundTheReleaseR
     TraceCapture trace;
     start.OnPointerDown({});
     EXPECT_EQ(SpriteOf(start), "Sprites/UI/button_pressed");
-    EXPECT_EQ(BGM::Instance->LastEffect(), "yes");
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "yes");
     start.OnPointerUp({});
     EXPECT_EQ(SpriteOf(start), "Sprites/UI/button");
 }
@@ -43,7 +43,7 @@ TEST_F(ButtonTest, StartNewGameBeginsARunOnTheFirstFloor) {
     MenuButton("btn_start").OnPointerUp({});
     EXPECT_EQ(GameManager::gameState, GameState::newGame);
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     EXPECT_EQ(GameManager::gameState, GameState::play);
 }
 
@@ -51,7 +51,7 @@ TEST_F(ButtonTest, TheGalleryButtonEntersTheGalleryStateAndOpensItsPageBehindAFa
     TraceCapture trace;
     MenuButton("btn_gallery").OnPointerUp({});
     EXPECT_EQ(GameManager::gameState, GameState::gallery) << "set before the page opens";
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::gallery && !FadeCanvas::isFading; }));
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::gallery && !FadeCanvas::isFading; }));
     EXPECT_TRUE(EventsInOrder({"state gallery", "fade 1 begin", "page gallery", "fade 0 end"}));
     EXPECT_EQ(GameManager::gameState, GameState::gallery);
 }

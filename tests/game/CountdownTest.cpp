@@ -38,7 +38,7 @@ protected:
         MakeWorld(config);
         world().LoadScene("CountdownScene");
         Frames(1);  // the game manager's first frame sets the menu state
-        tm = TimeManager::Instance;
+        tm = world().Single<TimeManager>();
         ASSERT_NE(tm, nullptr);
         number = tm->Text_countDown;
         label = tm->CG_addTime;
@@ -50,7 +50,7 @@ protected:
         Frames(1);  // a new component steps from its first frame on
         tm->Restart();
         GameManager::SetGameState(GameState::play);
-        TimeManager::SetTimeOn(true, 1);
+        TimeManager::SetTimeOn(world(), true, 1);
     }
 
     /// Runs frames until `n` more fixed steps have run (at 60 frames a second at most one a frame).
@@ -148,7 +148,7 @@ TEST_F(CountdownTest, ABonusWhileWarnedGrowsTheNumberOnceAndLeavesItRedAtScaleOn
     StepsToNextTick();
     ASSERT_TRUE(TimeManager::isWarnning);
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(NumberScale(), (tf::Vector3{1, 1, 1})) << "the show's end puts the scale back";
     EXPECT_EQ(number->color, red);
 
@@ -165,7 +165,7 @@ TEST_F(CountdownTest, ABonusThatLiftsTheTimeOutOfDangerEndsTheWarningAtTheNextTi
     ASSERT_TRUE(Warned());
     TimeManager::is_timeOn = false;
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(TimeManager::time_rest, 25);
     EXPECT_EQ(number->text, "5") << "the display shows the bonus only at the next tick";
     EXPECT_TRUE(Warned());
@@ -191,8 +191,8 @@ TEST_F(CountdownTest, TheBonusIsAddedWhenTheLabelIsFullyInWithItsDing) {
     Steps(1);
     EXPECT_EQ(TimeManager::time_rest, 119);
     EXPECT_EQ(NumberScale(), tm->scale_big);
-    EXPECT_EQ(BGM::Instance->LastEffect(), "ding");
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "ding");
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(label->alpha, 0);
     EXPECT_EQ(TimeManager::time_rest, 119);
 }
@@ -203,7 +203,7 @@ TEST_F(CountdownTest, TwoBonusesWithinThirtyStepsAddOne) {
     tm->AddTime();
     Steps(20);
     tm->AddTime();  // the first show is cut off before it added anything
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(TimeManager::time_rest, 119);
     EXPECT_EQ(CountEvents("bonus 119"), 1);
     EXPECT_EQ(CountEvents("se ding"), 1);
@@ -214,7 +214,7 @@ TEST_F(CountdownTest, TwoBonusesFurtherApartAddBoth) {
     tm->AddTime();
     Steps(31);
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(TimeManager::time_rest, 139);
 }
 
@@ -233,7 +233,7 @@ TEST_P(CountdownExtremeTest, TheBonusAndTheTimeLeftStayWithinRange) {
     Settings::time_add_partner = GetParam().bonus;
     tm->Restart();
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(CountEvents("bonus " + std::to_string(GetParam().afterBonus)), 1);
     EXPECT_EQ(CountEvents("tick " + std::to_string(GetParam().afterTick)), 1) << "a tick during the show";
     if (GetParam().afterTick > 0) {
@@ -278,7 +278,7 @@ TEST_F(CountdownTest, ARunStartedWithNoTimeEndsAtItsFirstTick) {
 TEST_F(CountdownTest, SwitchedOffAtTimeScaleZeroEverythingOnGameTimeStandsUntilSwitchedOn) {
     auto& probe = world().FindScene("CountdownScene")->CreateRoot("Probe").AddComponent<GameTimeProbe>();
     Steps(10);
-    TimeManager::SetTimeOn(false, 0);
+    TimeManager::SetTimeOn(world(), false, 0);
     EXPECT_FALSE(TimeManager::is_timeOn);
     EXPECT_EQ(world().time().timeScale, 0);
     probe.Begin();
@@ -287,7 +287,7 @@ TEST_F(CountdownTest, SwitchedOffAtTimeScaleZeroEverythingOnGameTimeStandsUntilS
     EXPECT_EQ(counter->steps, steps) << "no fixed step at time scale 0";
     EXPECT_FALSE(probe.done) << "game-time waits stand";
 
-    TimeManager::SetTimeOn(true, 1);
+    TimeManager::SetTimeOn(world(), true, 1);
     EXPECT_EQ(world().time().timeScale, 1);
     ASSERT_TRUE(RunUntil([&] { return probe.done; }, 40));
     EXPECT_EQ(StepsToNextTick(), 50 - 10 - (counter->steps - steps)) << "the countdown goes on where it stood";
@@ -339,9 +339,12 @@ TEST_F(CountdownTest, ARunThatStartsInDangerAfterAWarnedOneTurnsRedAgain) {
 }
 
 TEST_F(CountdownTest, WithoutItsWidgetsTheCountdownStillCounts) {
-    tm->gameObject().SetActive(false);
+    // The one with widgets goes first: while it lives it stays the world's countdown.
+    world().Destroy(tm->gameObject());
+    tm = nullptr;
+    Frames(1);
     auto& bare = world().FindScene("CountdownScene")->CreateRoot("Bare").AddComponent<TimeManager>();
-    ASSERT_EQ(TimeManager::Instance, &bare);
+    ASSERT_EQ(world().Single<TimeManager>(), &bare);
     Frames(1);
     bare.Restart();
     EXPECT_EQ(StepsToNextTick(), 50);

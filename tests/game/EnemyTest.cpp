@@ -33,7 +33,7 @@ protected:
         world().AddSystem(steps);
         world().LoadScene("RescuePersistent");
         world().LoadScene("EnemyFloor");
-        ASSERT_NE(Player::Instance, nullptr);
+        ASSERT_NE(world().Single<Player>(), nullptr);
     }
 
     tf::GameObject& Object(const std::string& name) {
@@ -72,9 +72,9 @@ TEST_P(EnemyDamageTest, OnEnterAndOnStay) {
         GameManager::gameState = c.state;
         GameManager::isCheat = c.cheat;
         Player::isHurting = c.hurting;
-        Player::Instance->health_now = 3;
+        world().Single<Player>()->health_now = 3;
         tf::test::EngineAccess::SendTrigger(world(), phase, Object("Patroller"), Object(c.toucher));
-        EXPECT_EQ(Player::Instance->health_now, c.hurts ? 2 : 3);
+        EXPECT_EQ(world().Single<Player>()->health_now, c.hurts ? 2 : 3);
         // A hit starts the blink at once, which guards against the next touch.
         EXPECT_EQ(Player::isHurting, c.hurts || c.hurting);
     }
@@ -95,14 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EnemyTest, AnEnemyWithoutARouteHurtsToo) {
     GameManager::gameState = GameState::play;
     Player::isHurting = false;
-    Player::Instance->health_now = 3;
+    world().Single<Player>()->health_now = 3;
     tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Object("Guard"), Object("Player"));
-    EXPECT_EQ(Player::Instance->health_now, 2);
+    EXPECT_EQ(world().Single<Player>()->health_now, 2);
 }
 
 TEST_F(EnemyTest, StandingOnAnEnemyHurtsAgainAsSoonAsTheBlinkEnds) {
     GameManager::gameState = GameState::play;
-    Player::Instance->health_now = 3;
+    world().Single<Player>()->health_now = 3;
     tf::GameObject& player = Object("Player");
     player.AddComponent<tf::BoxCollider2D>().size = {0.5f, 0.5f};
     player.SetPosition(Object("Guard").position());
@@ -111,7 +111,7 @@ TEST_F(EnemyTest, StandingOnAnEnemyHurtsAgainAsSoonAsTheBlinkEnds) {
     int health = 3;
     while (hits.size() < 2 && steps.count < 400) {
         Frames(1);
-        for (; health > Player::Instance->health_now; --health) hits.push_back(steps.count);
+        for (; health > world().Single<Player>()->health_now; --health) hits.push_back(steps.count);
     }
     ASSERT_EQ(hits.size(), 2u);
     // The blink keeps the player safe for 151 steps; the next step's stay hurts.

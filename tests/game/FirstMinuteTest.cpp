@@ -28,8 +28,8 @@ constexpr int kFirstSeconds = 15;
 
 class FirstMinuteTest : public RealPlayTest {
 protected:
-    static bool Covered() { return TalkBox::Instance && TalkBox::Instance->NarrationCovers(); }
-    tf::Vector3 At() const { return Player::Instance->gameObject().position(); }
+    bool Covered() const { return world().Single<TalkBox>() && world().Single<TalkBox>()->NarrationCovers(); }
+    tf::Vector3 At() const { return world().Single<Player>()->gameObject().position(); }
 };
 
 // --- the guards keep away from the start door ---
@@ -54,7 +54,7 @@ class FirstSecondsAtTheDoor : public FirstMinuteTest, public ::testing::WithPara
 // skips the narration a second after it begins, the middle case here.
 TEST_P(FirstSecondsAtTheDoor, NoGuardComesNearTheStartDoorUntilFifteenSecondsAfterTheNarration) {
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && Covered(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && Covered(); }, 900));
     const tf::GameObject* door = world().FindByPath("/Rooms/StartRoom/door");
     ASSERT_NE(door, nullptr);
     const tf::Bounds2D doorway = door->GetComponent<tf::BoxCollider2D>()->WorldBounds();
@@ -74,7 +74,7 @@ TEST_P(FirstSecondsAtTheDoor, NoGuardComesNearTheStartDoorUntilFifteenSecondsAft
     const int maxFrames = 60 * 60;
     for (int i = 0; i < maxFrames && countdownFrames < 60L * kFirstSeconds; ++i) {
         if (!skipped && GetParam().skipAfter >= 0 && sinceCovered >= GetParam().skipAfter) {
-            TalkBox::Instance->Btn_SkipBlackTalk();
+            world().Single<TalkBox>()->Btn_SkipBlackTalk();
             skipped = true;
         }
         Frames(1);
@@ -116,7 +116,7 @@ float LightWidth(const tf::GameObject& light) {
 
 TEST_F(FirstMinuteTest, EveryGuardsLanternLightLiesExactlyOverItsReach) {
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; }, 900));
+    ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play; }, 900));
     const tf::GameObject* enemies = world().FindByPath("/Enemies");
     ASSERT_NE(enemies, nullptr);
     int lit = 0;
@@ -161,7 +161,7 @@ TEST_F(FirstMinuteTest, ALanternFollowsItsGuardsReachAndScale) {
 TEST_F(FirstMinuteTest, KeysAndThePadWalkNobodyUnderTheNarrationAndWalkOnceItHasGone) {
     using T = tf::InputEvent::Type;
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && Covered(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && Covered(); }, 900));
     const tf::Vector3 before = At();
     input.Push(tf::InputEvent::KeyPress(T::KeyDown, tf::Key::S));
     input.Push(tf::PadEvent::Plug(tf::PadEvent::Type::Added, 0));
@@ -172,8 +172,8 @@ TEST_F(FirstMinuteTest, KeysAndThePadWalkNobodyUnderTheNarrationAndWalkOnceItHas
     EXPECT_EQ(At(), before) << "the player stood still under the narration";
 
     // Skipped: once the panel fades it takes no touch, and the held key and stick walk again.
-    TalkBox::Instance->Btn_SkipBlackTalk();
-    ASSERT_TRUE(RunUntil([] { return !Covered(); }, 60));
+    world().Single<TalkBox>()->Btn_SkipBlackTalk();
+    ASSERT_TRUE(RunUntil([&] { return !Covered(); }, 60));
     Frames(60);
     EXPECT_GT(Joystick_Free::move_player.SqrMagnitude(), 0.5f);
     EXPECT_GT(At().x, before.x + 0.5f) << "the stick walks east";

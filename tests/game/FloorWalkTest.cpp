@@ -21,11 +21,11 @@ protected:
     /// A new run from the menu with its narration skipped, up to the first floor in play.
     void StartRun() {
         PressStart();
-        ASSERT_TRUE(RunUntil([] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
-        TalkBox::Instance->Btn_SkipBlackTalk();
-        ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && !SwitchRunning(); }, 900));
+        ASSERT_TRUE(RunUntil([&] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
+        world().Single<TalkBox>()->Btn_SkipBlackTalk();
+        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && !SwitchRunning(); }, 900));
     }
-    tf::Vector3 At() const { return Player::Instance->gameObject().position(); }
+    tf::Vector3 At() const { return world().Single<Player>()->gameObject().position(); }
     int noticesClosed = 0;
 
     /// Holds the stick towards (x, y), easing off on the last step, until the player stands
@@ -55,8 +55,8 @@ protected:
     bool RunFrames(const std::function<bool()>& step, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             // The notice before the exit pauses the game until it is read and closed.
-            if (AttentionGlobal::Instance && AttentionGlobal::Instance->state() == FoldState::open) {
-                AttentionGlobal::Instance->ShowOrClose(false);
+            if (world().Single<AttentionGlobal>() && world().Single<AttentionGlobal>()->state() == FoldState::open) {
+                world().Single<AttentionGlobal>()->ShowOrClose(false);
                 ++noticesClosed;
             }
             if (step()) return true;
@@ -74,8 +74,8 @@ protected:
         const long before = CountEvents("portal " + floor);
         WalkTo(69, 27.5f, [&] { return CountEvents("portal " + floor) > before; });
         ASSERT_EQ(CountEvents("portal " + floor), before + 1);
-        WaitFor([] { return !SwitchRunning(); });
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), floor);
+        WaitFor([&] { return !SwitchRunning(); });
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), floor);
     }
     /// Walks into the character's trigger and waits for it to join the team.
     void Rescue(const std::string& chara, float x, float y) {

@@ -115,8 +115,8 @@ public:
 };
 
 /// A switch or first load runs, the new run's after-fade step included.
-inline bool SwitchRunning() {
-    const auto* s = SceneControllerManager::Instance;
+inline bool SwitchRunning(const tf::World& world) {
+    const auto* s = world.Single<SceneControllerManager>();
     return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
 }
 

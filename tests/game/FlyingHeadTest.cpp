@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         RealPlayTest::SetUp();
         if (HasFatalFailure()) return;
-        bar = ProfileManager::Instance;
+        bar = world().Single<ProfileManager>();
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(bar->flyingHead, nullptr) << "the bar has its flying picture";
     }
@@ -46,9 +46,9 @@ protected:
     }
     /// Leaves the run for the main page, as the pause panel's 返回主菜单 does.
     void BackToMenu() {
-        PauseMenu::Instance->Pause();
-        PauseMenu::Instance->ExitToMenu();
-        ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::mainMenu && !SwitchRunning(); }))
+        world().Single<PauseMenu>()->Pause();
+        world().Single<PauseMenu>()->ExitToMenu();
+        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::mainMenu && !SwitchRunning(); }))
             << "the menu never came back";
     }
     void Key(tf::Key k) {
@@ -60,7 +60,7 @@ protected:
     void Play(const std::string& id) {
         if (!Player::IncludeThis(id)) Player::list_charaIDinTeam.Add(id);
         bar->UpdateAllUI();
-        Player::Instance->ChangeChara(id);
+        world().Single<Player>()->ChangeChara(id);
     }
     ProfileGUI& Head(const std::string& id) {
         for (ProfileGUI* h : bar->profileGUIs)
@@ -73,7 +73,7 @@ protected:
     tf::GameObject& Rescue(const std::string& id) {
         tf::GameObject* chara = world().FindByPath("/MapCheck/Charas/" + id);
         if (!chara || !chara->activeInHierarchy()) throw std::runtime_error("no " + id + " on this floor");
-        chara->SetPosition(Player::Instance->gameObject().position() + tf::Vector3{2.5f, 0, 0});
+        chara->SetPosition(world().Single<Player>()->gameObject().position() + tf::Vector3{2.5f, 0, 0});
         Frames(1);
         chara->GetComponent<PartnerEnterTrigger>()->CheckEnterReadyTeam();
         chara->GetComponent<PartnerEnterTrigger>()->EnterTeam();
@@ -131,8 +131,8 @@ TEST_F(FlyingHeadTest, AJoinerWhoIsNotThePartnerFliesItsHeadFromWhereItStoodToIt
         if (!c.flies) {
             EXPECT_TRUE(Coloured(Head(c.joiner))) << "the partner's head lights at once";
             EXPECT_FALSE(Picture().has_value());
-            EXPECT_TRUE(Player::Instance->partner->isEnable) << "and it follows";
-            EXPECT_EQ(Player::Instance->partner->AC->animators.at(0)->controller, std::string("Anim/") + c.joiner);
+            EXPECT_TRUE(world().Single<Player>()->partner->isEnable) << "and it follows";
+            EXPECT_EQ(world().Single<Player>()->partner->AC->animators.at(0)->controller, std::string("Anim/") + c.joiner);
         } else {
             const auto start = Picture();
             ASSERT_TRUE(start.has_value()) << "the head is in the air";
@@ -170,8 +170,8 @@ TEST_F(FlyingHeadTest, TheFlightStandsStillWhileTheGameIsPausedAndLandsAfterward
     Frames(kFlightFrames / 2);
     const auto midway = Picture();
     ASSERT_TRUE(midway.has_value());
-    PauseMenu::Instance->Pause();
-    ASSERT_TRUE(PauseMenu::IsPaused());
+    world().Single<PauseMenu>()->Pause();
+    ASSERT_TRUE(PauseMenu::IsPaused(world()));
     Frames(1);
     const auto paused = Picture();
     ASSERT_TRUE(paused.has_value());
@@ -181,7 +181,7 @@ TEST_F(FlyingHeadTest, TheFlightStandsStillWhileTheGameIsPausedAndLandsAfterward
     EXPECT_EQ(Picture()->width, paused->width);
     EXPECT_FALSE(Coloured(Head("ro_s")));
 
-    PauseMenu::Instance->Resume();
+    world().Single<PauseMenu>()->Resume();
     ASSERT_TRUE(RunUntil([&] { return !Picture(); }, kFlightFrames)) << "it flies on and lands";
     EXPECT_TRUE(Coloured(Head("ro_s")));
 }

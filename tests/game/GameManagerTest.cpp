@@ -18,7 +18,7 @@ protected:
         MakeFixtureWorld();
         StartUp();
     }
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *world().Single<GameManager>(); }
     bool Recorded(int endID) const {
         return SaveManager::times_end == 1 && SaveManager::saveEndings.Contains(endID);
     }
@@ -58,8 +58,8 @@ TEST_P(GoEndingTest, RecordsByStateAndFlagsAndKeepsTheFlagsUntilTheNextSetGameSt
 
     // The menu opens on the ending page, which changes no state: the flags are still set.
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::endingShow);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::endingShow);
     EXPECT_EQ(GameManager::gameState, c.next);
     EXPECT_EQ(GameManager::isCheat, c.isCheat);
     EXPECT_EQ(GameManager::lose, c.lose);
@@ -92,13 +92,13 @@ TEST_F(GameManagerTest, GoEndingInTheGalleryOnlyOpensTheEndingPage) {
     EXPECT_EQ(GameManager::nowEndID, 5);
     EXPECT_EQ(GameManager::gameState, GameState::gallery);
     EXPECT_FALSE(SwitchRunning());
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::endingShow && !FadeCanvas::isFading; }));
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::endingShow && !FadeCanvas::isFading; }));
     EXPECT_EQ(GameManager::gameState, GameState::gallery);
     EXPECT_EQ(SaveManager::times_end, 0);
     EXPECT_TRUE(SaveManager::saveEndings.Count() == 0);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "nothing is written";
     EXPECT_EQ(CountEvents("scene-unload MainMenu"), 0);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
 }
 
 // --- time-out ---
@@ -148,7 +148,7 @@ TEST_F(GameManagerTest, CheatTurnsCheatModeOnWithItsDisplayAndSound) {
     gm().Cheat();
     EXPECT_TRUE(GameManager::isCheat);
     EXPECT_FALSE(TimeManager::isWarnning) << "the countdown's cheat display ends its warning";
-    EXPECT_EQ(BGM::Instance->LastEffect(), "yes");
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "yes");
 }
 
 // --- floor change ---
@@ -164,7 +164,7 @@ TEST_F(GameManagerTest, ChangeMapSceneStoresTheDestinationWithAFlatFacing) {
     EXPECT_EQ(GameManager::toDrt_newScene.z, 0);
     ASSERT_TRUE(Switching());
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
 }
 
 // --- a fresh start ---
@@ -172,8 +172,8 @@ TEST_F(GameManagerTest, ChangeMapSceneStoresTheDestinationWithAFlatFacing) {
 TEST_F(GameManagerTest, AFreshStartIsInThePersonalVersion) {
     // Whatever the last session chose and saved, the next one starts personal and in the menu.
     GameManager::isArcade = true;
-    SaveManager::Instance->SaveSettings(IntListData(Settings::BuildSettingsList()));
-    SaveManager::Instance->SaveEnding(0);
+    world().Single<SaveManager>()->SaveSettings(IntListData(Settings::BuildSettingsList()));
+    world().Single<SaveManager>()->SaveEnding(0);
 
     Relaunch(FixtureConfig(data.path()));
     StartUp();

@@ -238,7 +238,7 @@ protected:
         start->GetComponent<Button>()->OnPointerUp({});
     }
 
-    tf::World& world() { return *world_; }
+    tf::World& world() const { return *world_; }
     long frame() const { return world_->time().frameCount; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_->RunFrame(kFrame);
@@ -252,21 +252,24 @@ protected:
         return false;
     }
     /// A switch runs that would refuse another request.
-    static bool Switching() { return SceneControllerManager::Instance && SceneControllerManager::Instance->IsSwitching(); }
+    bool Switching() const {
+        const auto* switcher = world().Single<SceneControllerManager>();
+        return switcher && switcher->IsSwitching();
+    }
     /// A switch runs, its after-fade step included.
-    static bool SwitchRunning() {
-        const auto* s = SceneControllerManager::Instance;
+    bool SwitchRunning() const {
+        const auto* s = world().Single<SceneControllerManager>();
         return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
     }
     /// Runs frames until no switch runs any more, to the end of its after-fade step (for a new
     /// run from the menu that includes telling the whole opening narration: about 20 s).
-    bool FinishSwitch() { return RunUntil([] { return !SwitchRunning(); }, 3000); }
+    bool FinishSwitch() { return RunUntil([&] { return !SwitchRunning(); }, 3000); }
 
     /// Loads the persistent scene (unless the test has) and runs the first load of the menu to
     /// its end.
     void StartUp() {
         if (!world_->FindScene("Persistent")) world_->LoadScene("Persistent");
-        ASSERT_TRUE(RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }))
+        ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }))
             << "the first load of the menu never ended";
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/GameComponents.h"
 #include "support/UiWorld.h"
 
 namespace game_test {
@@ -18,6 +19,8 @@ class JoystickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Joystick_Free::move_player = {};
+        // The registry marks the stick as one of the world's managers (World::Single).
+        RegisterGameComponents(ui.world().registry());
         tf::GameObject& canvas = ui.Canvas("JoystickCanvas");
         tf::GameObject& area = ui.Rect(canvas, "TouchArea", {0, 0}, {1920, 1080});
         area.AddComponent<tf::Image>();
@@ -43,7 +46,7 @@ protected:
 };
 
 TEST_F(JoystickTest, FindsItsPartsAndRegisters) {
-    EXPECT_EQ(Joystick_Free::Instance, stick);
+    EXPECT_EQ(ui.world().Single<Joystick_Free>(), stick);
     ASSERT_NE(stick->parentCanvas, nullptr);
     EXPECT_EQ(&stick->parentCanvas->gameObject(), &stick->gameObject());
     ASSERT_NE(stick->joystick, nullptr);

@@ -75,12 +75,12 @@ protected:
     }
     /// A new run from the menu, the narration skipped, up to the end of its switch.
     void StartRun() {
-        GameManager::Instance->Restart();
-        ASSERT_TRUE(RunUntil([] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
-        TalkBox::Instance->Btn_SkipBlackTalk();
+        world().Single<GameManager>()->Restart();
+        ASSERT_TRUE(RunUntil([&] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
+        world().Single<TalkBox>()->Btn_SkipBlackTalk();
         ASSERT_TRUE(FinishSwitch());
         ASSERT_EQ(GameManager::gameState, GameState::play);
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     }
     tf::GameObject& At(const std::string& path) {
         tf::GameObject* o = world().FindByPath(path);
@@ -94,8 +94,8 @@ protected:
     /// Rides the elevator of the floor shown to `floor`, to the end of the switch.
     void Ride(const std::string& floor) {
         Touch("/Elevator");
-        ASSERT_TRUE(RunUntil([] { return !SwitchRunning(); }, 900));
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), floor);
+        ASSERT_TRUE(RunUntil([&] { return !SwitchRunning(); }, 900));
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), floor);
     }
     bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
 };
@@ -149,10 +149,10 @@ TEST_F(MapContentsTest, DuringAFadeTheElevatorDoesNothingInPlayItTakesThePlayerU
     const tf::Vector2 drt = portal->drt;
     Touch("/Elevator");
     EXPECT_TRUE(Switching());
-    ASSERT_TRUE(RunUntil([] { return !SwitchRunning(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return !SwitchRunning(); }, 900));
     EXPECT_TRUE(EventsInOrder({"portal Floor2", "se elevator", "scene-unload Floor1", "scene-load Floor2", "active-scene Floor2"}));
     EXPECT_EQ(CountEvents("portal Floor2"), 1);
-    const tf::Vector3 at = Player::Instance->gameObject().position();
+    const tf::Vector3 at = world().Single<Player>()->gameObject().position();
     EXPECT_NEAR(at.x, pos.x, 1e-4);
     EXPECT_NEAR(at.y, pos.y, 1e-4);
     EXPECT_EQ(Player::drt_player, drt);
@@ -179,9 +179,9 @@ TEST_F(MapContentsTest, AFloorLoadedAgainHidesWhoJoinedAndWhatWasTakenANewRunBri
     EXPECT_TRUE(Shown("/MapCheck/Items/book"));
 
     // A new run from the second floor: the first floor's characters wait again.
-    GameManager::Instance->Restart();
+    world().Single<GameManager>()->Restart();
     ASSERT_TRUE(FinishSwitch());
-    ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     for (const char* chara : {"va_m", "ro_s", "va_s"}) EXPECT_TRUE(Shown(std::string("/MapCheck/Charas/") + chara)) << chara;
 }
 

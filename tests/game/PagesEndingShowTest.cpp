@@ -251,7 +251,7 @@ TEST_F(PagesEndingShowTest, TheHintShowsAfterTheWaitInRealSecondsAndNeverAfterAn
 TEST_F(PagesEndingShowTest, TheLostEndingsPlayTheFailMusicAndTheOthersTheWinMusic) {
     for (int id = 0; id < 6; ++id) {
         OpenEnding(GameState::ending, id, {"a"});
-        EXPECT_EQ(BGM::Instance->MusicClip(), id == 1 || id == 2 ? "velun_fail" : "velun_win") << "ending " << id;
+        EXPECT_EQ(world().Single<BGM>()->MusicClip(), id == 1 || id == 2 ? "velun_fail" : "velun_win") << "ending " << id;
     }
 }
 

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(PagesMenuTest, APageChangeBehindAFadeShowsOnePageAndBuildsItBeforeTheScreenClears) {
-    BGM::Instance->PlayMusic(BGMid::velun_win);
+    world().Single<BGM>()->PlayMusic(BGMid::velun_win);
     TraceCapture trace;
     ui->ChangePageWithFade(UIPage::gallery);
     ASSERT_TRUE(ReachPage(UIPage::gallery));
@@ -96,7 +96,7 @@ TEST_F(PagesMenuTest, TheMainPageEndsWhatTheRunLeftBehind) {
     EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
     EXPECT_FALSE(GameManager::isCheat);
     EXPECT_FALSE(GameManager::lose);
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_menu");
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_menu");
 }
 
 }  // namespace

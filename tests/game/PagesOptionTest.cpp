@@ -102,7 +102,7 @@ TEST_F(PagesOptionTest, SavingParsesEachFieldStoresTheListAndAppliesIt) {
     EXPECT_EQ(Settings::speed_person, 400) << "letters keep the value";
     EXPECT_EQ(Settings::speed_enemy, 12);
     EXPECT_EQ(Settings::time_PointWait_enemy, -3) << "no range check";
-    EXPECT_EQ(VCamera::Instance->orthoSize, 8);
+    EXPECT_EQ(world().Single<VCamera>()->orthoSize, 8);
     EXPECT_EQ(Settings::cameraOrthoSize, 6);
     EXPECT_EQ(option->inputFields[0]->text, "fast") << "a field that did not parse keeps what was typed";
     EXPECT_TRUE(option->PanelShown());
@@ -143,8 +143,8 @@ TEST_F(PagesOptionTest, ACameraSizeOfZeroOrBelowIsStoredButTheLensKeepsItsSize) 
         option->inputFields[6]->SetText(size);
         option->Btn_SaveSetting();
         EXPECT_EQ(SaveManager::settingsData.list[6], std::stoi(size));
-        EXPECT_EQ(VCamera::Instance->orthoSize, 6) << size;
-        EXPECT_EQ(VCamera::Instance->virtualCamera->orthoSize, 6) << size;
+        EXPECT_EQ(world().Single<VCamera>()->orthoSize, 6) << size;
+        EXPECT_EQ(world().Single<VCamera>()->virtualCamera->orthoSize, 6) << size;
     }
 }
 
@@ -162,14 +162,14 @@ TEST_F(PagesOptionTest, AWalkThatWouldNotBeFiniteStopsTheBodyInstead) {
 
 TEST_F(PagesOptionTest, AnEndingCounterEditedBelowZeroCountsFromZeroAndOneAtTheTopStaysThere) {
     SaveManager::times_end = -5;
-    SaveManager::Instance->SaveEnding(1);
+    world().Single<SaveManager>()->SaveEnding(1);
     EXPECT_EQ(SaveManager::times_end, 1);
     const auto stored = nrbf::DecodeInt32(ReadBytes(data.File("savedTimesEnd.txt")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.value(), 1);
 
     SaveManager::times_end = INT32_MAX;
-    SaveManager::Instance->SaveEnding(1);
+    world().Single<SaveManager>()->SaveEnding(1);
     EXPECT_EQ(SaveManager::times_end, INT32_MAX);
 }
 
@@ -179,9 +179,9 @@ TEST_F(PagesOptionTest, AChatterRangeWithItsLowerBoundNotBelowItsUpperWaitsTheLo
         int framesUntried, framesTried;
     };
     for (const Case c : {Case{{5, 3}, 290, 310}, Case{{0, 0}, 50, 70}, Case{{2, 2}, 110, 130}}) {
-        Settings::Instance->ranTime = c.range;
+        world().Single<Settings>()->ranTime = c.range;
         TalkBox::randomTalkList = {"ran_ro_m&va_m"};
-        TalkBox* tb = TalkBox::Instance;
+        TalkBox* tb = world().Single<TalkBox>();
         tb->StartSequence("PlayRandomTalk", tb->PlayRandomTalk());
         Frames(c.framesUntried);
         EXPECT_EQ(TalkBox::randomTalkList.size(), 1u) << c.range.x << " " << c.range.y;

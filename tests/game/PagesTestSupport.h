@@ -17,7 +17,7 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        ui = UIManager::Instance;
+        ui = world().Single<UIManager>();
         ASSERT_NE(ui, nullptr);
     }
 

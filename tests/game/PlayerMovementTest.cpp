@@ -19,14 +19,14 @@ TEST_F(PlayerTest, TheStickSetsAVelocityProportionalToItsDeflectionAndTheFacing)
     EXPECT_EQ(Player::drt_player, tf::Vector2(0, 1)) << "the facing is the direction, normalised";
     EXPECT_TRUE(playerAnimator().GetBool("isWalk"));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Vertical"), 0.5f) << "the animator gets the vector as it is";
-    EXPECT_TRUE(BGM::Instance->audioSource_walk->isPlaying());
+    EXPECT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
 }
 
 TEST_F(PlayerTest, AZeroVectorStopsAtOnceRecordsNothingAndSilencesTheFootstepsOnTheSameStep) {
     Play();
     Joystick_Free::move_player = {1, 0};
     Steps(1);
-    ASSERT_TRUE(BGM::Instance->audioSource_walk->isPlaying());
+    ASSERT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
     const size_t points = Player::list_playerTrack.size();
 
     Joystick_Free::move_player = {0, 0};
@@ -36,7 +36,7 @@ TEST_F(PlayerTest, AZeroVectorStopsAtOnceRecordsNothingAndSilencesTheFootstepsOn
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Horizontal"), 1) << "standing keeps the facing";
     EXPECT_EQ(Player::list_playerTrack.size(), points);
     EXPECT_EQ(Player::drt_player, tf::Vector2(1, 0)) << "the last direction of travel stays";
-    EXPECT_FALSE(BGM::Instance->audioSource_walk->isPlaying());
+    EXPECT_FALSE(world().Single<BGM>()->audioSource_walk->isPlaying());
 }
 
 struct GuardCase {

@@ -34,14 +34,14 @@ protected:
         GameTest::SetUp();
         MakeFixtureWorld();
         world().LoadScene("PlayerPersistent");
-        ASSERT_TRUE(RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }))
+        ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }))
             << "the first load of the menu never ended";
-        ASSERT_NE(Player::Instance, nullptr);
-        ASSERT_NE(Player::Instance->partner, nullptr) << "the player finds the follower at /Partner";
+        ASSERT_NE(world().Single<Player>(), nullptr);
+        ASSERT_NE(world().Single<Player>()->partner, nullptr) << "the player finds the follower at /Partner";
     }
 
-    Player& player() { return *Player::Instance; }
-    Partner& partner() { return *Player::Instance->partner; }
+    Player& player() { return *world().Single<Player>(); }
+    Partner& partner() { return *world().Single<Player>()->partner; }
     tf::Rigidbody2D& playerBody() { return *player().rb; }
     tf::Rigidbody2D& partnerBody() { return *partner().GetComponent<tf::Rigidbody2D>(); }
     tf::Animator& playerAnimator() { return *player().AC->animators.at(0); }

@@ -20,8 +20,8 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        notice = AttentionGlobal::Instance;
-        tb = TalkBox::Instance;
+        notice = world().Single<AttentionGlobal>();
+        tb = world().Single<TalkBox>();
         ASSERT_NE(notice, nullptr);
         ASSERT_NE(tb, nullptr);
     }
@@ -41,7 +41,7 @@ protected:
     /// The player walks into a notice area made for the test in the floor.
     void WalkIntoNoticeArea() {
         tf::GameObject& area = world().FindScene("Floor1")->CreateRoot("NoticeArea");
-        area.AddComponent<AttentionGlobalTrigger>().OnTriggerEnter({&Player::Instance->gameObject(), "Player"});
+        area.AddComponent<AttentionGlobalTrigger>().OnTriggerEnter({&world().Single<Player>()->gameObject(), "Player"});
     }
     void PressConfirm() {
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, tf::Key::Space));

@@ -36,7 +36,7 @@ protected:
         world().LoadScene("PopupScene");
         Frames(1);  // the game manager's first frame sets the menu state
         window = world().FindByPath("/UI/Window")->GetComponent<UIwindow>();
-        notice = AttentionGlobal::Instance;
+        notice = world().Single<AttentionGlobal>();
         ASSERT_NE(window, nullptr);
         ASSERT_NE(notice, nullptr);
         ASSERT_NE(notice->RT_self, nullptr);
@@ -44,7 +44,7 @@ protected:
         counter = &world().FindScene("PopupScene")->CreateRoot("Steps").AddComponent<PopupStepCounter>();
         Frames(1);  // a new component steps from its first frame on
         GameManager::SetGameState(GameState::play);
-        TimeManager::SetTimeOn(true, 1);
+        TimeManager::SetTimeOn(world(), true, 1);
     }
 
     void FoldFrames(int n) {
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, PopupPaceTest, ::testing::Values(0.0f, 0.5f
 TEST_F(PopupTest, AWindowsControlsStayHiddenAndUntouchableUntilTheUnfoldHasEnded) {
     window->Show();
     EXPECT_EQ(window->CG_self->alpha, 1);
-    EXPECT_EQ(BGM::Instance->LastEffect(), "hint");
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "hint");
     for (int i = 0; i < 27; ++i) {  // the set-up wait, 25 steps, the extra wait
         EXPECT_FALSE(window->CG_self->interactable) << "step " << i;
         EXPECT_FALSE(window->CG_self->blocksRaycasts) << "step " << i;
@@ -216,13 +216,13 @@ TEST_F(PopupTest, TheNoticeStartsFoldedWithTheHeightItWasLaidOutWith) {
     EXPECT_EQ(notice->CG_self->alpha, 0) << "the scene left it at 1";
     EXPECT_FALSE(notice->CG_self->interactable);
     EXPECT_FALSE(notice->CG_self->blocksRaycasts);
-    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
 }
 
 TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTheFixedSteps) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    BGM::Instance->PlayWalkSE(true);
-    ASSERT_TRUE(BGM::Instance->audioSource_walk->isPlaying());
+    world().Single<BGM>()->PlayWalkSE(true);
+    ASSERT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
     Steps(30);  // 30 of the 50 fixed steps of a tick gathered
     auto* pulse = world().FindByPath("/UI/Pulse")->GetComponent<UIAnim>();
     const float phase = pulse->time();
@@ -231,9 +231,9 @@ TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTh
     EXPECT_TRUE(GameManager::isExitTriggered);
     EXPECT_FALSE(TimeManager::is_timeOn);
     EXPECT_EQ(world().time().timeScale, 0);
-    EXPECT_FALSE(BGM::Instance->audioSource_walk->isPlaying()) << "the footsteps stop";
-    EXPECT_EQ(BGM::Instance->LastEffect(), "hint");
-    EXPECT_TRUE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(world().Single<BGM>()->audioSource_walk->isPlaying()) << "the footsteps stop";
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "hint");
+    EXPECT_TRUE(AttentionGlobal::IsShown(world()));
 
     const int steps = counter->steps;
     Frames(300);  // five seconds with the notice open
@@ -252,7 +252,7 @@ TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTh
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_EQ(notice->CG_self->alpha, 0);
     EXPECT_FLOAT_EQ(Height(notice->RT_self), 10);
-    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
     EXPECT_TRUE(EventsInOrder({"notice open", "notice close"}));
     EXPECT_EQ(CountEvents("notice open"), 1);
     EXPECT_EQ(CountEvents("notice close"), 1);
@@ -279,7 +279,7 @@ TEST_F(PopupTest, TheCloseButtonCanOnlyBeUsedOnceTheNoticeIsOpenAndAClosedNotice
 
     PressCloseButton();
     ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 200));
-    TimeManager::SetTimeOn(false, 1);  // as the narration panel would
+    TimeManager::SetTimeOn(world(), false, 1);  // as the narration panel would
     notice->ShowOrClose(false);
     Frames(100);
     EXPECT_FALSE(TimeManager::is_timeOn) << "a second close switches nothing on";
@@ -303,7 +303,7 @@ TEST_P(PopupAreaTest, OnlyThePlayerInPlayOutsideAFadeOpensTheNotice) {
     GameManager::gameState = c.state;
     FadeCanvas::isFading = c.fading;
     EnterNotice("/NoticeAreaA", c.tag);
-    EXPECT_EQ(AttentionGlobal::IsShown(), c.opens);
+    EXPECT_EQ(AttentionGlobal::IsShown(world()), c.opens);
     EXPECT_EQ(GameManager::isExitTriggered, c.opens);
     EXPECT_EQ(world().time().timeScale, c.opens ? 0 : 1);
 }
@@ -326,10 +326,10 @@ TEST_F(PopupTest, APlayerPlacedInsideDuringAFadeGetsTheNoticeOnceTheFadeHasEnded
     auto* area = world().FindByPath("/NoticeAreaA")->GetComponent<AttentionGlobalTrigger>();
     area->OnTriggerEnter({body, "Player"});
     area->OnTriggerStay({body, "Player"});
-    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
     FadeCanvas::isFading = false;
     area->OnTriggerStay({body, "Player"});
-    EXPECT_TRUE(AttentionGlobal::IsShown());
+    EXPECT_TRUE(AttentionGlobal::IsShown(world()));
 }
 
 TEST_F(PopupTest, TheNoticeOpensOncePerRunWhicheverAreaComesFirstAndAgainAfterANewGame) {
@@ -341,22 +341,22 @@ TEST_F(PopupTest, TheNoticeOpensOncePerRunWhicheverAreaComesFirstAndAgainAfterAN
     EnterNotice("/NoticeAreaA");
     EnterNotice("/NoticeAreaB");
     Frames(60);
-    EXPECT_FALSE(AttentionGlobal::IsShown()) << "the run has had its notice";
+    EXPECT_FALSE(AttentionGlobal::IsShown(world())) << "the run has had its notice";
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_EQ(CountEvents("notice open"), 1);
 
-    GameManager::Instance->Restart();  // a new game clears the mark (no switcher here)
+    world().Single<GameManager>()->Restart();  // a new game clears the mark (no switcher here)
     EXPECT_FALSE(GameManager::isExitTriggered);
     GameManager::SetGameState(GameState::play);
     EnterNotice("/NoticeAreaB");
-    EXPECT_TRUE(AttentionGlobal::IsShown());
+    EXPECT_TRUE(AttentionGlobal::IsShown(world()));
     EXPECT_EQ(CountEvents("notice open"), 2);
 }
 
 TEST_F(PopupTest, ANoticeTakenAwayWhileOpenLeavesTheGameGoing) {
     OpenNotice();
     notice->gameObject().SetActive(false);
-    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
     EXPECT_TRUE(TimeManager::is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1);
 }

@@ -40,8 +40,8 @@ protected:
         start->GetComponent<Button>()->OnPointerUp({});
         const tf::GameObject* panel = world->FindByPath("/PlayUI/black");
         ASSERT_NE(panel, nullptr);
-        const auto underWay = [panel] {
-            const auto* s = SceneControllerManager::Instance;
+        const auto underWay = [&, panel] {
+            const auto* s = world->Single<SceneControllerManager>();
             return GameManager::gameState == GameState::play && !FadeCanvas::isFading && s &&
                    !s->IsSequenceRunning("_FadeAndSwitchScenes") && !panel->activeInHierarchy();
         };
@@ -83,7 +83,7 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     Frames(60);                  // the menu, the save files read
     SaveManager::times_end = 7;  // enough finished runs for the cheat button at the run's start
     ASSERT_NO_FATAL_FAILURE(StartRun());
-    ProfileManager* bar = ProfileManager::Instance;
+    ProfileManager* bar = world->Single<ProfileManager>();
     ASSERT_NE(bar, nullptr);
     for (const char* id : {"va_m", "va_s"}) Player::list_charaIDinTeam.Add(id);
     bar->UpdateAllUI();

@@ -30,7 +30,7 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         ASSERT_NO_FATAL_FAILURE(StartUp());
-        bar = ProfileManager::Instance;
+        bar = world().Single<ProfileManager>();
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->profileGUIs.size(), 8u);
     }
@@ -170,8 +170,8 @@ TEST_F(ProfileBarTest, TouchingAMemberPlaysItMovesTheFrameAndBringsItsPartnerAlo
     EXPECT_EQ(bar->nowSelected, &Head("va_m"));
     EXPECT_TRUE(Framed(Head("va_m")));
     EXPECT_FALSE(Framed(Head("ro_m")));
-    EXPECT_TRUE(Player::Instance->partner->isEnable) << "ro_m follows va_m";
-    EXPECT_EQ(Player::Instance->partner->AC->animators.at(0)->controller, "Anim/ro_m");
+    EXPECT_TRUE(world().Single<Player>()->partner->isEnable) << "ro_m follows va_m";
+    EXPECT_EQ(world().Single<Player>()->partner->AC->animators.at(0)->controller, "Anim/ro_m");
 
     // The head already played, touched again, switches to the same character again.
     Down(HeadAt(1));
@@ -253,7 +253,7 @@ TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
     EXPECT_FALSE(GameManager::isCheat) << "only the release acts";
     Up(button);
     EXPECT_TRUE(GameManager::isCheat);
-    EXPECT_EQ(TimeManager::Instance->Text_countDown->text, "∞");
+    EXPECT_EQ(world().Single<TimeManager>()->Text_countDown->text, "∞");
     EXPECT_EQ(CountEvents("cheat"), 1);
     EXPECT_EQ(CountEvents("se yes"), 1);
 }
@@ -269,7 +269,7 @@ TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheH
 
     world().Destroy(bar->gameObject());
     Frames(1);
-    ASSERT_EQ(ProfileManager::Instance, nullptr);
+    ASSERT_EQ(world().Single<ProfileManager>(), nullptr);
     // No entry is left that would call the freed bar.
     EXPECT_EQ(EventHandler::Event_CharaEnterTeam.Count(), joins - 1);
     EXPECT_EQ(EventHandler::Event_ItemGet.Count(), items - 1);

@@ -78,13 +78,13 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        list = UIManager::Instance->gameObject().GetComponent<RankingList>();
+        list = world().Single<UIManager>()->gameObject().GetComponent<RankingList>();
         ASSERT_NE(list, nullptr) << "the ranking page's behaviour sits on the UI manager";
         GameManager::isArcade = true;
     }
     void OpenRankingPage() {
-        UIManager::Instance->ChangePage(UIPage::rankingList);
-        ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }));
+        world().Single<UIManager>()->ChangePage(UIPage::rankingList);
+        ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }));
         Frames(1);  // the scroll view holds its content after the frame's late step
     }
     std::vector<RankSlot*> Rows() const {
@@ -165,8 +165,8 @@ TEST_P(LongRankingTest, OpensWithinASecondWithTheRowsWithinTheLimit) {
     const LongRankingCase& c = GetParam();
     SaveManager::playerDataList = RankingOf(c.entries);
     Settings::rankingListCountMax = c.limit;
-    UIManager::Instance->ChangePage(UIPage::rankingList);
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }, 60))
+    world().Single<UIManager>()->ChangePage(UIPage::rankingList);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }, 60))
         << "the page took more than a second of frames to open";
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), c.rows);
@@ -174,8 +174,8 @@ TEST_P(LongRankingTest, OpensWithinASecondWithTheRowsWithinTheLimit) {
         EXPECT_EQ(rows.back()->rank->text, std::to_string(c.rows));
     }
     // Opened again, the rows of the first opening go at once too.
-    UIManager::Instance->ChangePage(UIPage::rankingList);
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }, 60));
+    world().Single<UIManager>()->ChangePage(UIPage::rankingList);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }, 60));
     EXPECT_EQ(Rows().size(), c.rows);
 }
 
@@ -191,8 +191,8 @@ TEST_F(RankingListTest, EscapeOrAPadsBGoesBackToTheMainPage) {
     OpenRankingPage();
     TraceCapture trace;
     Press(tf::Key::Escape);
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePageWithFade"); }));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePageWithFade"); }));
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
     EXPECT_TRUE(EventsInOrder({"fade 1 begin", "page mainMenu", "fade 0 end"}));
 
     OpenRankingPage();
@@ -200,8 +200,8 @@ TEST_F(RankingListTest, EscapeOrAPadsBGoesBackToTheMainPage) {
     input.Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonDown, 1, tf::PadButton::B));
     Frames(1);
     input.Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonUp, 1, tf::PadButton::B));
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePageWithFade"); }));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePageWithFade"); }));
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
 }
 
 TEST_F(RankingListTest, EscapeElsewhereLeavesThePageAlone) {

@@ -53,12 +53,12 @@ protected:
         world().LoadScene("RescueFloor");
         EventHandler::Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&JoinListener::OnJoin>(&joins));
 
-        ASSERT_NE(Player::Instance, nullptr);
-        ASSERT_NE(TalkBox::Instance, nullptr);
-        player = &Player::Instance->gameObject();
+        ASSERT_NE(world().Single<Player>(), nullptr);
+        ASSERT_NE(world().Single<TalkBox>(), nullptr);
+        player = &world().Single<Player>()->gameObject();
         player->SetPosition({0, 0, 0});
         Player::now_charaID = "ro_m";
-        TalkBox::Instance->time_SentenceWait = 0.1f;
+        world().Single<TalkBox>()->time_SentenceWait = 0.1f;
     }
 
     tf::GameObject& Chara(const std::string& name) {
@@ -102,7 +102,7 @@ protected:
         return RunUntil([&] { return !Chara(name).activeSelf(); }, 900);
     }
     bool RunUntilTalkEnds() {
-        return RunUntil([] { return !TalkBox::isTalking && !TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"); }, 900);
+        return RunUntil([&] { return !TalkBox::isTalking && !world().Single<TalkBox>()->IsSequenceRunning("PlayerAllTalks"); }, 900);
     }
 
     TempFolder resources;
@@ -132,7 +132,7 @@ TEST_F(RescueTest, MainTalkPlaysOnceAndLaterContactsDoNothing) {
     EXPECT_EQ(Player::list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
 
     // Although it never joined, meeting it again neither plays its other talk nor anything else.
-    TalkBox::Instance->StopAllTalk();  // forgets the pending rescue: the character stays
+    world().Single<TalkBox>()->StopAllTalk();  // forgets the pending rescue: the character stays
     Player::list_charaIDinTeam_ready.clear();
     Touch("va_m");
     EXPECT_FALSE(Trigger("va_m").playThisTalk_other);
@@ -182,7 +182,7 @@ TEST_F(RescueTest, RefusedTalkStillMakesTheCharacterReadyWithoutAWalk) {
     EXPECT_FALSE(va_m.IsSequenceRunning("MoveToPlayer"));
 
     // The next flush of the ready list takes it into the team; its figure stays where it was.
-    Player::Instance->ReadyTeamEnter(CharaID::ro_m);
+    world().Single<Player>()->ReadyTeamEnter(CharaID::ro_m);
     EXPECT_TRUE(Player::IncludeThis("va_m"));
     EXPECT_TRUE(Chara("va_m").activeSelf());
     EXPECT_EQ(Chara("va_m").position(), va_m.pos_start);
@@ -250,8 +250,8 @@ TEST_F(RescueTest, FromContactToTeam) {
     EXPECT_TRUE(Player::IncludeThis("va_m"));
     EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
     // The couple partner of the protagonist now follows.
-    ASSERT_NE(Player::Instance->partner, nullptr);
-    EXPECT_TRUE(Player::Instance->partner->isEnable);
+    ASSERT_NE(world().Single<Player>()->partner, nullptr);
+    EXPECT_TRUE(world().Single<Player>()->partner->isEnable);
 }
 
 struct WalkLimitCase {
@@ -295,7 +295,7 @@ TEST_F(RescueTest, RestartStopsTheWalkAndPutsTheCharacterBack) {
     PartnerEnterTrigger& va_m = Trigger("va_m");
     tf::Rigidbody2D* rb = Chara("va_m").GetComponent<tf::Rigidbody2D>();
     Touch("va_m");
-    TalkBox::Instance->StopAllTalk();
+    world().Single<TalkBox>()->StopAllTalk();
     va_m.EnterTeam();
     for (int i = 0; i < 10; ++i) OneFixedStep();
     ASSERT_NE(Chara("va_m").position(), va_m.pos_start);
@@ -319,7 +319,7 @@ TEST_F(RescueTest, RestartAfterJoiningMakesTheCharacterMeetableAgain) {
     ASSERT_TRUE(RunUntilGone("va_m"));
 
     // A new run: the floor's character list activates it again, then resets it.
-    TalkBox::Instance->StopAllTalk();
+    world().Single<TalkBox>()->StopAllTalk();
     Player::list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
     Chara("va_m").SetActive(true);
     va_m.Restart();

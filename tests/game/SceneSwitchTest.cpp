@@ -45,26 +45,26 @@ protected:
         GameTest::TearDown();
     }
 
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *world().Single<GameManager>(); }
 
     /// A new run from the menu, played up to the end of its switch.
     void ToFloor1InPlay() {
         gm().Restart();
         ASSERT_TRUE(FinishSwitch());
         ASSERT_EQ(GameManager::gameState, GameState::play);
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     }
     void ToFloor2InPlay() {
         ToFloor1InPlay();
         gm().ChangeMapScene("Floor2", {}, {0, 1});
         ASSERT_TRUE(FinishSwitch());
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     }
     /// Forgets what the way to the starting situation left behind.
     void ClearRecords() {
         Calls().clear();
         TraceLines().clear();
-        TalkBox::Instance->blackTalkShown = false;
+        world().Single<TalkBox>()->blackTalkShown = false;
     }
 
     SceneEventProbe probe;
@@ -86,10 +86,10 @@ TEST_F(SceneSwitchTest, NewRunFromTheMenuRestartsAfterFloor1LoadsAndPlaysAfterTh
     }, 3000));  // the opening narration is told to its end
     EXPECT_FALSE(playBeforeFadeIn);
     EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     EXPECT_EQ(world().FindScene("MainMenu"), nullptr);
     EXPECT_EQ(SceneControllerManager::lastSceneName, "MainMenu");
-    EXPECT_TRUE(TalkBox::Instance->blackTalkShown);
+    EXPECT_TRUE(world().Single<TalkBox>()->blackTalkShown);
 
     EXPECT_TRUE(EventsInOrder({"state newGame", "fade 1 begin", "fade 1 end", "scene-unload MainMenu",
                                "scene-load Floor1", "active-scene Floor1", "broadcast Restart begin",
@@ -129,7 +129,7 @@ TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
     if (c.start == Start::Floor2Play) ToFloor2InPlay();
     if (HasFatalFailure()) return;
     ClearRecords();
-    const std::string before = SceneControllerManager::GetNowSceneName();
+    const std::string before = SceneControllerManager::GetNowSceneName(world());
 
     switch (c.action) {
         case Action::Restart: gm().Restart(); break;
@@ -144,14 +144,14 @@ TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
     ASSERT_TRUE(FinishSwitch());
 
     EXPECT_EQ(BroadcastCalls(), c.broadcasts);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), c.activeAfter);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), c.activeAfter);
     EXPECT_EQ(CountEvents("scene-unload " + before), c.reloads ? 1 : 0);
     EXPECT_EQ(CountEvents("scene-load " + std::string(c.activeAfter)), c.reloads ? 1 : 0);
-    EXPECT_EQ(TalkBox::Instance->blackTalkShown, c.blackPanel);
+    EXPECT_EQ(world().Single<TalkBox>()->blackTalkShown, c.blackPanel);
     EXPECT_EQ(CountEvents("talk black_start"), c.blackPanel ? 1 : 0) << "the opening talk follows the panel";
     EXPECT_EQ(GameManager::gameState, c.stateAfter);
     if (std::string(c.activeAfter) == "MainMenu") {
-        EXPECT_EQ(UIManager::Instance->nowPage, c.pageAfter);
+        EXPECT_EQ(world().Single<UIManager>()->nowPage, c.pageAfter);
     }
     // A floor being left hears its broadcast while it is still loaded.
     if (c.reloads && before != "MainMenu") {
@@ -206,7 +206,7 @@ TEST_F(SceneSwitchTest, APortalSwitchStaysInPlayAndRaisesTheEventsAroundItsBroad
     }));
     EXPECT_FALSE(leftPlay);
     EXPECT_EQ(SceneControllerManager::lastSceneName, "Floor1");
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     EXPECT_EQ(CallNames(), (std::vector<std::string>{
                                "event.BeforeUnloadNowScene", "Persistent.BeforeChangeMap", "Floor1.BeforeChangeMap",
                                "Floor1.Disable", "Floor2.GetComponent", "Floor2.Enable", "event.AfterLoadNewScene",
@@ -219,7 +219,7 @@ TEST_F(SceneSwitchTest, APortalSwitchStaysInPlayAndRaisesTheEventsAroundItsBroad
         EXPECT_NE(e.rfind("state ", 0), 0u) << e;
         EXPECT_NE(e.rfind("talk ", 0), 0u) << e;
     }
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_play");
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_play");
 }
 
 TEST_F(SceneSwitchTest, ASwitchToTheFloorAlreadyActiveKeepsItLoaded) {
@@ -231,7 +231,7 @@ TEST_F(SceneSwitchTest, ASwitchToTheFloorAlreadyActiveKeepsItLoaded) {
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(CountEvents("scene-unload Floor1"), 0);
     EXPECT_EQ(CountEvents("scene-load Floor1"), 0);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     // The same floor objects hear both broadcasts; none is created again.
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"event.BeforeUnloadNowScene", "Persistent.BeforeChangeMap",
                                                      "Floor1.BeforeChangeMap", "event.AfterLoadNewScene",
@@ -280,7 +280,7 @@ TEST_P(SecondSwitchTest, IsRefusedAndTheFirstEndsAtItsOwnTarget) {
     auto askOnce = [&] {
         if (asked) return;
         asked = true;
-        SceneControllerManager::Instance->FadeAndSwitchScenes("MainMenu");
+        world().Single<SceneControllerManager>()->FadeAndSwitchScenes("MainMenu");
     };
     if (std::string(GetParam().when).empty()) askOnce();
     ASSERT_TRUE(RunUntil([&] {
@@ -288,7 +288,7 @@ TEST_P(SecondSwitchTest, IsRefusedAndTheFirstEndsAtItsOwnTarget) {
         return asked && !SwitchRunning();
     }));
     EXPECT_EQ(CountEvents("switch-refused MainMenu"), 1);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     EXPECT_EQ(world().FindScene("MainMenu"), nullptr);
     EXPECT_EQ(CountEvents("scene-load Floor2"), 1);
     EXPECT_EQ(CountEvents("broadcast BeforeChangeMap begin"), 1);
@@ -323,7 +323,7 @@ TEST_P(RequestDuringSwitchTest, ChangesNothingAndRecordsNothing) {
     ClearRecords();
 
     gm().ChangeMapScene("Floor2", {1, 2, 0}, {1, 0});
-    ASSERT_TRUE(RunUntil([] { return IndexOfEvent("fade 1 end") >= 0; }));
+    ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("fade 1 end") >= 0; }));
     GetParam().request(gm());
 
     EXPECT_EQ(CountEvents(std::string("switch-refused ") + GetParam().refusedTarget), 1);
@@ -333,7 +333,7 @@ TEST_P(RequestDuringSwitchTest, ChangesNothingAndRecordsNothing) {
     EXPECT_FALSE(std::filesystem::exists(data.File("savedEndings.txt")));
     EXPECT_EQ(GameManager::toPos_newScene, (tf::Vector3{1, 2, 0}));
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     EXPECT_EQ(GameManager::gameState, GameState::play);
 }
 
@@ -353,7 +353,7 @@ protected:
     /// A new run from the menu, up to the moment its narration talk is being told.
     void StartRunAndHoldTheOpeningTalk() {
         gm().Restart();
-        ASSERT_TRUE(RunUntil([] { return IndexOfEvent("talk black_start") >= 0; }));
+        ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("talk black_start") >= 0; }));
         TalkBox::isTalking = true;  // what the talk box reports while it tells the talk
         Frames(5);
         ASSERT_EQ(GameManager::gameState, GameState::play);
@@ -369,9 +369,9 @@ TEST_F(OpeningTalkTest, ARunEndedDuringTheOpeningTalkStillGoesToTheMenu) {
     GameManager::lose = true;
     gm().GoEnding(1);
     EXPECT_EQ(CountEvents("switch-refused MainMenu"), 0);
-    ASSERT_TRUE(RunUntil([] { return !Switching(); }));
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::endingShow);
+    ASSERT_TRUE(RunUntil([&] { return !Switching(); }));
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::endingShow);
     EXPECT_EQ(GameManager::gameState, GameState::ending);
 
     // The talk ends (the ExitGame broadcast stops it); the run it opened is over, so its
@@ -379,7 +379,7 @@ TEST_F(OpeningTalkTest, ARunEndedDuringTheOpeningTalkStillGoesToTheMenu) {
     TalkBox::isTalking = false;
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(CountEvents("talk ro_m_start"), 0);
-    EXPECT_NE(BGM::Instance->MusicClip(), "velun_play");
+    EXPECT_NE(world().Single<BGM>()->MusicClip(), "velun_play");
 }
 
 TEST_F(OpeningTalkTest, APortalTakenDuringTheOpeningTalkSwitchesAndTheRunStillOpens) {
@@ -389,13 +389,13 @@ TEST_F(OpeningTalkTest, APortalTakenDuringTheOpeningTalkSwitchesAndTheRunStillOp
 
     gm().ChangeMapScene("Floor2", {}, {1, 0});
     EXPECT_EQ(CountEvents("switch-refused Floor2"), 0);
-    ASSERT_TRUE(RunUntil([] { return SceneControllerManager::GetNowSceneName() == "Floor2" && !FadeCanvas::isFading; }));
+    ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::GetNowSceneName(world()) == "Floor2" && !FadeCanvas::isFading; }));
     EXPECT_EQ(GameManager::gameState, GameState::play);
 
     TalkBox::isTalking = false;
-    ASSERT_TRUE(RunUntil([] { return IndexOfEvent("talk ro_m_start") >= 0; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("talk ro_m_start") >= 0; }, 10));
     EXPECT_EQ(CountEvents("talk ro_m_start"), 1);
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_play");
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_play");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        page = UIManager::Instance->gameObject().GetComponent<ScoreShow>();
+        page = world().Single<UIManager>()->gameObject().GetComponent<ScoreShow>();
         ASSERT_NE(page, nullptr) << "the score page's behaviour sits on the UI manager";
     }
     /// The run that just ended: `rescued` characters beside ro_m, `seconds` used, the book.
@@ -63,8 +63,8 @@ protected:
     }
     /// Opens the score page as the ending page does and runs it to the end of its build.
     void OpenScorePage() {
-        UIManager::Instance->ChangePage(UIPage::scoreShow);
-        ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }));
+        world().Single<UIManager>()->ChangePage(UIPage::scoreShow);
+        ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }));
     }
     void TypeName(const std::string& name) {
         ASSERT_NE(page->InputFieldBox, nullptr);
@@ -92,7 +92,7 @@ protected:
     /// Confirms and runs the page change that follows.
     void Confirm() {
         page->Btn_CheckPlayerIDAndSave();
-        RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePageWithFade"); });
+        RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePageWithFade"); });
     }
 
     void PressReturn() {
@@ -203,7 +203,7 @@ TEST_F(ScoreShowTest, ThePortraitsShowTheRunsTeamAndGoWithThePage) {
         if (portrait->gameObject().activeInHierarchy()) shown.push_back(portrait->gameObject().name());
     EXPECT_EQ(shown, (std::vector<std::string>{"ro_m", "va_m", "ro_s"}));
     Confirm();
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
     EXPECT_FALSE(charas->activeSelf()) << "the main page shows no portraits of the run";
 }
 
@@ -255,7 +255,7 @@ TEST_F(ScoreShowTest, ARunWithNoPlaceLeavesForTheMainPageAndSavesNothing) {
     EXPECT_FALSE(SaveManager::playerDataList.Contains(Entry("Late", 0, 99)));
     EXPECT_FALSE(std::filesystem::exists(File("rankingListData")));
     EXPECT_EQ(IndexOfEvent("rank 99"), -1);
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
     EXPECT_EQ(UIManager::nowPlayerRankIndex, 0);
 }
 
@@ -264,7 +264,7 @@ TEST_F(ScoreShowTest, ALimitOfZeroLeavesForTheMainPageAndTheGameGoesOn) {
     TypeName("Ab12");
     Confirm();
     EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "p1"}));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
 }
 
 // --- arcade version: the name and the entry ---
@@ -303,7 +303,7 @@ TEST_F(ScoreShowTest, AnEntryIsInsertedInOrderSavedAndTheRankingPageOpensOnIt) {
     EXPECT_EQ(UIManager::nowPlayerRankIndex, 3);
     EXPECT_EQ(CountEvents("rank 2"), 1);
     EXPECT_FALSE(SaveManager::playerDataList[2].worldTime.empty()) << "the entry is stamped";
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::rankingList; }));
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::rankingList; }));
     // A second press while the page is covered enters nothing more.
     page->Btn_CheckPlayerIDAndSave();
     EXPECT_EQ(SaveManager::playerDataList.Count(), 5);
@@ -358,7 +358,7 @@ TEST_F(ScoreShowTest, AnInvalidOrTakenNameIsRefusedWithItsWarningAndCanBeCorrect
     TypeName("rui");  // differs in case only: a name of its own
     Confirm();
     EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "Rui", "p2", "rui"}));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::rankingList);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::rankingList);
 }
 
 TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
@@ -371,7 +371,7 @@ TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
     EXPECT_EQ(SaveManager::playerDataList.Count(), 1);
     TypeName("Ab");
     PressReturn();
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::rankingList; }));
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::rankingList; }));
     EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "Ab"}));
 }
 

@@ -36,19 +36,19 @@ TEST_F(StartUpTest, EndsInTheMainMenuWithTheSettingsAppliedAndTheMenuSceneActive
     world().LoadScene("Persistent");
     Frames(1);
     EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
-    EXPECT_EQ(FadeCanvas::Instance->alpha, 1) << "black at once";
-    EXPECT_TRUE(FadeCanvas::Instance->blocksInput);
+    EXPECT_EQ(world().Single<FadeCanvas>()->alpha, 1) << "black at once";
+    EXPECT_TRUE(world().Single<FadeCanvas>()->blocksInput);
 
-    ASSERT_TRUE(RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }));
+    ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }));
     EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
     ASSERT_NE(world().FindScene("MainMenu"), nullptr);
     EXPECT_EQ(world().activeScene(), world().FindScene("MainMenu"));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
-    EXPECT_EQ(FadeCanvas::Instance->alpha, 0);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(world().Single<FadeCanvas>()->alpha, 0);
     EXPECT_FALSE(FadeCanvas::isFading);
-    EXPECT_FALSE(FadeCanvas::Instance->blocksInput);
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_menu");
-    EXPECT_EQ(VCamera::Instance->orthoSize, 6);
+    EXPECT_FALSE(world().Single<FadeCanvas>()->blocksInput);
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_menu");
+    EXPECT_EQ(world().Single<VCamera>()->orthoSize, 6);
     EXPECT_EQ(SaveManager::settingsData.list.Count(), 7);
 
     // The main page starts the menu music as it builds, behind the black screen.
@@ -69,7 +69,7 @@ TEST_F(StartUpTest, AStoredSettingsListIsAppliedBeforeTheFirstMenuPageOpens) {
 
     TraceCapture trace;
     StartUp();
-    EXPECT_EQ(VCamera::Instance->orthoSize, 8);
+    EXPECT_EQ(world().Single<VCamera>()->orthoSize, 8);
     EXPECT_EQ(Settings::cameraOrthoSize, 6);
     EXPECT_EQ(Settings::speed_person, 500);
     EXPECT_EQ(Settings::time_all, 120);

@@ -25,7 +25,7 @@ float DrawnRight(const tf::Text& text) {
 class TalkBoxGrowthTest : public PagesTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(TalkBoxGrowthTest, PortraitNameAndTextStayInsideTheBoxAtEveryFrame) {
-    TalkBox* tb = TalkBox::Instance;
+    TalkBox* tb = world().Single<TalkBox>();
     ASSERT_NE(tb, nullptr);
     ASSERT_NE(tb->rect_bg, nullptr);
     ASSERT_NE(tb->profile, nullptr);

@@ -58,7 +58,7 @@ protected:
         world().LoadScene("TalkScene");
         Frames(1);
         GetCapturedStderr();
-        tb = TalkBox::Instance;
+        tb = world().Single<TalkBox>();
         ASSERT_NE(tb, nullptr);
         ASSERT_NE(tb->black, nullptr);
         ASSERT_NE(tb->txt_content, nullptr);
@@ -66,7 +66,7 @@ protected:
         rescue = world().FindByPath("/Rescue")->GetComponent<PartnerEnterTrigger>();
         counter = &world().FindScene("TalkScene")->CreateRoot("Steps").AddComponent<TalkStepCounter>();
         Frames(1);  // a new component steps from its first frame on
-        TimeManager::SetTimeOn(true, 1);
+        TimeManager::SetTimeOn(world(), true, 1);
     }
     void TearDown() override {
         GameTest::TearDown();  // the world goes while the services still exist
@@ -270,7 +270,7 @@ TEST_P(TalkSkipTest, WhileNothingIsShownDoesNothing) {
     tb->PlayAllTalk("empty", nullptr);  // ends at once and fades the panel out
     Steps(40);
     ASSERT_FALSE(tb->black->activeSelf());
-    TimeManager::SetTimeOn(false, 1);
+    TimeManager::SetTimeOn(world(), false, 1);
     Skip(kOnTheBox);
     Steps(40);
     EXPECT_FALSE(TimeManager::is_timeOn) << "no second fade-out";
@@ -301,7 +301,7 @@ TEST_F(TalkBoxTest, ThePanelStopsTheCountdownAndSwitchesItOnOnlyAtTheEndOfItsFad
     EXPECT_TRUE(tb->CG_black->blocksRaycasts);
     EXPECT_FALSE(TimeManager::is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1) << "the game goes on beneath the panel";
-    EXPECT_EQ(BGM::Instance->MusicClip(), "") << "no clip here, but the switch was asked for";
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "") << "no clip here, but the switch was asked for";
 
     ASSERT_TRUE(tb->PlayAllTalk("black5", nullptr));
     StepFrames(3);
@@ -323,7 +323,7 @@ TEST_F(TalkBoxTest, ThePanelStopsTheCountdownAndSwitchesItOnOnlyAtTheEndOfItsFad
 }
 
 TEST_F(TalkBoxTest, HidingAPanelThatIsNotUpDoesNothing) {
-    TimeManager::SetTimeOn(false, 1);
+    TimeManager::SetTimeOn(world(), false, 1);
     tb->SetBlackTalk(false);
     Steps(40);
     EXPECT_FALSE(TimeManager::is_timeOn);

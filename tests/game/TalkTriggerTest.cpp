@@ -72,7 +72,7 @@ protected:
         MakeFixtureWorld();
         world().LoadScene("RescuePersistent");
         world().LoadScene("TalkAreaFloor");
-        ASSERT_NE(TalkBox::Instance, nullptr);
+        ASSERT_NE(world().Single<TalkBox>(), nullptr);
     }
     void Enter(const std::string& area, const std::string& who) {
         tf::GameObject* self = world().FindByPath("/" + area);
@@ -89,11 +89,11 @@ TEST_F(TalkAreaTest, OnlyThePlayersOwnBodyStartsTheAreasTalk) {
     Enter("Lift", "Partner");
     Enter("Lift", "Guard");
     EXPECT_TRUE(TalkBox::hash_haveTalkedID.empty());
-    EXPECT_FALSE(TalkBox::isTalking || TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"));
+    EXPECT_FALSE(TalkBox::isTalking || world().Single<TalkBox>()->IsSequenceRunning("PlayerAllTalks"));
 
     Enter("Lift", "Player");
     EXPECT_EQ(TraceEvents(), (std::vector<std::string>{"talk area_lift0", "line area_lift0 0"}));
-    EXPECT_TRUE(TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"));
+    EXPECT_TRUE(world().Single<TalkBox>()->IsSequenceRunning("PlayerAllTalks"));
 }
 
 TEST_F(TalkAreaTest, EachVariantPlaysOnceAndANewMemberBringsTheNext) {

@@ -48,7 +48,7 @@ TEST_F(PlayerTest, ACharacterGoesOnTheReadyListOnceAndBringsOneTimeBonus) {
     EXPECT_EQ(Player::list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
     EXPECT_EQ(CountEvents("ready va_m"), 1);
     EXPECT_FALSE(Player::IncludeThis("va_m")) << "ready is not yet joined";
-    EXPECT_TRUE(TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"));
+    EXPECT_TRUE(world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"));
     Frames(240);  // the bonus show ends
     EXPECT_EQ(TimeManager::time_rest, 50 + Settings::time_add_partner) << "one bonus, not two";
 }
@@ -195,13 +195,13 @@ TEST_F(PlayerTest, ANewRunHidesTheFollowerAndStartsANewTeamWhileTheLastRunsRecor
     Player::list_playerTrack_drt = {{1, 0}};
     player().CheckMyCPinTeam("va_s");
     ASSERT_TRUE(partner().isEnable);
-    SaveManager::Instance->SavePersonalData(true);  // the personal best of this run
+    world().Single<SaveManager>()->SavePersonalData(true);  // the personal best of this run
     const TrackedList<std::string> lastTeam = Player::list_charaIDinTeam;
     GameManager::gameState = GameState::score;
 
-    GameManager::Instance->Restart();
+    world().Single<GameManager>()->Restart();
     // The run is on screen once the state is play; the opening talks may still be told.
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; })) << [] {
+    ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play; })) << [] {
         std::string all;
         for (const auto& l : TraceLines()) all += "\n  " + l;
         return all;

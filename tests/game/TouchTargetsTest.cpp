@@ -53,7 +53,7 @@ protected:
         screen.SetSafeAreaInsets(kPhoneInsets);
         world().ProvideService(&screen);
         StartUp();
-        ui = UIManager::Instance;
+        ui = world().Single<UIManager>();
         ASSERT_NE(ui, nullptr);
     }
 
@@ -148,7 +148,7 @@ TEST_F(TouchTargetsTest, ThePlayScreenKeepsItsHeadsButtonsCountdownAndBookInside
         EXPECT_TRUE(Inside(o->GetComponent<tf::RectTransform>()->screenBox()->ScreenRect(), safe)) << path;
     }
 
-    AttentionGlobal::Instance->ShowOrClose(true);  // the notice by the exit, with its one button
+    world().Single<AttentionGlobal>()->ShowOrClose(true);  // the notice by the exit, with its one button
     Frames(90);
     EXPECT_GE(CheckTargets("notice"), 1);
 }

@@ -20,8 +20,8 @@ protected:
     void SetUp() override {
         RealPlayTest::SetUp();
         if (HasFatalFailure()) return;
-        tb = TalkBox::Instance;
-        stick = Joystick_Free::Instance;
+        tb = world().Single<TalkBox>();
+        stick = world().Single<Joystick_Free>();
         ASSERT_NE(tb, nullptr);
         ASSERT_NE(stick, nullptr);
     }
@@ -46,7 +46,7 @@ protected:
         std::copy_if(TraceLines().begin(), TraceLines().end(), std::back_inserter(out), [](const std::string& l) { return l.starts_with("line "); });
         return out;
     }
-    static float PlayerX() { return Player::Instance->gameObject().position().x; }
+    float PlayerX() const { return world().Single<Player>()->gameObject().position().x; }
 
     TalkBox* tb = nullptr;
     Joystick_Free* stick = nullptr;
@@ -92,7 +92,7 @@ TEST_F(TwoThumbsTest, TheLeftThumbWalksWhileTheRightOneTapsTheBox) {
     Finger(T::PointerMove, kLeftThumb, leftOfTheBox + tf::Vector2{0, 90});
     Frames(5);
     ASSERT_TRUE(stick->inFinger);
-    const float y = Player::Instance->gameObject().position().y;
+    const float y = world().Single<Player>()->gameObject().position().y;
     Finger(T::PointerDown, kRightThumb, onTheBox);
     Frames(1);
     Finger(T::PointerUp, kRightThumb, onTheBox);
@@ -102,7 +102,7 @@ TEST_F(TwoThumbsTest, TheLeftThumbWalksWhileTheRightOneTapsTheBox) {
     EXPECT_TRUE(stick->inFinger) << "the right thumb took nothing from the left";
     EXPECT_NEAR(Joystick_Free::move_player.y, 0.75f, 1e-4) << "90 of the radius of 120, up";
     Frames(20);
-    EXPECT_GT(Player::Instance->gameObject().position().y, y + 0.5f) << "the player walked on";
+    EXPECT_GT(world().Single<Player>()->gameObject().position().y, y + 0.5f) << "the player walked on";
     Finger(T::PointerUp, kLeftThumb, leftOfTheBox + tf::Vector2{0, 90});
     Frames(2);
     EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, CameraReadyTest,
 
 TEST_F(VCameraTest, FindsTheRigAndSetsItsLensAtOnce) {
     EXPECT_EQ(vcam->virtualCamera, rig);
-    EXPECT_EQ(VCamera::Instance, vcam);
+    EXPECT_EQ(g.world->Single<VCamera>(), vcam);
     vcam->SetCameraOrthoSize(8);
     EXPECT_EQ(rig->orthoSize, 8);
     EXPECT_EQ(rig->CurrentView().orthoSize, 8);

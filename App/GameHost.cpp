@@ -9,6 +9,7 @@
 #include "App/Autoplay/RouteRunner.h"
 #include "App/OutputTargets.h"
 #include "App/StateHash.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Platform/Audio/AudioOutput.h"
@@ -200,7 +201,7 @@ std::optional<int> GameHost::Start() {
     RegisterGameComponents(world.registry());
     // Testers reach the arcade version without the hidden panel; like the panel's switch it
     // lasts until the application ends.
-    GameManager::isArcade = o.arcade || (p.runner && p.runner->route().arcade);
+    Kept(world).game.isArcade = o.arcade || (p.runner && p.runner->route().arcade);
     tf::WireWorld(world, {.input = &p.input,
                           .screen = &p.screen,
                           .events = &p.events,

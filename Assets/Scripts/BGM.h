@@ -3,6 +3,7 @@
 // footsteps loop, each on its own child source ("BGM", "SE", "text", "walk").
 #include <string>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Enums.h"
 #include "Platform/Engine.h"
 
@@ -55,12 +56,12 @@ public:
     void SetVolume(float volume);
     /// Mutes the music, or unmutes it.
     void ToggleMute();
-    /// The player's volumes (Preferences::current) on the music source and on the effect,
+    /// The player's volumes (the world's kept preferences) on the music source and on the effect,
     /// typing and footstep sources; sources elsewhere (doors, the countdown's beep) take the
     /// effects' gain each time they play, through EffectsGain.
     void ApplyPreferences();
     /// The effects' gain the player chose, 0..1.
-    static float EffectsGain();
+    static float EffectsGain(const tf::World& world);
 
 private:
     static std::string ClipName(const tf::AudioSource* source) {

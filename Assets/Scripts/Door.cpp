@@ -71,7 +71,7 @@ std::string Door::TraceName() const {
 void Door::PlaySound(const char* path) {
     if (!AS) return;
     AS->SetClip(tf::LoadAudioClip(world(), path));
-    AS->SetVolume(BGM::EffectsGain());
+    AS->SetVolume(BGM::EffectsGain(world()));
     AS->Play();
     // Traced by clip name as the sound player traces its effects, so a run's sounds read alike.
     tf::Trace::Event("se", AS->clip() ? AS->clip()->name() : std::string(path));

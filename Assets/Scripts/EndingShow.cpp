@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EndingShow.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void EndingShow::GetComponent() {
         std::vector<Ending> texts;
         for (const nlohmann::json& ending : list) texts.push_back(ending.get<Ending>());
         if (texts.empty()) throw std::runtime_error("the list of ending texts is empty");
-        list_endingTexts = std::move(texts);
+        Kept(world()).endings.list_endingTexts = std::move(texts);
     } catch (const std::exception& e) {  // JsonDataError, nlohmann's for a wrong shape, or ours
         tf::Log::Error(std::string("无法加载JSON文件捏: ") + kTextsResource + ": " + e.what());
     }
@@ -93,7 +94,7 @@ bool EndingShow::PageOpen() const {
 const Ending& EndingShow::NowEnding() const {
     static const Ending none;
     const int id = GameManager::nowEndID;
-    return id >= 0 && id < static_cast<int>(list_endingTexts.size()) ? list_endingTexts[static_cast<size_t>(id)] : none;
+    return id >= 0 && id < static_cast<int>(Kept(world()).endings.list_endingTexts.size()) ? Kept(world()).endings.list_endingTexts[static_cast<size_t>(id)] : none;
 }
 
 tf::Sequence EndingShow::ShowEnding() {
@@ -122,7 +123,7 @@ tf::Sequence EndingShow::LoadCGAsync() {
 }
 
 tf::Sequence EndingShow::_ShowHint() {
-    co_await tf::WaitRealSeconds{static_cast<float>(Settings::time_CGWait)};
+    co_await tf::WaitRealSeconds{static_cast<float>(Kept(world()).settings.time_CGWait)};
     SetActive(btn_cg_hint, true);
 }
 

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EndingSlot.h"
 
 #include "Assets/Scripts/BGM.h"
@@ -14,7 +15,7 @@ void EndingSlot::Awake() {
 
 void EndingSlot::UpdateUI(bool enable) {
     isEnable = enable;
-    const auto& texts = EndingShow::list_endingTexts;
+    const auto& texts = Kept(world()).endings.list_endingTexts;
     if (txt_title) {
         // A slot beyond the ending texts shows no title rather than another ending's.
         const bool known = index >= 0 && index < static_cast<int>(texts.size());

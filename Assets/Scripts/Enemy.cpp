@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Enemy.h"
 
 #include "Assets/Scripts/AnimationController.h"
@@ -62,12 +63,12 @@ tf::Sequence Enemy::MoveToPos() {
     const tf::Vector3 target = Pos_points[static_cast<size_t>(index)];
     tf::Vector3 dis = target - gameObject().position();
     while (dis.SqrMagnitude() > kReachedSqr) {
-        if (AC) AC->Move_rb(DirectionOf(dis), Settings::speed_enemy);
+        if (AC) AC->Move_rb(DirectionOf(dis), Kept(world()).settings.speed_enemy);
         dis = target - gameObject().position();
         co_await tf::NextFixedStep{};
     }
     if (AC) AC->Stop();
-    co_await tf::WaitSeconds{static_cast<float>(Settings::time_PointWait_enemy)};
+    co_await tf::WaitSeconds{static_cast<float>(Kept(world()).settings.time_PointWait_enemy)};
     index = index + 1 >= static_cast<int>(Pos_points.size()) ? 0 : index + 1;
     // The next leg replaces this one under the same name, so stopping "MoveToPos" always
     // reaches the live leg.

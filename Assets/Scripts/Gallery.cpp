@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Gallery.h"
 
 #include "Assets/Scripts/BGM.h"
@@ -20,7 +21,7 @@ bool Gallery::PageOpen() const {
 tf::Sequence Gallery::_UpdateUI() {
     const tf::GameObject* slots = gameObject().Find("gallery/Slots");
     const std::vector<EndingSlot*> list = slots ? slots->GetComponentsInChildren<EndingSlot>() : std::vector<EndingSlot*>{};
-    for (size_t i = 0; i < list.size(); ++i) list[i]->UpdateUI(SaveManager::saveEndings.Contains(static_cast<int32_t>(i)));
+    for (size_t i = 0; i < list.size(); ++i) list[i]->UpdateUI(Kept(world()).saves.saveEndings.Contains(static_cast<int32_t>(i)));
     co_await tf::NextFrame{};
     if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
 }

@@ -208,9 +208,6 @@ void RegisterGameComponents(tf::ComponentRegistry& r) {
 
 void ResetGameClassState() {
     GameManager::ResetClassState();
-    SaveManager::ResetClassState();
-    Settings::ResetDefaults();
-    EndingShow::list_endingTexts.clear();
     UIManager::nowPlayerRankIndex = 0;
     EventHandler::ClearAll();
     FadeCanvas::isFading = false;
@@ -223,7 +220,6 @@ void ResetGameClassState() {
     TimeManager::is_timeOn = false;
     TimeManager::isWarnning = false;
     TimeManager::ResetSwitches();
-    Preferences::current = {};
     Player::now_charaID.clear();
     Player::list_charaIDinTeam = {"ro_m"};
     Player::list_charaIDinTeam_ready.clear();

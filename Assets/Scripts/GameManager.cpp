@@ -126,6 +126,5 @@ void GameManager::ResetClassState() {
     gameState = GameState::mainMenu;
     lose = false;
     isExitTriggered = false;
-    isArcade = false;
     initializableList.clear();
 }

@@ -19,7 +19,6 @@ public:
     static inline GameState gameState = GameState::mainMenu;
     static inline bool lose = false;             ///< the run is being ended as a loss
     static inline bool isExitTriggered = false;  ///< the notice window opened in this run
-    static inline bool isArcade = false;         ///< arcade version; never saved
     static inline std::vector<InitializationBaseClass*> initializableList;
 
     // --- hooks ---

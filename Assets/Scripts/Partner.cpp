@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Partner.h"
 
 #include "Assets/Scripts/AnimationController.h"
@@ -20,7 +21,7 @@ void Partner::MoveSelf() {
     if (!AC) return;
     // d is not normalised: the follower slows as it closes on its target.
     if (d.SqrMagnitude() > 0.01f)
-        AC->Move_rb(d, Settings::speed_person);
+        AC->Move_rb(d, Kept(world()).settings.speed_person);
     else
         AC->Stop();
 }

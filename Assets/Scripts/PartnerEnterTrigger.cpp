@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 
 #include "Assets/Scripts/AnimationController.h"
@@ -92,7 +93,7 @@ tf::Sequence PartnerEnterTrigger::MoveToPlayer() {
     tf::Vector3 dis = toPlayer();
     int costTime = 0;
     isMoving = true;
-    const int speed = Settings::speed_person / 2 * 3;
+    const int speed = Kept(world()).settings.speed_person / 2 * 3;
     for (;;) {
         // A character that is not drawn joins from where it stands.
         const tf::SpriteRenderer* sprite = gameObject().GetComponentInChildren<tf::SpriteRenderer>();

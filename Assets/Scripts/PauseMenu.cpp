@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PauseMenu.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ void PauseMenu::CloseSettings() {
 }
 
 void PauseMenu::StepVolume(bool music, int delta) {
-    Preferences next = Preferences::current;
+    Preferences next = Kept(world()).preferences;
     int& v = music ? next.music : next.effects;
     v = std::clamp(v + delta, 0, 100);
     (music ? next.musicMuted : next.effectsMuted) = false;
@@ -127,21 +128,21 @@ void PauseMenu::StepVolume(bool music, int delta) {
 }
 
 void PauseMenu::ToggleMute(bool music) {
-    Preferences next = Preferences::current;
+    Preferences next = Kept(world()).preferences;
     bool& m = music ? next.musicMuted : next.effectsMuted;
     m = !m;
     Changed(next);
 }
 
 void PauseMenu::SetTextSpeed(TextSpeed speed) {
-    Preferences next = Preferences::current;
+    Preferences next = Kept(world()).preferences;
     next.textSpeed = speed;
     Changed(next);
 }
 
 void PauseMenu::Changed(const Preferences& next) {
-    if (next == Preferences::current) return;  // a - at 0 or a + at 100 writes nothing
-    Preferences::current = next;
+    if (next == Kept(world()).preferences) return;  // a - at 0 or a + at 100 writes nothing
+    Kept(world()).preferences = next;
     if (auto* bgm = world().Single<BGM>()) bgm->ApplyPreferences();
     ShowValues();
     next.Save(world().dataFolder());
@@ -177,7 +178,7 @@ void PauseMenu::Hide() {
 
 void PauseMenu::ShowValues() {
     tf::GameObject& self = gameObject();
-    const Preferences& p = Preferences::current;
+    const Preferences& p = Kept(world()).preferences;
     SetText(self, "content/music/value", std::to_string(p.music) + "%");
     SetText(self, "content/effects/value", std::to_string(p.effects) + "%");
     SetText(self, "content/music/mute/Text", p.musicMuted ? "已静音" : "静音");

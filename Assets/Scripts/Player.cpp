@@ -1,4 +1,5 @@
 // Sections: couples, hooks, movement and trail, lifecycle and placing, team and couples, health.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ void Player::FixedUpdate() {
     if (GameManager::gameState != GameState::play || FadeCanvas::isFading) return;
     V2_move = Joystick_Free::move_player;
     if (V2_move.SqrMagnitude() > 0) {
-        if (AC) AC->Move_rb(V2_move, Settings::speed_person);
+        if (AC) AC->Move_rb(V2_move, Kept(world()).settings.speed_person);
         drt_player = V2_move.Normalized();
         Refresh_TrackOnePartner();
     } else if (AC) {
@@ -85,7 +86,7 @@ void Player::Refresh_TrackOnePartner() {
     list_playerTrack.push_back(gameObject().position());
     list_playerTrack_drt.push_back(drt_player);
     // Trim one point only: a floor change seeds one point more, and the trail keeps it.
-    if (static_cast<int>(list_playerTrack.size()) > Settings::Rate_disInLine) {
+    if (static_cast<int>(list_playerTrack.size()) > Kept(world()).settings.Rate_disInLine) {
         list_playerTrack.erase(list_playerTrack.begin());
         list_playerTrack_drt.erase(list_playerTrack_drt.begin());
     }
@@ -139,7 +140,7 @@ tf::Sequence Player::SetPlayerPos() {
     // a follower shown now stands beside the player and walks in along it.
     const tf::Vector3 P = GameManager::toPos_newScene;
     const tf::Vector2 F = GameManager::toDrt_newScene.xy();
-    const int R = Settings::Rate_disInLine;
+    const int R = Kept(world()).settings.Rate_disInLine;
     for (int i = R; i >= 0; --i) {
         const float t = R > 0 ? static_cast<float>(i) / static_cast<float>(R) : 0.0f;  // R 0: the entry point alone
         list_playerTrack.push_back(P + tf::Vector3{t, 0.5f * t, 0});
@@ -243,7 +244,7 @@ void Player::PlayerHealth_Change(int value) {
 }
 
 void Player::PlayerStatus_Initialize() {
-    const bool arcade = GameManager::isArcade;
+    const bool arcade = Kept(world()).game.isArcade;
     if (obj_health) obj_health->SetActive(arcade);
     if (arcade) {
         health_now = health_max;

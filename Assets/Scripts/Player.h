@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Enums.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
 #include "Assets/Scripts/Settings.h"
@@ -51,7 +52,7 @@ public:
     tf::Vector2 V2_move{};                   ///< the move vector read on this fixed step, length <= 1
     tf::Vector2 Pos_start{27, 32};           ///< where a new run places the player (scene data)
     float haveMoven_player = 0;              ///< stick travel summed since the last trail point
-    float trackUnit = Settings::trackUnit;   ///< stick travel that records one trail point
+    float trackUnit = KeptState::SettingsValues{}.trackUnit;  ///< stick travel that records one trail point
 
     // --- health (scene data but health_now) ---
     int health_max = 3;
@@ -72,7 +73,7 @@ public:
 
     // --- movement and trail ---
     /// Adds this step's stick travel; at trackUnit records a trail point (the excess is
-    /// dropped) and keeps at most Settings::Rate_disInLine points, trimming one.
+    /// dropped) and keeps at most Rate_disInLine points, trimming one.
     void Refresh_TrackOnePartner();
 
     // --- lifecycle ---

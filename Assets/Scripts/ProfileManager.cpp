@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/ProfileManager.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ void ProfileManager::UpdateAllUI() {
 void ProfileManager::UpdateItemUI() { SetActive(obj_book, Player::IncludeThisItem(ItemID::book)); }
 
 void ProfileManager::SetBtnCheat() {
-    SetActive(btn_cheat, SaveManager::times_end >= Settings::times_end && !GameManager::isArcade);
+    SetActive(btn_cheat, Kept(world()).saves.times_end >= Kept(world()).settings.times_end && !Kept(world()).game.isArcade);
 }
 
 void ProfileManager::SelectThis(ProfileGUI* p) {

@@ -58,7 +58,7 @@ public:
     void UpdateAllUI();
     /// The book icon shown exactly while the book is among the player's items.
     void UpdateItemUI();
-    /// The cheat button shown when SaveManager::times_end has reached Settings::times_end,
+    /// The cheat button shown when times_end has reached times_end,
     /// in the personal version only.
     void SetBtnCheat();
     /// Moves the frame to `p`.

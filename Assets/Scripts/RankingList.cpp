@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/RankingList.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ tf::GameObject* RankingList::CreatOneSlot(const PlayerData& data, int index, std
 void RankingList::SetScrollPos() {
     const int half = (scrollSize + 1) / 2;
     const int r = UIManager::nowPlayerRankIndex;
-    const int max = Settings::rankingListCountMax;
+    const int max = Kept(world()).settings.rankingListCountMax;
     int y = 0;
     if (r >= 0 && r <= half) y = 0;
     else if (r <= max - half && r - half > 0) y = slotSize * (r - half);
@@ -66,8 +67,8 @@ tf::Sequence RankingList::_UpdateUI() {
     if (trs_scroll) trs_scroll->sizeDelta.y = 0;
     // A ranking kept longer than the limit (the limit lowered in the settings panel, or an
     // edited save) shows only the places a run can still take.
-    const int rows = std::min(SaveManager::playerDataList.Count(), std::max(Settings::rankingListCountMax, 0));
-    for (int i = 0; i < rows; ++i) CreatOneSlot(SaveManager::playerDataList[i], i, kSlotPrefab, trs_scroll);
+    const int rows = std::min(Kept(world()).saves.playerDataList.Count(), std::max(Kept(world()).settings.rankingListCountMax, 0));
+    for (int i = 0; i < rows; ++i) CreatOneSlot(Kept(world()).saves.playerDataList[i], i, kSlotPrefab, trs_scroll);
     co_await tf::NextFrame{};
     SetScrollPos();
     UIManager::nowPlayerRankIndex = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The ranking page: one row per ranking entry within Settings::rankingListCountMax, best
+// The ranking page: one row per ranking entry within rankingListCountMax, best
 // first, made from the resource "Prefab/rankSlot" below the scroll view's content holder, all
 // in one frame; the view then scrolls so that the entry just made
 // (UIManager::nowPlayerRankIndex) sits in the middle of the visible rows, and its row shows

@@ -11,16 +11,13 @@
 
 #include "Codec/Result.h"
 #include "Codec/SaveRecords.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Codec/TrackedList.h"
 #include "Platform/Engine.h"
 
 class SaveManager : public tf::Component {
 public:
-    static inline TrackedList<PlayerData> playerDataList;  ///< the ranking, best first
-    static inline ::SaveData saveData;                     ///< the personal best run
-    static inline TrackedList<int32_t> saveEndings;        ///< endings reached, first time order
-    static inline int32_t times_end = 0;                   ///< endings recorded, repeats included
-    static inline IntListData settingsData;                ///< the seven settings values
+    // What the saves hold lives in the world's kept state (KeptState::Saves).
 
     // --- loading (once, at start) ---
     /// Endings, personal best, ranking, settings, in that order. A damaged file is set aside
@@ -72,13 +69,13 @@ public:
     template <class T> nrbf::Result<T> LoadData(const std::string& savedataName);
 
     // --- queries ---
-    static bool IncludeThis(const std::string& charaID) { return saveData.charas.Contains(charaID); }
-    static int GetCountCharas() { return saveData.charas.Count(); }
+    static bool IncludeThis(const tf::World& world, const std::string& charaID) {
+        return Kept(world).saves.saveData.charas.Contains(charaID);
+    }
+    static int GetCountCharas(const tf::World& world) { return Kept(world).saves.saveData.charas.Count(); }
 
     /// The record used when there is no "savedata" file: ro_m alone, time 9999, no book.
     static ::SaveData DefaultSaveData();
-    /// Class-wide data back to how a fresh start of the application has it.
-    static void ResetClassState();
     /// The lock file in the data folder: never written, never one of the save files.
     static constexpr const char* kLockFile = "saves.lock";
 
@@ -93,5 +90,4 @@ private:
     tf::FolderLock LockFolder();
     void ReportWriteFailure(const std::string& key, const std::string& why);
     std::string lastWriteError_;
-    static inline int32_t timesEndStored_ = 0;  ///< the counter as this copy last read or wrote it in its file
 };

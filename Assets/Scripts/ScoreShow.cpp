@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/ScoreShow.h"
 
 #include <utf8.h>
@@ -89,7 +90,7 @@ tf::Sequence ScoreShow::_UpdateUI() {
     GetComponent();
     Activate(obj_attention, false);
     left_ = false;
-    if (GameManager::isArcade) co_await StartSequence(UpdateUI_pb());
+    if (Kept(world()).game.isArcade) co_await StartSequence(UpdateUI_pb());
     else co_await StartSequence(UpdateUI_pn());
 }
 
@@ -98,7 +99,7 @@ tf::Sequence ScoreShow::_UpdateUI() {
 tf::Sequence ScoreShow::UpdateUI_pn() {
     Activate(publicVersion, false);
     Activate(personalVersion, true);
-    const ::SaveData& best = SaveManager::saveData;
+    const ::SaveData& best = Kept(world()).saves.saveData;
     const int bestRescued = std::max(0, best.charas.Count() - 1);
     const RunResult run = ThisRun();
 
@@ -134,7 +135,7 @@ tf::Sequence ScoreShow::UpdateUI_pn() {
 // --- arcade version ---
 
 bool ScoreShow::IsPlaced() const {
-    return thisRank >= 0 && thisRank < Settings::rankingListCountMax;  // kNotPlaced is below 0
+    return thisRank >= 0 && thisRank < Kept(world()).settings.rankingListCountMax;  // kNotPlaced is below 0
 }
 
 tf::Sequence ScoreShow::UpdateUI_pb() {
@@ -144,9 +145,9 @@ tf::Sequence ScoreShow::UpdateUI_pb() {
     const RunResult run = ThisRun();
     playerData_this = PlayerData(run.rescued, run.time, "", run.book);
 
-    const TrackedList<PlayerData>& ranking = SaveManager::playerDataList;
+    const TrackedList<PlayerData>& ranking = Kept(world()).saves.playerDataList;
     const int n = ranking.Count();
-    const int limit = Settings::rankingListCountMax;
+    const int limit = Kept(world()).settings.rankingListCountMax;
     // A list longer than the limit (the limit was lowered) places a run only when it beats the
     // last entry and still lands within the limit; a limit of 0 or less places nothing.
     if (limit > 0 && (n < limit || (n > 0 && Extensions::CompareScore(playerData_this, ranking[n - 1])))) {
@@ -177,7 +178,7 @@ void ScoreShow::UpdateUI_Public() {
 }
 
 int ScoreShow::GetRankIndex() const {
-    const TrackedList<PlayerData>& ranking = SaveManager::playerDataList;
+    const TrackedList<PlayerData>& ranking = Kept(world()).saves.playerDataList;
     int lo = 0;
     int hi = ranking.Count();
     while (lo < hi) {
@@ -215,7 +216,7 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
     // run twice or start a second page change.
     if (left_) return;
     UIManager* pages = world().Single<UIManager>();
-    if (!GameManager::isArcade || !IsPlaced()) {
+    if (!Kept(world()).game.isArcade || !IsPlaced()) {
         left_ = true;
         if (pages) pages->ChangePageWithFade(UIPage::mainMenu);
         return;
@@ -226,7 +227,7 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
         ShowAttention(Settings::attention_illegalityName);
         return;
     }
-    const TrackedList<PlayerData>& ranking = SaveManager::playerDataList;
+    const TrackedList<PlayerData>& ranking = Kept(world()).saves.playerDataList;
     if (std::any_of(ranking.begin(), ranking.end(), [&](const PlayerData& d) { return d.playerID == name; })) {
         tf::Trace::Event("name-refused", "repeated");
         ShowAttention(Settings::attention_repeatedName);
@@ -238,7 +239,7 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
     // so the place it takes may differ from the one shown; -1 when it no longer has one.
     const int rank = world().Single<SaveManager>()
                          ? world().Single<SaveManager>()->EnterRanking(playerData_this)
-                         : SaveManager::InsertRanked(SaveManager::playerDataList, playerData_this, Settings::rankingListCountMax);
+                         : SaveManager::InsertRanked(Kept(world()).saves.playerDataList, playerData_this, Kept(world()).settings.rankingListCountMax);
     if (rank >= 0) tf::Trace::Event("rank", std::to_string(rank));
     UIManager::nowPlayerRankIndex = rank + 1;
     if (pages) pages->ChangePageWithFade(UIPage::rankingList);

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/TalkBox.h"
 
 #include <algorithm>
@@ -280,7 +281,7 @@ tf::Sequence TalkBox::PlayOneTalk() {
         const std::string shown = ShowTyped(text, now_content, k);
         if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(shown);
         co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
-        co_await tf::WaitSeconds{time_TextWait * Preferences::current.TextWaitFactor()};
+        co_await tf::WaitSeconds{time_TextWait * Kept(world()).preferences.TextWaitFactor()};
     }
     SetActive(narrated ? arrow_black : arrow, true);
     co_await tf::WaitSeconds{time_SentenceWait};

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/TimeManager.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void TimeManager::GetComponent() {
 
 void TimeManager::Restart() {
     ExitGame();
-    time_rest = Settings::time_all;
+    time_rest = Kept(world()).settings.time_all;
     time_cost = 0;
     totalSeconds = 0;
     SetCountdownText(std::to_string(time_rest));
@@ -84,7 +85,7 @@ void TimeManager::UpdateTime() {
 void TimeManager::TimeWarnning(bool value) {
     if (value) {
         if (AS) {
-            AS->SetVolume(BGM::EffectsGain());
+            AS->SetVolume(BGM::EffectsGain(world()));
             AS->Play();
         }
         if (isWarnning) return;
@@ -132,7 +133,7 @@ void TimeManager::ApplyTimeScale(tf::World& world) {
 
 tf::Sequence TimeManager::UpdateUI_AddTime() {
     if (CG_addTime)
-        if (auto* label = CG_addTime->gameObject().GetComponent<tf::Text>()) label->text = "+" + std::to_string(Settings::time_add_partner);
+        if (auto* label = CG_addTime->gameObject().GetComponent<tf::Text>()) label->text = "+" + std::to_string(Kept(world()).settings.time_add_partner);
     SetAddTimeAlpha(0);
     for (int i = 1; i <= kBonusFadeSteps; ++i) {
         SetAddTimeAlpha(static_cast<float>(i) / kBonusFadeSteps);
@@ -141,7 +142,7 @@ tf::Sequence TimeManager::UpdateUI_AddTime() {
     // The bonus counts only once the label is fully in: a show cut off before this adds nothing.
     SetAddTimeAlpha(1);
     SetCountdownScale(scale_big);
-    time_rest = AddWithin(time_rest, Settings::time_add_partner);
+    time_rest = AddWithin(time_rest, Kept(world()).settings.time_add_partner);
     tf::Trace::Event("bonus", std::to_string(time_rest));
     if (auto* bgm = world().Single<BGM>()) bgm->PlayDing();
     co_await tf::WaitSeconds{kBonusHold};

@@ -1,6 +1,6 @@
 #pragma once
-// The run's countdown. It starts at Settings::time_all seconds, ticks once per displayed second
-// of play, takes a bonus of Settings::time_add_partner seconds for each rescued character with
+// The run's countdown. It starts at time_all seconds, ticks once per displayed second
+// of play, takes a bonus of time_add_partner seconds for each rescued character with
 // a short "+20" show, turns red, grows and beeps below dangerTime, and ends the run as lost at
 // zero. It also counts the seconds the run has used and owns the switch that pauses the
 // countdown together with the engine's time scale.

@@ -1,6 +1,7 @@
 // The countdown on a fixture with all its widgets: how many fixed steps make a tick, when it
 // stands still, the warning look and its beep, the bonus show and its interruption, the end
 // of the run at zero, the pause switch with the engine's time scale, cheat mode and restart.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Settings.h"
@@ -229,8 +230,8 @@ class CountdownExtremeTest : public CountdownTest, public ::testing::WithParamIn
 
 TEST_P(CountdownExtremeTest, TheBonusAndTheTimeLeftStayWithinRange) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    Settings::time_all = GetParam().start;
-    Settings::time_add_partner = GetParam().bonus;
+    Kept(world()).settings.time_all = GetParam().start;
+    Kept(world()).settings.time_add_partner = GetParam().bonus;
     tm->Restart();
     tm->AddTime();
     ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
@@ -266,7 +267,7 @@ TEST_F(CountdownTest, TheTickThatReachesZeroShowsZeroAndEndsTheRunOnce) {
 }
 
 TEST_F(CountdownTest, ARunStartedWithNoTimeEndsAtItsFirstTick) {
-    Settings::time_all = 0;
+    Kept(world()).settings.time_all = 0;
     tm->Restart();
     StepsToNextTick();
     EXPECT_EQ(GameManager::nowEndID, 2);
@@ -331,7 +332,7 @@ TEST_F(CountdownTest, ARunThatStartsInDangerAfterAWarnedOneTurnsRedAgain) {
     TimeManager::time_rest = 5;
     StepsToNextTick();
     ASSERT_TRUE(TimeManager::isWarnning);
-    Settings::time_all = 5;
+    Kept(world()).settings.time_all = 5;
     tm->Restart();
     StepsToNextTick();
     EXPECT_TRUE(Warned());

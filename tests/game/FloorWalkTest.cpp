@@ -5,6 +5,7 @@
 // only once it has walked away, with the follower trailing inside it, so no guard is touched.
 // The same routes are Assets/Routes/3.json and 5.json for the autoplay, which steers alike.
 #include "App/Autoplay/Steer.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/Joystick_Free.h"
@@ -38,7 +39,7 @@ protected:
             if (until && until()) return true;
             const tf::Vector3 p = At();
             // One fixed step covers speed_person x 0.02 x 0.02 units at full deflection.
-            const float step = static_cast<float>(Settings::speed_person) * 0.02f * 0.02f;
+            const float step = static_cast<float>(Kept(world()).settings.speed_person) * 0.02f * 0.02f;
             Joystick_Free::move_player = autoplay::StickTowards({p.x, p.y}, {x, y}, step);
             return Joystick_Free::move_player.SqrMagnitude() == 0;
         }, 60 * 30);

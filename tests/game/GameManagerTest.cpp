@@ -1,5 +1,6 @@
 // The game manager's state machine and run flags: how a run ends by state and flags, the
 // time-out guard, the floor-change destination and what a fresh start looks like.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -20,7 +21,7 @@ protected:
     }
     GameManager& gm() { return *world().Single<GameManager>(); }
     bool Recorded(int endID) const {
-        return SaveManager::times_end == 1 && SaveManager::saveEndings.Contains(endID);
+        return Kept(world()).saves.times_end == 1 && Kept(world()).saves.saveEndings.Contains(endID);
     }
 };
 
@@ -49,10 +50,10 @@ TEST_P(GoEndingTest, RecordsByStateAndFlagsAndKeepsTheFlagsUntilTheNextSetGameSt
 
     EXPECT_EQ(GameManager::nowEndID, 3);
     EXPECT_EQ(GameManager::gameState, c.next);
-    EXPECT_EQ(Recorded(3), c.recorded) << "times_end " << SaveManager::times_end;
+    EXPECT_EQ(Recorded(3), c.recorded) << "times_end " << Kept(world()).saves.times_end;
     EXPECT_EQ(std::filesystem::exists(data.File("savedEndings.txt")), c.recorded);
     if (!c.recorded) {
-        EXPECT_EQ(SaveManager::times_end, 0);
+        EXPECT_EQ(Kept(world()).saves.times_end, 0);
     }
     EXPECT_TRUE(Switching()) << "the switch to the menu starts at once";
 
@@ -94,8 +95,8 @@ TEST_F(GameManagerTest, GoEndingInTheGalleryOnlyOpensTheEndingPage) {
     EXPECT_FALSE(SwitchRunning());
     ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::endingShow && !FadeCanvas::isFading; }));
     EXPECT_EQ(GameManager::gameState, GameState::gallery);
-    EXPECT_EQ(SaveManager::times_end, 0);
-    EXPECT_TRUE(SaveManager::saveEndings.Count() == 0);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Count() == 0);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "nothing is written";
     EXPECT_EQ(CountEvents("scene-unload MainMenu"), 0);
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
@@ -112,7 +113,7 @@ TEST_P(TimeOverOutsidePlayTest, ChangesNothing) {
     EXPECT_EQ(GameManager::gameState, GetParam());
     EXPECT_FALSE(GameManager::lose);
     EXPECT_EQ(GameManager::nowEndID, 4);
-    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_FALSE(SwitchRunning());
 }
 
@@ -171,15 +172,15 @@ TEST_F(GameManagerTest, ChangeMapSceneStoresTheDestinationWithAFlatFacing) {
 
 TEST_F(GameManagerTest, AFreshStartIsInThePersonalVersion) {
     // Whatever the last session chose and saved, the next one starts personal and in the menu.
-    GameManager::isArcade = true;
-    world().Single<SaveManager>()->SaveSettings(IntListData(Settings::BuildSettingsList()));
+    Kept(world()).game.isArcade = true;
+    world().Single<SaveManager>()->SaveSettings(IntListData(Settings::BuildSettingsList(world())));
     world().Single<SaveManager>()->SaveEnding(0);
 
     Relaunch(FixtureConfig(data.path()));
     StartUp();
-    EXPECT_FALSE(GameManager::isArcade);
+    EXPECT_FALSE(Kept(world()).game.isArcade);
     EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
-    EXPECT_EQ(SaveManager::times_end, 1) << "the saved data itself did come back";
+    EXPECT_EQ(Kept(world()).saves.times_end, 1) << "the saved data itself did come back";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The player's health: the new run's health by version, a hit and its 151-step blink, the bar,
 // and the loss of the last point ending the run with ending 1.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "PlayerTestSupport.h"
 #include "support/EngineAccess.h"
@@ -10,7 +11,7 @@ namespace {
 class HealthTest : public PlayerTest {
 protected:
     void StartRun(bool arcade) {
-        GameManager::isArcade = arcade;
+        Kept(world()).game.isArcade = arcade;
         Play();
         Player::now_charaID = "ro_m";
         player().PlayerStatus_Initialize();
@@ -116,14 +117,14 @@ TEST_F(HealthTest, InTheArcadeThreeHitsEndTheRunWithEndingOneAndTheBarFallsAfter
     Steps(151);
     EXPECT_FLOAT_EQ(Fill(), 0.33f);
     EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_TRUE(SaveManager::saveEndings.Count() == 0);
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Count() == 0);
 
     player().PlayerHealth_Change(-1);
     EXPECT_EQ(player().health_now, 0);
     EXPECT_TRUE(GameManager::lose);
     EXPECT_EQ(GameManager::nowEndID, 1);
     EXPECT_EQ(GameManager::gameState, GameState::ending);
-    EXPECT_TRUE(SaveManager::saveEndings.Contains(1)) << "the ending is recorded";
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Contains(1)) << "the ending is recorded";
     EXPECT_TRUE(EventsInOrder({"hurt 2", "hurt 1", "hurt 0", "state ending"}));
     Steps(151);
     EXPECT_FLOAT_EQ(Fill(), 0) << "the last blink still runs to its end";
@@ -136,7 +137,7 @@ TEST_F(HealthTest, InThePersonalVersionTheFirstHitEndsTheRun) {
     EXPECT_EQ(player().health_now, 0);
     EXPECT_EQ(GameManager::gameState, GameState::ending);
     EXPECT_EQ(GameManager::nowEndID, 1);
-    EXPECT_TRUE(SaveManager::saveEndings.Contains(1));
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Contains(1));
     EXPECT_FALSE(player().obj_health->activeSelf());
 }
 

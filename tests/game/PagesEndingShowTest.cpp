@@ -3,6 +3,7 @@
 // Space, Enter and a pad's A move it on alike.
 #include <algorithm>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/GameManager.h"
@@ -31,8 +32,8 @@ class PagesEndingShowTest : public PagesTest {
 protected:
     /// Opens the ending page in `state` for ending `id`, whose texts are replaced by these.
     void OpenEnding(GameState state, int id, std::vector<std::string> contents, std::string title = "停摆") {
-        EndingShow::list_endingTexts.assign(6, Ending{});
-        if (id >= 0 && id < 6) EndingShow::list_endingTexts[static_cast<size_t>(id)] = Ending{std::move(title), std::move(contents)};
+        Kept(world()).endings.list_endingTexts.assign(6, Ending{});
+        if (id >= 0 && id < 6) Kept(world()).endings.list_endingTexts[static_cast<size_t>(id)] = Ending{std::move(title), std::move(contents)};
         GameManager::gameState = state;
         GameManager::nowEndID = id;
         Open(UIPage::endingShow);
@@ -231,7 +232,7 @@ TEST_F(PagesEndingShowTest, AnEndingWithoutPictureOrTextsKeepsThePictureAndGoesS
 }
 
 TEST_F(PagesEndingShowTest, TheHintShowsAfterTheWaitInRealSecondsAndNeverAfterAnEarlyTouch) {
-    Settings::time_CGWait = 1;
+    Kept(world()).settings.time_CGWait = 1;
     OpenEnding(GameState::ending, 0, {"a"});
     world().SetTimeScale(0);  // real seconds: a paused game does not hold the hint back
     Frames(50);
@@ -259,7 +260,7 @@ TEST_F(PagesEndingShowTest, TheLostEndingsPlayTheFailMusicAndTheOthersTheWinMusi
 
 TEST_F(PagesEndingShowTest, TheEndingTextsHoldTheSixEndingsInIdOrderWithClosedStretches) {
     const std::vector<std::string> titles = {"「晴天的陌生人」", "「熄灯」", "「停摆」", "「只有我们」", "「灯还亮着」", "「未完待续」"};
-    const auto& texts = EndingShow::list_endingTexts;
+    const auto& texts = Kept(world()).endings.list_endingTexts;
     ASSERT_EQ(texts.size(), titles.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].title, titles[i]);

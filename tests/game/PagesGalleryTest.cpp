@@ -1,6 +1,7 @@
 // The gallery on the game's own menu scene: locked and unlocked slots from the saved endings,
 // the replay of an unlocked ending that comes back to the gallery and records nothing, and
 // Escape or a pad's B going back to the main page.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/EndingSlot.h"
@@ -43,7 +44,7 @@ TEST_F(PagesGalleryTest, WithNoEndingReachedEverySlotIsLockedAndIgnoresTaps) {
 }
 
 TEST_F(PagesGalleryTest, AReachedEndingShowsItsTitleInColourAndOnlyItsSlot) {
-    SaveManager::saveEndings.Add(2);
+    Kept(world()).saves.saveEndings.Add(2);
     OpenGallery();
     const auto slots = Slots();
     ASSERT_EQ(slots.size(), 6u);
@@ -52,15 +53,15 @@ TEST_F(PagesGalleryTest, AReachedEndingShowsItsTitleInColourAndOnlyItsSlot) {
         EXPECT_TRUE(Locked(*slots[i])) << "slot " << i;
     }
     EXPECT_TRUE(slots[2]->isEnable);
-    EXPECT_EQ(slots[2]->txt_title->text, "End" + EndingShow::list_endingTexts[2].title);
+    EXPECT_EQ(slots[2]->txt_title->text, "End" + Kept(world()).endings.list_endingTexts[2].title);
     EXPECT_EQ(slots[2]->txt_title->text, "End「停摆」");
     EXPECT_EQ(slots[2]->CG->color, (tf::Color{1, 1, 1, 1}));
     EXPECT_FALSE(slots[2]->gameObject().FindChild("lock")->activeSelf());
 }
 
 TEST_F(PagesGalleryTest, TappingAnUnlockedSlotReplaysItsEndingAndComesBackWithoutRecording) {
-    SaveManager::saveEndings.Add(2);
-    SaveManager::saveEndings.Add(0);
+    Kept(world()).saves.saveEndings.Add(2);
+    Kept(world()).saves.saveEndings.Add(0);
     OpenGallery();
     TraceCapture trace;
     Slots()[2]->OnPointerClick({});
@@ -78,8 +79,8 @@ TEST_F(PagesGalleryTest, TappingAnUnlockedSlotReplaysItsEndingAndComesBackWithou
     es->Btn_TouchNext();
     ASSERT_TRUE(ReachPage(UIPage::gallery));
     EXPECT_EQ(GameManager::gameState, GameState::gallery);
-    EXPECT_EQ(SaveManager::times_end, 0);
-    EXPECT_EQ(SaveManager::saveEndings.Count(), 2);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
+    EXPECT_EQ(Kept(world()).saves.saveEndings.Count(), 2);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "a replay writes nothing";
     EXPECT_EQ(CountEvents("scene-unload MainMenu"), 0);
     EXPECT_TRUE(Slots()[0]->isEnable) << "refreshed on the way back";

@@ -1,5 +1,6 @@
 // The menu pages on the game's own menu scene: the page chosen after a load by the game state,
 // one page object active at a time, and the main page's personal and arcade builds.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -72,8 +73,8 @@ TEST_F(PagesMenuTest, ThePersonalMainPageColoursTheBestRunsTeamAndHidesTheRankin
     EXPECT_EQ(Pictures(), onlyRo) << "no best run yet: ro_m alone";
     EXPECT_FALSE(RankingShown());
 
-    SaveManager::saveData.charas.Add("va_s");
-    SaveManager::saveData.charas.Add("va_b");
+    Kept(world()).saves.saveData.charas.Add("va_s");
+    Kept(world()).saves.saveData.charas.Add("va_b");
     Open(UIPage::mainMenu);
     std::vector<std::string> expected = onlyRo;
     expected[3] = "Sprites/CGs/va_s_color";
@@ -82,7 +83,7 @@ TEST_F(PagesMenuTest, ThePersonalMainPageColoursTheBestRunsTeamAndHidesTheRankin
 }
 
 TEST_F(PagesMenuTest, TheArcadeMainPageShowsEveryoneInColourAndTheRankingButton) {
-    GameManager::isArcade = true;
+    Kept(world()).game.isArcade = true;
     Open(UIPage::mainMenu);
     for (const std::string& s : Pictures()) EXPECT_EQ(s.substr(s.size() - 6), "_color") << s;
     EXPECT_TRUE(RankingShown());

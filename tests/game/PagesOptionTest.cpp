@@ -3,6 +3,7 @@
 // never saved), and the values that would break the game guarded where they are used.
 #include <cmath>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Option.h"
@@ -38,7 +39,7 @@ protected:
         return out;
     }
     std::vector<int32_t> Stored() const {
-        return {SaveManager::settingsData.list.begin(), SaveManager::settingsData.list.end()};
+        return {Kept(world()).saves.settingsData.list.begin(), Kept(world()).saves.settingsData.list.end()};
     }
     Option* option = nullptr;
     OptionButton* opener = nullptr;
@@ -99,11 +100,11 @@ TEST_F(PagesOptionTest, SavingParsesEachFieldStoresTheListAndAppliesIt) {
 
     const std::vector<int32_t> expected = {400, 12, -3, 99, 20, 15, 8};
     EXPECT_EQ(Stored(), expected);
-    EXPECT_EQ(Settings::speed_person, 400) << "letters keep the value";
-    EXPECT_EQ(Settings::speed_enemy, 12);
-    EXPECT_EQ(Settings::time_PointWait_enemy, -3) << "no range check";
+    EXPECT_EQ(Kept(world()).settings.speed_person, 400) << "letters keep the value";
+    EXPECT_EQ(Kept(world()).settings.speed_enemy, 12);
+    EXPECT_EQ(Kept(world()).settings.time_PointWait_enemy, -3) << "no range check";
     EXPECT_EQ(world().Single<VCamera>()->orthoSize, 8);
-    EXPECT_EQ(Settings::cameraOrthoSize, 6);
+    EXPECT_EQ(Kept(world()).settings.cameraOrthoSize, 6);
     EXPECT_EQ(option->inputFields[0]->text, "fast") << "a field that did not parse keeps what was typed";
     EXPECT_TRUE(option->PanelShown());
     EXPECT_EQ(CountEvents("options saved 400 12 -3 99 20 15 8"), 1);
@@ -117,7 +118,7 @@ TEST_F(PagesOptionTest, TheVersionSwitchesOnTheMainPageOnlyAndIsNeverSaved) {
     TraceCapture trace;
     PressOpener(Option::kOpeningCount);
     option->Btn_ChangeVersion();
-    EXPECT_TRUE(GameManager::isArcade);
+    EXPECT_TRUE(Kept(world()).game.isArcade);
     EXPECT_EQ(option->btnText_changeVersion->text, "切换为个人版");
     ASSERT_TRUE(ReachPage(UIPage::mainMenu));
     EXPECT_TRUE(EventsInOrder({"version arcade", "fade 1 begin", "page mainMenu", "fade 0 end"}));
@@ -125,13 +126,13 @@ TEST_F(PagesOptionTest, TheVersionSwitchesOnTheMainPageOnlyAndIsNeverSaved) {
 
     GameManager::gameState = GameState::score;
     option->Btn_ChangeVersion();
-    EXPECT_TRUE(GameManager::isArcade) << "outside the main page nothing changes";
+    EXPECT_TRUE(Kept(world()).game.isArcade) << "outside the main page nothing changes";
     EXPECT_EQ(option->btnText_changeVersion->text, "切换为个人版");
     EXPECT_EQ(CountEvents("version personal"), 0);
 
     GameManager::gameState = GameState::mainMenu;
     option->Btn_ChangeVersion();
-    EXPECT_FALSE(GameManager::isArcade);
+    EXPECT_FALSE(Kept(world()).game.isArcade);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "the version is never saved";
 }
 
@@ -142,7 +143,7 @@ TEST_F(PagesOptionTest, ACameraSizeOfZeroOrBelowIsStoredButTheLensKeepsItsSize) 
     for (const char* size : {"0", "-4"}) {
         option->inputFields[6]->SetText(size);
         option->Btn_SaveSetting();
-        EXPECT_EQ(SaveManager::settingsData.list[6], std::stoi(size));
+        EXPECT_EQ(Kept(world()).saves.settingsData.list[6], std::stoi(size));
         EXPECT_EQ(world().Single<VCamera>()->orthoSize, 6) << size;
         EXPECT_EQ(world().Single<VCamera>()->virtualCamera->orthoSize, 6) << size;
     }
@@ -161,16 +162,16 @@ TEST_F(PagesOptionTest, AWalkThatWouldNotBeFiniteStopsTheBodyInstead) {
 }
 
 TEST_F(PagesOptionTest, AnEndingCounterEditedBelowZeroCountsFromZeroAndOneAtTheTopStaysThere) {
-    SaveManager::times_end = -5;
+    Kept(world()).saves.times_end = -5;
     world().Single<SaveManager>()->SaveEnding(1);
-    EXPECT_EQ(SaveManager::times_end, 1);
+    EXPECT_EQ(Kept(world()).saves.times_end, 1);
     const auto stored = nrbf::DecodeInt32(ReadBytes(data.File("savedTimesEnd.txt")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.value(), 1);
 
-    SaveManager::times_end = INT32_MAX;
+    Kept(world()).saves.times_end = INT32_MAX;
     world().Single<SaveManager>()->SaveEnding(1);
-    EXPECT_EQ(SaveManager::times_end, INT32_MAX);
+    EXPECT_EQ(Kept(world()).saves.times_end, INT32_MAX);
 }
 
 TEST_F(PagesOptionTest, AChatterRangeWithItsLowerBoundNotBelowItsUpperWaitsTheLowerBoundAtLeastASecond) {

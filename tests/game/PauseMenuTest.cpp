@@ -3,6 +3,7 @@
 // window's own pause survives it, and 返回主菜单 leaves the run without recording an ending.
 #include <filesystem>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/BGM.h"
@@ -170,7 +171,7 @@ TEST_F(PauseMenuTest, TheNoticesOwnPauseOutlastsThePanelAndThePanelOutlastsTheNo
 
 TEST_F(PauseMenuTest, BackToTheMainMenuLeavesTheRunWithoutRecordingAnEnding) {
     StartRun();
-    const int endsBefore = SaveManager::times_end;
+    const int endsBefore = Kept(world()).saves.times_end;
     Key(tf::Key::Escape);
     Trace trace;
     TouchCentreOf("/PauseCanvas/PauseMenu/content/btn_exit");
@@ -178,8 +179,8 @@ TEST_F(PauseMenuTest, BackToTheMainMenuLeavesTheRunWithoutRecordingAnEnding) {
     ASSERT_TRUE(EventsInOrder({"pause off", "state exitGame"}));
     ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::mainMenu && !SwitchRunning(); }, 600));
     EXPECT_TRUE(EventsWith("ending").empty());
-    EXPECT_EQ(SaveManager::times_end, endsBefore);
-    EXPECT_EQ(SaveManager::saveEndings.Count(), 0);
+    EXPECT_EQ(Kept(world()).saves.times_end, endsBefore);
+    EXPECT_EQ(Kept(world()).saves.saveEndings.Count(), 0);
     EXPECT_FALSE(std::filesystem::exists(data / "savedEndings.txt"));
     EXPECT_EQ(world().time().timeScale, 1);
     Key(tf::Key::Escape);
@@ -207,9 +208,9 @@ TEST_F(PauseMenuTest, TheMainPagesSettingsChangeTheSoundAtOnceAndSurviveARestart
     world().ProvideService(&events);
     world().AddSystem(events);
     StartUp();
-    EXPECT_EQ(Preferences::current.music, 70);
-    EXPECT_TRUE(Preferences::current.effectsMuted);
-    EXPECT_EQ(Preferences::current.textSpeed, TextSpeed::fast);
+    EXPECT_EQ(Kept(world()).preferences.music, 70);
+    EXPECT_TRUE(Kept(world()).preferences.effectsMuted);
+    EXPECT_EQ(Kept(world()).preferences.textSpeed, TextSpeed::fast);
     EXPECT_FLOAT_EQ(world().Single<BGM>()->audioSource_BGM->volume(), 0.7f);
     for (const char* save : {"savedata.txt", "savedEndings.txt", "savedTimesEnd.txt", "rankingListData.txt"})
         EXPECT_FALSE(std::filesystem::exists(data / save)) << save << ": the settings touch no save file";

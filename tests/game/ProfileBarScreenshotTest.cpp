@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -81,7 +82,7 @@ protected:
 
 TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBothIcons) {
     Frames(60);                  // the menu, the save files read
-    SaveManager::times_end = 7;  // enough finished runs for the cheat button at the run's start
+    Kept(*world).saves.times_end = 7;  // enough finished runs for the cheat button at the run's start
     ASSERT_NO_FATAL_FAILURE(StartRun());
     ProfileManager* bar = world->Single<ProfileManager>();
     ASSERT_NE(bar, nullptr);

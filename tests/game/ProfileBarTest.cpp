@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AnimationController.h"
 
 #include "Assets/Scripts/Button.h"
@@ -236,15 +237,15 @@ struct CheatCase {
 TEST_F(ProfileBarTest, TheCheatButtonComesInThePersonalVersionAfterEnoughFinishedRuns) {
     const CheatCase cases[] = {{0, false, false}, {6, false, false}, {7, false, true}, {7, true, false}, {6, true, false}};
     for (const CheatCase& c : cases) {
-        SaveManager::times_end = c.finishedRuns;
-        GameManager::isArcade = c.arcade;
+        Kept(world()).saves.times_end = c.finishedRuns;
+        Kept(world()).game.isArcade = c.arcade;
         bar->Restart();
         EXPECT_EQ(bar->btn_cheat->activeSelf(), c.shown) << c.finishedRuns << " runs, arcade " << c.arcade;
     }
 }
 
 TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
-    SaveManager::times_end = Settings::times_end;
+    Kept(world()).saves.times_end = Kept(world()).settings.times_end;
     ASSERT_NO_FATAL_FAILURE(StartRun());
     ASSERT_TRUE(bar->btn_cheat->activeInHierarchy());
     TraceCapture trace;

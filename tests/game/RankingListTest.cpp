@@ -1,6 +1,7 @@
 // The ranking page on the game's own menu: one filled row per entry from the row resource, the
 // marker on the entry just made, the scroll position that centres it, the rows rebuilt on each
 // opening, and Escape or a pad's B back to the main page.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/RankSlot.h"
 #include "Assets/Scripts/RankingList.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -59,12 +60,12 @@ TEST_F(RankingScrollTest, TheNewEntryIsCentredTheTopAndTheEndStayPut) {
 TEST_F(RankingScrollTest, SceneSizesAndUnusualLimitsNeverScrollAboveTheTop) {
     list->slotSize = 100;
     list->scrollSize = 5;  // three rows above the middle one
-    Settings::rankingListCountMax = 10;
+    Kept(world()).settings.rankingListCountMax = 10;
     EXPECT_EQ(ScrollFor(3), 0);
     EXPECT_EQ(ScrollFor(4), 100);
     EXPECT_EQ(ScrollFor(9), 800);
     for (int limit : {0, -4, 2}) {
-        Settings::rankingListCountMax = limit;
+        Kept(world()).settings.rankingListCountMax = limit;
         EXPECT_EQ(ScrollFor(6), 0) << "limit " << limit << " with a stale rank";
         EXPECT_EQ(ScrollFor(0), 0) << "limit " << limit;
     }
@@ -80,7 +81,7 @@ protected:
         StartUp();
         list = world().Single<UIManager>()->gameObject().GetComponent<RankingList>();
         ASSERT_NE(list, nullptr) << "the ranking page's behaviour sits on the UI manager";
-        GameManager::isArcade = true;
+        Kept(world()).game.isArcade = true;
     }
     void OpenRankingPage() {
         world().Single<UIManager>()->ChangePage(UIPage::rankingList);
@@ -104,7 +105,7 @@ protected:
 };
 
 TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
-    SaveManager::playerDataList = RankingOf(15);
+    Kept(world()).saves.playerDataList = RankingOf(15);
     UIManager::nowPlayerRankIndex = 13;
     OpenRankingPage();
     const auto rows = Rows();
@@ -127,7 +128,7 @@ TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
 }
 
 TEST_F(RankingListTest, OpenedFromTheMainPageItShowsTheTopAndNoMarker) {
-    SaveManager::playerDataList = RankingOf(15);
+    Kept(world()).saves.playerDataList = RankingOf(15);
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 15u);
@@ -136,15 +137,15 @@ TEST_F(RankingListTest, OpenedFromTheMainPageItShowsTheTopAndNoMarker) {
 }
 
 TEST_F(RankingListTest, EachOpeningRebuildsTheRowsFromTheRanking) {
-    SaveManager::playerDataList = RankingOf(9);
+    Kept(world()).saves.playerDataList = RankingOf(9);
     OpenRankingPage();
     ASSERT_EQ(Rows().size(), 9u);
-    SaveManager::playerDataList = RankingOf(3);
+    Kept(world()).saves.playerDataList = RankingOf(3);
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2]->playerID->text, "p2");
-    SaveManager::playerDataList = {};
+    Kept(world()).saves.playerDataList = {};
     OpenRankingPage();
     EXPECT_TRUE(Rows().empty());
 }
@@ -163,8 +164,8 @@ class LongRankingTest : public RankingListTest, public ::testing::WithParamInter
 
 TEST_P(LongRankingTest, OpensWithinASecondWithTheRowsWithinTheLimit) {
     const LongRankingCase& c = GetParam();
-    SaveManager::playerDataList = RankingOf(c.entries);
-    Settings::rankingListCountMax = c.limit;
+    Kept(world()).saves.playerDataList = RankingOf(c.entries);
+    Kept(world()).settings.rankingListCountMax = c.limit;
     world().Single<UIManager>()->ChangePage(UIPage::rankingList);
     ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }, 60))
         << "the page took more than a second of frames to open";
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongRankingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RankingListTest, EscapeOrAPadsBGoesBackToTheMainPage) {
-    SaveManager::playerDataList = RankingOf(2);
+    Kept(world()).saves.playerDataList = RankingOf(2);
     OpenRankingPage();
     TraceCapture trace;
     Press(tf::Key::Escape);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/VCamera.h"
 #include "GameTestSupport.h"
@@ -48,7 +49,7 @@ TEST_P(OddSaveFileTest, IsSetAsideUnreadAndTheDefaultUsed) {
     Launch();  // a FIFO must not block here, nor a huge file be read
     const std::string log = GetCapturedStderr();
 
-    EXPECT_EQ(SaveManager::saveData, SaveManager::DefaultSaveData());
+    EXPECT_EQ(Kept(world()).saves.saveData, SaveManager::DefaultSaveData());
     EXPECT_NE(log.find("error: savedata存档无法读取（" + file + "）: the save file " + GetParam().reason),
               std::string::npos)
         << log;

@@ -3,6 +3,7 @@
 // when the target is already loaded or a second switch is asked for.
 #include <stdexcept>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -329,7 +330,7 @@ TEST_P(RequestDuringSwitchTest, ChangesNothingAndRecordsNothing) {
     EXPECT_EQ(CountEvents(std::string("switch-refused ") + GetParam().refusedTarget), 1);
     EXPECT_EQ(GameManager::gameState, GameState::play);
     EXPECT_FALSE(GameManager::lose);
-    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_FALSE(std::filesystem::exists(data.File("savedEndings.txt")));
     EXPECT_EQ(GameManager::toPos_newScene, (tf::Vector3{1, 2, 0}));
     ASSERT_TRUE(FinishSwitch());

@@ -4,6 +4,7 @@
 // list's length, above 99, 0 or below) must never offer a place that is not there.
 #include <filesystem>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Extensions.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -80,9 +81,9 @@ protected:
     }
     /// The arcade page built on `ranking` with the limit, for a run of `rescued`/`seconds`.
     void OpenArcade(TrackedList<PlayerData> ranking, int limit, int rescued, int seconds, bool book = false) {
-        GameManager::isArcade = true;
-        Settings::rankingListCountMax = limit;
-        SaveManager::playerDataList = std::move(ranking);
+        Kept(world()).game.isArcade = true;
+        Kept(world()).settings.rankingListCountMax = limit;
+        Kept(world()).saves.playerDataList = std::move(ranking);
         SetRun(rescued, seconds, book);
         OpenScorePage();
     }
@@ -138,7 +139,7 @@ TEST_F(ScoreShowTest, TheRankWordCountsOnlyTheRescuedAndNeedsMoreThanEachThresho
         const char* word;
     } cases[] = {{5, false, "优"}, {4, true, "良"}, {3, false, "良"}, {2, true, "及格"}, {0, false, "及格"}};
     for (const auto& c : cases) {
-        SaveManager::saveData = SaveManager::DefaultSaveData();
+        Kept(world()).saves.saveData = SaveManager::DefaultSaveData();
         SetRun(c.rescued, 60, c.book);
         OpenScorePage();
         ASSERT_NE(page->txt_Rank, nullptr);
@@ -147,7 +148,7 @@ TEST_F(ScoreShowTest, TheRankWordCountsOnlyTheRescuedAndNeedsMoreThanEachThresho
 }
 
 TEST_F(ScoreShowTest, AFirstRunShowsNoBestIsANewRecordAndBecomesTheStoredBest) {
-    SaveManager::saveData = SaveManager::DefaultSaveData();
+    Kept(world()).saves.saveData = SaveManager::DefaultSaveData();
     SetRun(2, 75, true);
     TraceCapture trace;
     OpenScorePage();
@@ -157,8 +158,8 @@ TEST_F(ScoreShowTest, AFirstRunShowsNoBestIsANewRecordAndBecomesTheStoredBest) {
               "历史最佳成绩：\n　无\n本次成绩：\n　救出<b><color=green>2</color></b>人，耗时<b><color=green>75</color></b>秒，获得书");
     EXPECT_TRUE(page->img_newRecord->enabled());
     EXPECT_EQ(CountEvents("record"), 1);
-    EXPECT_EQ(SaveManager::saveData.time, 75);
-    EXPECT_TRUE(SaveManager::saveData.hasBook);
+    EXPECT_EQ(Kept(world()).saves.saveData.time, 75);
+    EXPECT_TRUE(Kept(world()).saves.saveData.hasBook);
     const auto stored = nrbf::DecodeSaveData(ReadBytes(File("savedata")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.value().time, 75);
@@ -177,7 +178,7 @@ TEST_F(ScoreShowTest, AgainstAStoredBestOnlyABetterRunIsARecordAndSaved) {
         {3, 200, false, true},  // a higher score, however slow
     };
     for (const auto& c : cases) {
-        SaveManager::saveData = ::SaveData({}, {"ro_m", "va_m", "ro_s"}, 80, false);
+        Kept(world()).saves.saveData = ::SaveData({}, {"ro_m", "va_m", "ro_s"}, 80, false);
         std::filesystem::remove(File("savedata"));
         SetRun(c.rescued, c.seconds, c.book);
         TraceCapture trace;
@@ -187,12 +188,12 @@ TEST_F(ScoreShowTest, AgainstAStoredBestOnlyABetterRunIsARecordAndSaved) {
         EXPECT_EQ(page->img_newRecord->enabled(), c.record) << c.rescued << "/" << c.seconds;
         EXPECT_EQ(CountEvents("record"), c.record ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(File("savedata")), c.record) << "only a record is written";
-        EXPECT_EQ(SaveManager::saveData.time, c.record ? c.seconds : 80);
+        EXPECT_EQ(Kept(world()).saves.saveData.time, c.record ? c.seconds : 80);
     }
 }
 
 TEST_F(ScoreShowTest, ThePortraitsShowTheRunsTeamAndGoWithThePage) {
-    SaveManager::saveData = SaveManager::DefaultSaveData();
+    Kept(world()).saves.saveData = SaveManager::DefaultSaveData();
     SetRun(2, 60, false);  // ro_m, va_m, ro_s
     OpenScorePage();
     tf::GameObject* charas = world().FindByPath("/Charas");
@@ -251,8 +252,8 @@ TEST_F(ScoreShowTest, ARunWithNoPlaceLeavesForTheMainPageAndSavesNothing) {
     TypeName("Late");
     TraceCapture trace;
     Confirm();
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 120);
-    EXPECT_FALSE(SaveManager::playerDataList.Contains(Entry("Late", 0, 99)));
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 120);
+    EXPECT_FALSE(Kept(world()).saves.playerDataList.Contains(Entry("Late", 0, 99)));
     EXPECT_FALSE(std::filesystem::exists(File("rankingListData")));
     EXPECT_EQ(IndexOfEvent("rank 99"), -1);
     EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
@@ -263,7 +264,7 @@ TEST_F(ScoreShowTest, ALimitOfZeroLeavesForTheMainPageAndTheGameGoesOn) {
     OpenArcade(ScoreRanking(2), 0, 3, 30);
     TypeName("Ab12");
     Confirm();
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "p1"}));
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "p1"}));
     EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
 }
 
@@ -298,32 +299,32 @@ TEST_F(ScoreShowTest, AnEntryIsInsertedInOrderSavedAndTheRankingPageOpensOnIt) {
     TypeName("洛岚2");
     TraceCapture trace;
     page->Btn_CheckPlayerIDAndSave();
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "p1", "洛岚2", "p2", "p3"}));
-    EXPECT_EQ(StoredNames(), Names(SaveManager::playerDataList));
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "p1", "洛岚2", "p2", "p3"}));
+    EXPECT_EQ(StoredNames(), Names(Kept(world()).saves.playerDataList));
     EXPECT_EQ(UIManager::nowPlayerRankIndex, 3);
     EXPECT_EQ(CountEvents("rank 2"), 1);
-    EXPECT_FALSE(SaveManager::playerDataList[2].worldTime.empty()) << "the entry is stamped";
+    EXPECT_FALSE(Kept(world()).saves.playerDataList[2].worldTime.empty()) << "the entry is stamped";
     ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::rankingList; }));
     // A second press while the page is covered enters nothing more.
     page->Btn_CheckPlayerIDAndSave();
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 5);
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 5);
 }
 
 TEST_F(ScoreShowTest, InsertingIntoAFullListDropsTheFormerLast) {
     OpenArcade(ScoreRanking(15), 15, 7, 9);
     TypeName("Ab12");
     Confirm();
-    ASSERT_EQ(SaveManager::playerDataList.Count(), 15);
-    EXPECT_EQ(SaveManager::playerDataList[0].playerID, "Ab12");
-    EXPECT_EQ(SaveManager::playerDataList[14].playerID, "p13");
-    EXPECT_FALSE(SaveManager::playerDataList.Contains(ScoreRanking(15)[14]));
+    ASSERT_EQ(Kept(world()).saves.playerDataList.Count(), 15);
+    EXPECT_EQ(Kept(world()).saves.playerDataList[0].playerID, "Ab12");
+    EXPECT_EQ(Kept(world()).saves.playerDataList[14].playerID, "p13");
+    EXPECT_FALSE(Kept(world()).saves.playerDataList.Contains(ScoreRanking(15)[14]));
 }
 
 TEST_F(ScoreShowTest, UnderALoweredLimitAnEntryRemovesOnlyTheOneAtTheLimit) {
     OpenArcade(ScoreRanking(15), 10, 7, 9);
     TypeName("Ab12");
     Confirm();
-    const auto names = Names(SaveManager::playerDataList);
+    const auto names = Names(Kept(world()).saves.playerDataList);
     ASSERT_EQ(names.size(), 15u) << "the length does not shrink";
     EXPECT_EQ(names[0], "Ab12");
     EXPECT_EQ(std::count(names.begin(), names.end(), "p9"), 0) << "p9 was pushed to index 10 and removed";
@@ -350,14 +351,14 @@ TEST_F(ScoreShowTest, AnInvalidOrTakenNameIsRefusedWithItsWarningAndCanBeCorrect
     EXPECT_TRUE(AttentionShown());
     EXPECT_EQ(page->text_attention->text, "该名称已被占用，请重新命名。");
     EXPECT_EQ(CountEvents("name-refused repeated"), 1);
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 3) << "nothing entered";
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 3) << "nothing entered";
     EXPECT_EQ(page->thisRank, rank);
     EXPECT_FALSE(std::filesystem::exists(File("rankingListData")));
     page->Btn_HideAttention();
 
     TypeName("rui");  // differs in case only: a name of its own
     Confirm();
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "Rui", "p2", "rui"}));
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "Rui", "p2", "rui"}));
     EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::rankingList);
 }
 
@@ -368,11 +369,11 @@ TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
     ASSERT_TRUE(AttentionShown());
     PressReturn();
     EXPECT_FALSE(AttentionShown()) << "the key closes the warning and enters nothing";
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 1);
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 1);
     TypeName("Ab");
     PressReturn();
     ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::rankingList; }));
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "Ab"}));
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "Ab"}));
 }
 
 TEST_F(ScoreShowTest, TheNameFieldKeepsTwelveCharacters) {

@@ -1,5 +1,6 @@
 // The application's start-up on the game's own scenes: the first frame sets the menu state,
 // loads and applies the saved data, then the menu scene loads behind a black screen.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -49,7 +50,7 @@ TEST_F(StartUpTest, EndsInTheMainMenuWithTheSettingsAppliedAndTheMenuSceneActive
     EXPECT_FALSE(world().Single<FadeCanvas>()->blocksInput);
     EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_menu");
     EXPECT_EQ(world().Single<VCamera>()->orthoSize, 6);
-    EXPECT_EQ(SaveManager::settingsData.list.Count(), 7);
+    EXPECT_EQ(Kept(world()).saves.settingsData.list.Count(), 7);
 
     // The main page starts the menu music as it builds, behind the black screen.
     EXPECT_TRUE(EventsInOrder({"state mainMenu", "settings 400 300 2 99 20 15 6", "scene-load MainMenu",
@@ -70,10 +71,10 @@ TEST_F(StartUpTest, AStoredSettingsListIsAppliedBeforeTheFirstMenuPageOpens) {
     TraceCapture trace;
     StartUp();
     EXPECT_EQ(world().Single<VCamera>()->orthoSize, 8);
-    EXPECT_EQ(Settings::cameraOrthoSize, 6);
-    EXPECT_EQ(Settings::speed_person, 500);
-    EXPECT_EQ(Settings::time_all, 120);
-    EXPECT_EQ(Settings::rankingListCountMax, 10);
+    EXPECT_EQ(Kept(world()).settings.cameraOrthoSize, 6);
+    EXPECT_EQ(Kept(world()).settings.speed_person, 500);
+    EXPECT_EQ(Kept(world()).settings.time_all, 120);
+    EXPECT_EQ(Kept(world()).settings.rankingListCountMax, 10);
     EXPECT_TRUE(EventsInOrder({"settings 500 250 3 120 30 10 8", "scene-load MainMenu", "page mainMenu"}));
 }
 

@@ -1,5 +1,6 @@
 // The team: becoming ready (and the time bonus), joining, chatter unlocked by completed couples,
 // switching the protagonist and the follower it brings, items, and the team of a new run.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/TalkBox.h"
@@ -50,7 +51,7 @@ TEST_F(PlayerTest, ACharacterGoesOnTheReadyListOnceAndBringsOneTimeBonus) {
     EXPECT_FALSE(Player::IncludeThis("va_m")) << "ready is not yet joined";
     EXPECT_TRUE(world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"));
     Frames(240);  // the bonus show ends
-    EXPECT_EQ(TimeManager::time_rest, 50 + Settings::time_add_partner) << "one bonus, not two";
+    EXPECT_EQ(TimeManager::time_rest, 50 + Kept(world()).settings.time_add_partner) << "one bonus, not two";
 }
 
 TEST_F(PlayerTest, AnyRescueEventBringsTheWholeReadyListInMeetingOrder) {
@@ -219,8 +220,8 @@ TEST_F(PlayerTest, ANewRunHidesTheFollowerAndStartsANewTeamWhileTheLastRunsRecor
     EXPECT_EQ(Player::itemList.Count(), 0);
     // A new list, as made fresh (capacity 4, one change), not the old one emptied and refilled.
     EXPECT_EQ(Player::list_charaIDinTeam, TrackedList<std::string>{"ro_m"});
-    EXPECT_EQ(SaveManager::saveData.charas, lastTeam) << "the last run's record keeps that run's team";
-    EXPECT_EQ(SaveManager::GetCountCharas(), 4);
+    EXPECT_EQ(Kept(world()).saves.saveData.charas, lastTeam) << "the last run's record keeps that run's team";
+    EXPECT_EQ(SaveManager::GetCountCharas(world()), 4);
     EXPECT_TRUE(EventsInOrder({"state newGame", "broadcast Restart begin", "chara ro_m", "broadcast Restart end",
                                "state play"}));
 }

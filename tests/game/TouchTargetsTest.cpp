@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Option.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -129,7 +130,7 @@ TEST_F(TouchTargetsTest, EveryPageKeepsItsButtonsInsideAndThumbSized) {
 }
 
 TEST_F(TouchTargetsTest, ThePlayScreenKeepsItsHeadsButtonsCountdownAndBookInside) {
-    SaveManager::times_end = 7;  // the cheat button shows below the bar
+    Kept(world()).saves.times_end = 7;  // the cheat button shows below the bar
     world().FindByPath("/UIManager/mainMenu/btn_start")->GetComponent<Button>()->OnPointerDown({});
     world().FindByPath("/UIManager/mainMenu/btn_start")->GetComponent<Button>()->OnPointerUp({});
     int n = 0;

@@ -1,5 +1,6 @@
 // Whole runs on the game's own scenes, with physics: a run left alone ends when the countdown
 // runs out, and in the arcade version a guard's three touches end it.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/Player.h"
 #include "GameTestSupport.h"
@@ -29,7 +30,7 @@ TEST_F(WholeRunTest, LeftAloneTheNarrationPlaysThenTheCountdownRunsOutWithEnding
 }
 
 TEST_F(WholeRunTest, InTheArcadeVersionAGuardsThirdTouchEndsTheRunWithEndingOne) {
-    GameManager::isArcade = true;
+    Kept(world()).game.isArcade = true;
     PressStart();
     ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play; }, 600));
     TraceCapture trace;

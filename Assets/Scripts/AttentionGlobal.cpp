@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 
 #include "Assets/Scripts/BGM.h"
@@ -57,7 +58,7 @@ tf::Sequence AttentionGlobal::_ShowOrClose(bool show) {
     fold.Begin();
     if (show) {
         tf::Trace::Event("notice", "open");
-        GameManager::isExitTriggered = true;
+        Run(world()).game.isExitTriggered = true;
         TimeManager::SetTimeOn(world(), false, TimeManager::kTimeStill);
         if (world().Single<BGM>()) {
             world().Single<BGM>()->PlayWalkSE(false);

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 
 #include "Assets/Scripts/AttentionGlobal.h"
@@ -5,7 +6,7 @@
 #include "Assets/Scripts/GameManager.h"
 
 void AttentionGlobalTrigger::TryOpen(const tf::Trigger& other) {
-    if (!other.CompareTag("Player") || GameManager::isExitTriggered) return;
-    if (GameManager::gameState != GameState::play || FadeCanvas::isFading) return;
+    if (!other.CompareTag("Player") || Run(world()).game.isExitTriggered) return;
+    if (Run(world()).game.gameState != GameState::play || Run(world()).fade.isFading) return;
     if (auto* notice = world().Single<AttentionGlobal>()) notice->ShowOrClose(true);
 }

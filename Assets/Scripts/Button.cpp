@@ -14,7 +14,7 @@ void Button::Act() {
             if (game) game->Restart();
             break;
         case ButtonType::gallery:
-            GameManager::SetGameState(GameState::gallery);
+            GameManager::SetGameState(world(), GameState::gallery);
             open(UIPage::gallery);
             break;
         case ButtonType::mainMenu: open(UIPage::mainMenu); break;

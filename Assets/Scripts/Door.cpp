@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Door.h"
 
 #include <string>
@@ -39,7 +40,7 @@ void Door::OnTriggerExit(const tf::Trigger& other) {
     if (!IsPerson(other)) return;
     --personNum;
     // A leave during a fade is the player being carried off the floor: the door stays open.
-    if (!isChecking && !FadeCanvas::isFading) StartSequence("CheckClose", CheckClose());
+    if (!isChecking && !Run(world()).fade.isFading) StartSequence("CheckClose", CheckClose());
 }
 
 // --- sequences ---
@@ -50,7 +51,7 @@ tf::Sequence Door::CheckClose() {
     co_await tf::WaitSeconds{kCloseDelay};
     if (personNum == 0) {
         SetOpen(false);
-        if (!FadeCanvas::isFading) PlaySound("SE/closeDoor");
+        if (!Run(world()).fade.isFading) PlaySound("SE/closeDoor");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EndingShow.h"
 
@@ -24,7 +25,7 @@ void SetActive(tf::GameObject* o, bool on) {
 
 void EndingShow::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || !PageOpen()) return;
+    if (!input || !input->GetConfirmDown() || Run(world()).fade.isFading || !PageOpen()) return;
     Btn_TouchNext();
 }
 
@@ -93,13 +94,13 @@ bool EndingShow::PageOpen() const {
 
 const Ending& EndingShow::NowEnding() const {
     static const Ending none;
-    const int id = GameManager::nowEndID;
+    const int id = Run(world()).game.nowEndID;
     return id >= 0 && id < static_cast<int>(Kept(world()).endings.list_endingTexts.size()) ? Kept(world()).endings.list_endingTexts[static_cast<size_t>(id)] : none;
 }
 
 tf::Sequence EndingShow::ShowEnding() {
     SetState(EndingShow_State::CG);
-    const int id = GameManager::nowEndID;
+    const int id = Run(world()).game.nowEndID;
     if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(id == 1 || id == 2 ? BGMid::velun_fail : BGMid::velun_win);
     // A replay from the gallery comes back to a page left as the last ending ended it.
     StopSequence("_ShowHint");
@@ -112,7 +113,7 @@ tf::Sequence EndingShow::ShowEnding() {
 }
 
 tf::Sequence EndingShow::LoadCGAsync() {
-    const std::string path = "Sprites/CGs/end" + std::to_string(GameManager::nowEndID + 1);
+    const std::string path = "Sprites/CGs/end" + std::to_string(Run(world()).game.nowEndID + 1);
     // The picture is read by the image store; the load completes at the end of this frame, as
     // any asynchronous load does, and the page shows the picture from the next one.
     const bool exists = !world().resources().FindFile(path).empty();
@@ -215,7 +216,7 @@ void EndingShow::Set_title() {
 
 void EndingShow::CheckAfterSetText() {
     if (!world().Single<UIManager>()) return;
-    switch (GameManager::gameState) {
+    switch (Run(world()).game.gameState) {
         case GameState::ending: world().Single<UIManager>()->ChangePageWithFade(UIPage::mainMenu); break;
         case GameState::score: world().Single<UIManager>()->ChangePageWithFade(UIPage::scoreShow); break;
         case GameState::gallery: world().Single<UIManager>()->ChangePageWithFade(UIPage::gallery); break;

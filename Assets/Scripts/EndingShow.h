@@ -47,7 +47,7 @@ public:
     // --- sequences ---
     /// Finds the widgets and reloads the ending texts, then waits a frame.
     tf::Sequence _Initialize();
-    /// Opens the page for GameManager::nowEndID: music, widgets hidden, the picture loaded,
+    /// Opens the page for nowEndID: music, widgets hidden, the picture loaded,
     /// then the hint shown after time_CGWait real seconds.
     tf::Sequence ShowEnding();
 

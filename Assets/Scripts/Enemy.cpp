@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Enemy.h"
 
@@ -47,7 +48,7 @@ void Enemy::AfterChangeMap() {
 // --- hooks ---
 
 void Enemy::HurtPlayer(const tf::Trigger& other) {
-    if (GameManager::gameState != GameState::play || GameManager::isCheat || Player::isHurting) return;
+    if (Run(world()).game.gameState != GameState::play || Run(world()).game.isCheat || Run(world()).player.isHurting) return;
     if (!other.CompareTag("Player") && !other.CompareTag("Partner")) return;
     if (auto* player = world().Single<Player>()) player->PlayerHealth_Change(-1);
 }

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/FadeCanvas.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ tf::Sequence FadeCanvas::_FadeTo(float finalAlpha) {
         if (text) text->SetActive(false);
     }
     blocksInput = true;
-    isFading = true;
+    Run(world()).fade.isFading = true;
     tf::Trace::Event("fade", FormatAlpha(finalAlpha) + " begin");
     const float speed = fadeDuration > 0 ? std::fabs(alpha - finalAlpha) / fadeDuration
                                          : std::numeric_limits<float>::infinity();
@@ -67,7 +68,7 @@ tf::Sequence FadeCanvas::_FadeTo(float finalAlpha) {
     if (finalAlpha == 1) StartSequence("CheckLoadingText", CheckLoadingText());
     if (finalAlpha == 0) {
         blocksInput = false;
-        isFading = false;
+        Run(world()).fade.isFading = false;
     }
     tf::Trace::Event("fade", FormatAlpha(finalAlpha) + " end");
 }

@@ -5,7 +5,7 @@
 
 class FadeCanvas : public tf::Component {
 public:
-    static inline bool isFading = false;
+    // The run's fields of this class live in the world's RunState: Run(world()).fade.
 
     float fadeDuration = 0.5f;  ///< seconds a fade takes, whatever alpha it starts from
     float alpha = 0;            ///< the cover's alpha (0 clear, 1 black)

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Gallery.h"
 
@@ -9,7 +10,7 @@
 
 void Gallery::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
-    if (!input || !input->GetBackDown() || FadeCanvas::isFading || !PageOpen()) return;
+    if (!input || !input->GetBackDown() || Run(world()).fade.isFading || !PageOpen()) return;
     if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::mainMenu);
 }
 

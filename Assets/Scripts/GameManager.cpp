@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/GameManager.h"
 
 #include "Assets/Scripts/BGM.h"
@@ -22,74 +23,74 @@ void SwitchTo(const tf::World& world, const std::string& target) {
 }
 }  // namespace
 
-void GameManager::AssignState(GameState state) {
-    gameState = state;
+void GameManager::AssignState(tf::World& world, GameState state) {
+    Run(world).game.gameState = state;
     tf::Trace::Event("state", ToText(state));
 }
 
-void GameManager::SetGameState(GameState state) {
-    AssignState(state);
-    isCheat = false;
-    lose = false;
+void GameManager::SetGameState(tf::World& world, GameState state) {
+    AssignState(world, state);
+    Run(world).game.isCheat = false;
+    Run(world).game.lose = false;
 }
 
 void GameManager::FirstInitialize() {
-    SetGameState(GameState::mainMenu);
+    SetGameState(world(), GameState::mainMenu);
     if (auto* saves = world().Single<SaveManager>()) saves->LoadAllSavedData();
     if (auto* switcher = world().Single<SceneControllerManager>()) switcher->FirstInitialize();
 }
 
 void GameManager::Restart() {
     if (SwitchBusy(world(), "Floor1")) return;
-    SetGameState(GameState::newGame);
-    isExitTriggered = false;
+    SetGameState(world(), GameState::newGame);
+    Run(world()).game.isExitTriggered = false;
     SwitchTo(world(), "Floor1");
 }
 
 void GameManager::ExitGame() {
     if (SwitchBusy(world(), "MainMenu")) return;
-    SetGameState(GameState::exitGame);
+    SetGameState(world(), GameState::exitGame);
     SwitchTo(world(), "MainMenu");
 }
 
 void GameManager::ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt) {
     if (SwitchBusy(world(), sceneNme)) return;
-    toPos_newScene = pos;
-    toDrt_newScene = {drt.x, drt.y, 0};
+    Run(world()).game.toPos_newScene = pos;
+    Run(world()).game.toDrt_newScene = {drt.x, drt.y, 0};
     SwitchTo(world(), sceneNme);
 }
 
 void GameManager::GoEnding(int EndID) {
-    if (gameState != GameState::gallery && SwitchBusy(world(), "MainMenu")) return;
-    nowEndID = EndID;
+    if (Run(world()).game.gameState != GameState::gallery && SwitchBusy(world(), "MainMenu")) return;
+    Run(world()).game.nowEndID = EndID;
     tf::Trace::Event("ending", std::to_string(EndID));
-    if (gameState == GameState::gallery) {
+    if (Run(world()).game.gameState == GameState::gallery) {
         if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::endingShow);
         return;
     }
     GameState next = GameState::score;
     bool record = true;
-    if (gameState == GameState::play) {
-        if (isCheat) {
+    if (Run(world()).game.gameState == GameState::play) {
+        if (Run(world()).game.isCheat) {
             record = false;
             next = GameState::ending;
-        } else if (lose) {
+        } else if (Run(world()).game.lose) {
             next = GameState::ending;
         }
     }
     if (record && world().Single<SaveManager>()) world().Single<SaveManager>()->SaveEnding(EndID);
-    AssignState(next);  // not SetGameState: isCheat and lose keep their values
+    AssignState(world(), next);  // not SetGameState: isCheat and lose keep their values
     SwitchTo(world(), "MainMenu");
 }
 
 void GameManager::DoWhile_TimeOver() {
-    if (gameState != GameState::play || SwitchBusy(world(), "MainMenu")) return;
-    lose = true;
+    if (Run(world()).game.gameState != GameState::play || SwitchBusy(world(), "MainMenu")) return;
+    Run(world()).game.lose = true;
     GoEnding(2);
 }
 
 void GameManager::Cheat() {
-    isCheat = true;
+    Run(world()).game.isCheat = true;
     tf::Trace::Event("cheat");
     if (auto* timer = world().Single<TimeManager>()) timer->SetCheatTime();
     if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
@@ -119,12 +120,5 @@ tf::Sequence GameManager::_AfterChangeMap_initializableList() {
 }
 
 void GameManager::ResetClassState() {
-    toPos_newScene = {};
-    toDrt_newScene = {};
-    nowEndID = 0;
-    isCheat = false;
-    gameState = GameState::mainMenu;
-    lose = false;
-    isExitTriggered = false;
     initializableList.clear();
 }

@@ -11,14 +11,7 @@ class InitializationBaseClass;
 
 class GameManager : public tf::Component {
 public:
-    // --- class-wide state ---
-    static inline tf::Vector3 toPos_newScene{};  ///< where the player is placed on the next floor
-    static inline tf::Vector3 toDrt_newScene{};  ///< the player's facing there; z is always 0
-    static inline int nowEndID = 0;              ///< the ending to show
-    static inline bool isCheat = false;          ///< cheat mode for this run
-    static inline GameState gameState = GameState::mainMenu;
-    static inline bool lose = false;             ///< the run is being ended as a loss
-    static inline bool isExitTriggered = false;  ///< the notice window opened in this run
+    // The run's fields of this class live in the world's RunState: Run(world()).game.
     static inline std::vector<InitializationBaseClass*> initializableList;
 
     // --- hooks ---
@@ -26,7 +19,7 @@ public:
 
     // --- operations ---
     /// Sets the state and clears cheat mode and the loss flag.
-    static void SetGameState(GameState state);
+    static void SetGameState(tf::World& world, GameState state);
     void Restart();
     void ExitGame();
     void ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt);
@@ -46,5 +39,5 @@ public:
 private:
     void FirstInitialize();
     /// Every change of gameState goes through here so that the trace shows it.
-    static void AssignState(GameState state);
+    static void AssignState(tf::World& world, GameState state);
 };

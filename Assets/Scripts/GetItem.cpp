@@ -10,7 +10,7 @@
 void GetItem::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player")) return;
     const std::string id(ToText(itemID));
-    Player::GetItem(itemID);
+    Player::GetItem(world(), itemID);
     tf::Trace::Event("item", id);
     EventHandler::Call_Event_ItemGet();
     if (auto* talk = world().Single<TalkBox>()) talk->PlayAllTalk(id, nullptr);

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Joystick_Free.h"
 
 #include "Assets/Scripts/TalkBox.h"
@@ -50,7 +51,7 @@ void Joystick_Free::Update() {
     // nobody walks out of the start room blind.
     const auto* input = world().GetService<tf::Input>();
     const bool covered = world().Single<TalkBox>() && world().Single<TalkBox>()->NarrationCovers();
-    move_player = input && !covered ? input->moveVector() : tf::Vector2{};
+    Run(world()).joystick.move_player = input && !covered ? input->moveVector() : tf::Vector2{};
 }
 
 void Joystick_Free::HandleFollowFinger() {
@@ -58,5 +59,5 @@ void Joystick_Free::HandleFollowFinger() {
     tf::Vector2 offset = p - pos_center;
     if (offset.SqrMagnitude() >= static_cast<float>(radius * radius)) offset = offset.Normalized() * static_cast<float>(radius);
     if (RT_Handle) RT_Handle->anchoredPosition = offset;
-    move_player = {offset.x / static_cast<float>(radius), offset.y / static_cast<float>(radius)};
+    Run(world()).joystick.move_player = {offset.x / static_cast<float>(radius), offset.y / static_cast<float>(radius)};
 }

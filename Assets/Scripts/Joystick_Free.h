@@ -12,7 +12,7 @@
 
 class Joystick_Free : public tf::Component, public tf::PointerHandler {
 public:
-    static inline tf::Vector2 move_player{};      ///< length 0..1; (0, 0) while nothing steers
+    // The run's fields of this class live in the world's RunState: Run(world()).joystick.
 
     tf::RectTransform* parentCanvas = nullptr;    ///< nearest layout rectangle at or above this object
     tf::GameObject* joystick = nullptr;           ///< child "Joystick": base and knob

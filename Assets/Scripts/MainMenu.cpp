@@ -16,7 +16,7 @@ void MainMenu::ShowRankingButton(bool show) {
 }
 
 tf::Sequence MainMenu::_UpdateUI() {
-    GameManager::SetGameState(GameState::mainMenu);
+    GameManager::SetGameState(world(), GameState::mainMenu);
     if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
     if (Kept(world()).game.isArcade) co_await StartSequence(_UpdateUI_arcade());
     else co_await StartSequence(_UpdateUI_personal());

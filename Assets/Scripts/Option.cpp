@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Option.h"
 
@@ -93,7 +94,7 @@ void Option::Btn_SaveSetting() {
 }
 
 void Option::Btn_ChangeVersion() {
-    if (GameManager::gameState != GameState::mainMenu) return;
+    if (Run(world()).game.gameState != GameState::mainMenu) return;
     Kept(world()).game.isArcade = !Kept(world()).game.isArcade;
     tf::Trace::Event("version", Kept(world()).game.isArcade ? "arcade" : "personal");
     UpdateBtnUI();

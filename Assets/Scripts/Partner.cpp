@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Partner.h"
 
@@ -10,7 +11,7 @@
 void Partner::GetComponent() { AC = tf::Component::GetComponent<AnimationController>(); }
 
 void Partner::MoveSelf() {
-    if (!isEnable || GameManager::gameState != GameState::play) return;
+    if (!isEnable || Run(world()).game.gameState != GameState::play) return;
     const tf::Vector3 target = GetStartPos();
     const tf::Vector3 here = gameObject().position();
     const tf::Vector2 d{target.x - here.x, target.y - here.y};
@@ -27,7 +28,7 @@ void Partner::MoveSelf() {
 }
 
 tf::Vector3 Partner::GetStartPos() const {
-    if (!Player::list_playerTrack.empty()) return Player::list_playerTrack.front();
+    if (!Run(world()).player.list_playerTrack.empty()) return Run(world()).player.list_playerTrack.front();
     return world().Single<Player>() ? world().Single<Player>()->gameObject().position() : tf::Vector3{};
 }
 
@@ -35,7 +36,7 @@ void Partner::SetChara(const std::string& charaID) {
     if (AC) {
         if (!AC->animators.empty()) AC->animators.front()->SetController("Anim/" + charaID);
         // With no trail yet there is no recorded facing: the player's own direction stands in.
-        AC->Turn(Player::list_playerTrack_drt.empty() ? Player::drt_player : Player::list_playerTrack_drt.front());
+        AC->Turn(Run(world()).player.list_playerTrack_drt.empty() ? Run(world()).player.drt_player : Run(world()).player.list_playerTrack_drt.front());
     }
     gameObject().SetPosition(GetStartPos());
     isEnable = true;

@@ -33,7 +33,7 @@ void PartnerEnterTrigger::Awake() {
 
 void PartnerEnterTrigger::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player") || isMoving) return;
-    if (!talkDataID.empty() && !playThisTalk && Player::IncludeThese(list_talkCharaID)) {
+    if (!talkDataID.empty() && !playThisTalk && Player::IncludeThese(world(), list_talkCharaID)) {
         playThisTalk = world().Single<TalkBox>() && world().Single<TalkBox>()->PlayAllTalk(talkDataID, this);
     } else {
         if (playThisTalk || playThisTalk_other || talkDataID_other.empty()) return;
@@ -50,7 +50,7 @@ void PartnerEnterTrigger::CheckEnterReadyTeam() {
     if (!data || !world().Single<Player>()) return;
     const std::string id(ToText(data->charaID));
     // ro_b joins only after va_b: before that, meeting ro_b grants nothing.
-    if (!Player::IncludeThis(id) && (id != "ro_b" || Player::IncludeThis("va_b")))
+    if (!Player::IncludeThis(world(), id) && (id != "ro_b" || Player::IncludeThis(world(), "va_b")))
         world().Single<Player>()->PartnerEnterTeam_Ready(id);
 }
 
@@ -83,7 +83,7 @@ tf::Sequence PartnerEnterTrigger::MoveToPlayer() {
     const CharaID chara = data->charaID;
     const std::string id(ToText(chara));
     // Met before va_b joined: ro_b stays where it is and can be met again.
-    if (id == "ro_b" && !Player::IncludeThis("va_b")) co_return;
+    if (id == "ro_b" && !Player::IncludeThis(world(), "va_b")) co_return;
 
     if (rb) rb->SetBodyType(tf::RigidbodyType2D::Dynamic);
     // With nobody to walk to the character joins from where it stands.

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PauseMenu.h"
 
@@ -77,7 +78,7 @@ void PauseMenu::Update() {
 void PauseMenu::Pause() {
     // Only a run in play pauses: the fades between floors go on (they keep gameState play
     // and freeze with the rest), the menus and the start of a run do not.
-    if (paused_ || shown_ || GameManager::gameState != GameState::play) return;
+    if (paused_ || shown_ || Run(world()).game.gameState != GameState::play) return;
     paused_ = true;
     TimeManager::SetPaused(world(), true);
     if (auto* bgm = world().Single<BGM>()) bgm->PlayWalkSE(false);

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Portal.h"
 
 #include "Assets/Scripts/BGM.h"
@@ -7,7 +8,7 @@
 // --- hooks ---
 
 void Portal::OnTriggerEnter(const tf::Trigger& other) {
-    if (!other.CompareTag("Player") || GameManager::gameState != GameState::play || FadeCanvas::isFading) return;
+    if (!other.CompareTag("Player") || Run(world()).game.gameState != GameState::play || Run(world()).fade.isFading) return;
     const std::string scene(ToText(sceneName));
     tf::Trace::Event("portal", scene);
     if (auto* bgm = world().Single<BGM>()) bgm->PlayElevator();

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/ProfileManager.h"
 
@@ -75,7 +76,7 @@ void ProfileManager::OnDestroy() {
 }
 
 void ProfileManager::Update() {
-    if (GameManager::gameState != GameState::play || FadeCanvas::isFading || PauseMenu::IsShown(world())) return;
+    if (Run(world()).game.gameState != GameState::play || Run(world()).fade.isFading || PauseMenu::IsShown(world())) return;
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input) return;
     for (size_t i = 0; i < std::size(kHeadKeys) && i < profileGUIs.size(); ++i)
@@ -99,11 +100,11 @@ void ProfileManager::GetAllProfiles() {
 }
 
 void ProfileManager::UpdateAllUI() {
-    for (ProfileGUI* head : profileGUIs) head->EnableSelf(Player::IncludeThis(ToText(head->charaID)));
+    for (ProfileGUI* head : profileGUIs) head->EnableSelf(Player::IncludeThis(world(), ToText(head->charaID)));
     UpdateItemUI();
 }
 
-void ProfileManager::UpdateItemUI() { SetActive(obj_book, Player::IncludeThisItem(ItemID::book)); }
+void ProfileManager::UpdateItemUI() { SetActive(obj_book, Player::IncludeThisItem(world(), ItemID::book)); }
 
 void ProfileManager::SetBtnCheat() {
     SetActive(btn_cheat, Kept(world()).saves.times_end >= Kept(world()).settings.times_end && !Kept(world()).game.isArcade);
@@ -123,7 +124,7 @@ void ProfileManager::CharaEnterTeam(CharaID charaID) {
         if (h->charaID == charaID && !h->beEnabled) head = h;
     // The couple partner is seen to become the follower; anyone else would just vanish.
     const tf::GameObject* chara = world().FindByPath("/MapCheck/Charas/" + id);
-    if (!head || !flyingHead || !chara || !chara->activeInHierarchy() || ThemeOf(Player::now_charaID) == ThemeOf(id)) {
+    if (!head || !flyingHead || !chara || !chara->activeInHierarchy() || ThemeOf(Run(world()).player.now_charaID) == ThemeOf(id)) {
         EnableProfile(charaID);
         return;
     }

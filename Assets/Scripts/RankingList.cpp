@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/RankingList.h"
 
@@ -13,7 +14,7 @@
 // --- hooks ---
 
 void RankingList::Update() {
-    if (!PageOpen() || FadeCanvas::isFading) return;
+    if (!PageOpen() || Run(world()).fade.isFading) return;
     const tf::Input* input = world().GetService<tf::Input>();
     if (input && input->GetBackDown() && world().Single<UIManager>()) world().Single<UIManager>()->ChangePageWithFade(UIPage::mainMenu);
 }
@@ -41,7 +42,7 @@ tf::GameObject* RankingList::CreatOneSlot(const PlayerData& data, int index, std
 
 void RankingList::SetScrollPos() {
     const int half = (scrollSize + 1) / 2;
-    const int r = UIManager::nowPlayerRankIndex;
+    const int r = Run(world()).ui.nowPlayerRankIndex;
     const int max = Kept(world()).settings.rankingListCountMax;
     int y = 0;
     if (r >= 0 && r <= half) y = 0;
@@ -71,5 +72,5 @@ tf::Sequence RankingList::_UpdateUI() {
     for (int i = 0; i < rows; ++i) CreatOneSlot(Kept(world()).saves.playerDataList[i], i, kSlotPrefab, trs_scroll);
     co_await tf::NextFrame{};
     SetScrollPos();
-    UIManager::nowPlayerRankIndex = 0;
+    Run(world()).ui.nowPlayerRankIndex = 0;
 }

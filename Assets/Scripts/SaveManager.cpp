@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 
@@ -240,9 +241,9 @@ bool SaveManager::SavePersonalData(bool save) {
     const tf::FolderLock lock = LockFolder();
     const ::SaveData stored = StoredNow<::SaveData>("savedata", DefaultSaveData());
     ::SaveData run = stored;  // the stored record's other fields are carried on
-    run.charas = Player::list_charaIDinTeam;
-    run.time = TimeManager::time_cost;
-    run.hasBook = Player::IncludeThisItem(ItemID::book);
+    run.charas = Run(world()).player.list_charaIDinTeam;
+    run.time = Run(world()).time.time_cost;
+    run.hasBook = Player::IncludeThisItem(world(), ItemID::book);
     if (!BeatsBest(run, stored)) {
         Kept(world()).saves.saveData = stored;  // another copy has kept a run as good since this page was built
         return false;

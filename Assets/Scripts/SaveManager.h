@@ -17,7 +17,7 @@
 
 class SaveManager : public tf::Component {
 public:
-    // What the saves hold lives in the world's kept state (KeptState::Saves).
+    // What the saves hold lives in the world's KeptState: Kept(world()).saves.
 
     // --- loading (once, at start) ---
     /// Endings, personal best, ranking, settings, in that order. A damaged file is set aside

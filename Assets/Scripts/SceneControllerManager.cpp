@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 
 #include <memory>
@@ -38,7 +39,7 @@ tf::Sequence SceneControllerManager::_FirstInitialize() {
     if (world().Single<UIManager>()) co_await StartSequence(world().Single<UIManager>()->_Initialize());
     if (world().Single<FadeCanvas>()) co_await world().Single<FadeCanvas>()->StartSequence(world().Single<FadeCanvas>()->_FadeTo(0));
     if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
-    lastSceneName = "MainMenu";
+    Run(world()).scenes.lastSceneName = "MainMenu";
 }
 
 tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName) {
@@ -73,9 +74,9 @@ tf::Sequence SceneControllerManager::LoadSceneAndSetActive(std::string sceneName
 }
 
 tf::Sequence SceneControllerManager::_BeforeUnloadNowScene() {
-    lastSceneName = GetNowSceneName(world());
-    if (!IsFloor(lastSceneName)) co_return;
-    const GameState s = GameManager::gameState;
+    Run(world()).scenes.lastSceneName = GetNowSceneName(world());
+    if (!IsFloor(Run(world()).scenes.lastSceneName)) co_return;
+    const GameState s = Run(world()).game.gameState;
     if (s == GameState::play)
         co_await StartSequence(GameManager::_BeforeChangeMap_initializableList());
     else if (s == GameState::ending || s == GameState::score || s == GameState::exitGame)
@@ -87,22 +88,22 @@ tf::Sequence SceneControllerManager::_AfterLoadNewScene() {
         if (world().Single<UIManager>()) co_await StartSequence(world().Single<UIManager>()->_Initialize());
         co_return;
     }
-    if (GameManager::gameState != GameState::newGame) {
+    if (Run(world()).game.gameState != GameState::newGame) {
         co_await StartSequence(GameManager::_AfterChangeMap_initializableList());
         co_return;
     }
     co_await StartSequence(GameManager::_Restart_initializableList());
-    if (lastSceneName == "MainMenu" && world().Single<TalkBox>()) world().Single<TalkBox>()->SetBlackTalk(true);
+    if (Run(world()).scenes.lastSceneName == "MainMenu" && world().Single<TalkBox>()) world().Single<TalkBox>()->SetBlackTalk(true);
 }
 
 tf::Sequence SceneControllerManager::_AfterFadeOut() {
-    if (GameManager::gameState != GameState::newGame) co_return;
-    GameManager::SetGameState(GameState::play);
+    if (Run(world()).game.gameState != GameState::newGame) co_return;
+    GameManager::SetGameState(world(), GameState::play);
     co_await tf::NextFrame{};
-    if (lastSceneName == "MainMenu" && world().Single<TalkBox>()) world().Single<TalkBox>()->PlayAllTalk("black_start", nullptr);
+    if (Run(world()).scenes.lastSceneName == "MainMenu" && world().Single<TalkBox>()) world().Single<TalkBox>()->PlayAllTalk("black_start", nullptr);
     co_await tf::NextFrame{};
-    co_await tf::WaitWhile{[] { return TalkBox::isTalking; }};
-    if (GameManager::gameState != GameState::play) co_return;  // the run ended during the opening talk
+    co_await tf::WaitWhile{[this] { return Run(world()).talk.isTalking; }};
+    if (Run(world()).game.gameState != GameState::play) co_return;  // the run ended during the opening talk
     if (auto* talk = world().Single<TalkBox>()) talk->PlayAllTalk("ro_m_start", nullptr);
     if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_play);
 }

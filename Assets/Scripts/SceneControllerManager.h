@@ -7,7 +7,7 @@
 
 class SceneControllerManager : public tf::Component {
 public:
-    static inline std::string lastSceneName;  ///< the scene active when the last switch began
+    // The run's fields of this class live in the world's RunState: Run(world()).scenes.
 
     /// Starts the first load of the menu behind a black screen.
     void FirstInitialize();

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/ScoreShow.h"
 
@@ -27,8 +28,9 @@ struct RunResult {
     bool book = false;
 };
 
-RunResult ThisRun() {
-    return {std::max(0, Player::list_charaIDinTeam.Count() - 1), TimeManager::GetCostTime(), Player::IncludeThisItem(ItemID::book)};
+RunResult ThisRun(const tf::World& world) {
+    return {std::max(0, Run(world).player.list_charaIDinTeam.Count() - 1), TimeManager::GetCostTime(world),
+            Player::IncludeThisItem(world, ItemID::book)};
 }
 
 std::string BookText(bool book) { return book ? "获得书" : "未获得关键道具"; }
@@ -57,7 +59,7 @@ void ScoreShow::Update() {
         return;
     }
     const tf::Input* input = world().GetService<tf::Input>();
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading) return;
+    if (!input || !input->GetConfirmDown() || Run(world()).fade.isFading) return;
     if (obj_attention && obj_attention->activeSelf()) Btn_HideAttention();
     else Btn_CheckPlayerIDAndSave();
 }
@@ -101,7 +103,7 @@ tf::Sequence ScoreShow::UpdateUI_pn() {
     Activate(personalVersion, true);
     const ::SaveData& best = Kept(world()).saves.saveData;
     const int bestRescued = std::max(0, best.charas.Count() - 1);
-    const RunResult run = ThisRun();
+    const RunResult run = ThisRun(world());
 
     const int bestScore = bestRescued + (best.hasBook ? 1 : 0);
     const int score = run.rescued + (run.book ? 1 : 0);
@@ -142,7 +144,7 @@ tf::Sequence ScoreShow::UpdateUI_pb() {
     Activate(publicVersion, true);
     Activate(personalVersion, false);
     Activate(obj_attention, false);
-    const RunResult run = ThisRun();
+    const RunResult run = ThisRun(world());
     playerData_this = PlayerData(run.rescued, run.time, "", run.book);
 
     const TrackedList<PlayerData>& ranking = Kept(world()).saves.playerDataList;
@@ -241,7 +243,7 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
                          ? world().Single<SaveManager>()->EnterRanking(playerData_this)
                          : SaveManager::InsertRanked(Kept(world()).saves.playerDataList, playerData_this, Kept(world()).settings.rankingListCountMax);
     if (rank >= 0) tf::Trace::Event("rank", std::to_string(rank));
-    UIManager::nowPlayerRankIndex = rank + 1;
+    Run(world()).ui.nowPlayerRankIndex = rank + 1;
     if (pages) pages->ChangePageWithFade(UIPage::rankingList);
 }
 
@@ -260,6 +262,6 @@ void ScoreShow::ShowThisScoreCharas() {
     charas->SetActive(true);
     for (int i = charas->childCount() - 1; i >= 0; --i) {
         tf::GameObject* child = charas->GetChild(i);
-        child->SetActive(Player::IncludeThis(child->name()));
+        child->SetActive(Player::IncludeThis(world(), child->name()));
     }
 }

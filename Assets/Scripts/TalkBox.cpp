@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/TalkBox.h"
 
@@ -111,7 +112,7 @@ void TalkBox::OnDestroy() {
 void TalkBox::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
     // The pause panel covers the box: the key is not the box's then.
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || PauseMenu::IsShown(world())) return;
+    if (!input || !input->GetConfirmDown() || Run(world()).fade.isFading || PauseMenu::IsShown(world())) return;
     // While the notice window is up the key is the notice's: it closes it, and skips nothing.
     if (AttentionGlobal::IsShown(world())) return;
     if (PanelUp() && (!CG_black || CG_black->interactable)) Btn_SkipBlackTalk();
@@ -127,9 +128,9 @@ void TalkBox::OnPointerClick(const tf::PointerEvent&) {
 // --- starting a talk ---
 
 bool TalkBox::PlayAllTalk(const std::string& talkDataID, PartnerEnterTrigger* trigger) {
-    if (hash_haveTalkedID.contains(talkDataID)) return false;
+    if (Run(world()).talk.hash_haveTalkedID.contains(talkDataID)) return false;
     // Marked before loading: a missing talk is not tried again in this run either.
-    hash_haveTalkedID.insert(talkDataID);
+    Run(world()).talk.hash_haveTalkedID.insert(talkDataID);
     tf::Trace::Event("talk", talkDataID);
     talkID_ = talkDataID;
     lineIndex_ = 0;
@@ -161,14 +162,14 @@ bool TalkBox::AddTalkData(const std::string& talkDataID) {
     }
     // The team is asked once, now: someone joining mid-talk brings no dropped line back.
     for (const TalkData& line : talk->list)
-        if (Player::IncludeThis(line.needWho)) queue_talkDatas.push_back(line);
+        if (Player::IncludeThis(world(), line.needWho)) queue_talkDatas.push_back(line);
     return true;
 }
 
-void TalkBox::AddToRandomTalkList(const std::string& talkDataID) {
-    if (std::find(randomTalkList.begin(), randomTalkList.end(), talkDataID) != randomTalkList.end()) return;
-    if (hash_haveTalkedID.contains(talkDataID)) return;
-    randomTalkList.push_back(talkDataID);
+void TalkBox::AddToRandomTalkList(tf::World& world, const std::string& talkDataID) {
+    if (std::find(Run(world).talk.randomTalkList.begin(), Run(world).talk.randomTalkList.end(), talkDataID) != Run(world).talk.randomTalkList.end()) return;
+    if (Run(world).talk.hash_haveTalkedID.contains(talkDataID)) return;
+    Run(world).talk.randomTalkList.push_back(talkDataID);
 }
 
 // --- the narration panel ---
@@ -213,11 +214,11 @@ void TalkBox::StopAllTalk() {
     StopSequence("PlayerAllTalks");
     StopSequence("PlayRandomTalk");
     queue_talkDatas.clear();
-    hash_haveTalkedID.clear();
-    randomTalkList.clear();
+    Run(world()).talk.hash_haveTalkedID.clear();
+    Run(world()).talk.randomTalkList.clear();
     partnerEnterTrigger = nullptr;
     SetBoxShown(false);
-    isTalking = false;
+    Run(world()).talk.isTalking = false;
 }
 
 void TalkBox::PartnerComeHereEnterTeam() {
@@ -240,7 +241,7 @@ std::string TalkBox::CharaIDTransCharaName(const std::string& charaID) {
 
 tf::Sequence TalkBox::PlayerAllTalks() {
     while (!queue_talkDatas.empty()) {
-        isTalking = true;
+        Run(world()).talk.isTalking = true;
         SetBoxShown(false);
         SetActive(arrow, false);
         SetText(txt_blackText, "");
@@ -252,7 +253,7 @@ tf::Sequence TalkBox::PlayerAllTalks() {
         ++lineIndex_;
         co_await StartSequence("PlayOneTalk", PlayOneTalk());
     }
-    isTalking = false;
+    Run(world()).talk.isTalking = false;
     SetBoxShown(false);
     SetActive(arrow, false);
     SetBlackTalk(false);
@@ -280,7 +281,7 @@ tf::Sequence TalkBox::PlayOneTalk() {
     for (size_t k = narrated ? 1 : 0; k <= length; ++k) {
         const std::string shown = ShowTyped(text, now_content, k);
         if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(shown);
-        co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
+        co_await tf::WaitWhile{[this] { return Run(world()).fade.isFading; }};
         co_await tf::WaitSeconds{time_TextWait * Kept(world()).preferences.TextWaitFactor()};
     }
     SetActive(narrated ? arrow_black : arrow, true);
@@ -328,11 +329,11 @@ tf::Sequence TalkBox::PlayRandomTalk() {
     const int low = static_cast<int>(range.x), high = static_cast<int>(range.y);
     const int seconds = low < high ? world().random().Range(low, high) : std::max(low, 1);
     co_await tf::WaitSeconds{static_cast<float>(seconds)};
-    if (!randomTalkList.empty() && !isTalking && !FadeCanvas::isFading) {
-        const int index = world().random().Range(0, static_cast<int>(randomTalkList.size()));
-        const std::string id = randomTalkList[static_cast<size_t>(index)];
+    if (!Run(world()).talk.randomTalkList.empty() && !Run(world()).talk.isTalking && !Run(world()).fade.isFading) {
+        const int index = world().random().Range(0, static_cast<int>(Run(world()).talk.randomTalkList.size()));
+        const std::string id = Run(world()).talk.randomTalkList[static_cast<size_t>(index)];
         // Tried once: removed whether or not it then plays.
-        randomTalkList.erase(randomTalkList.begin() + index);
+        Run(world()).talk.randomTalkList.erase(Run(world()).talk.randomTalkList.begin() + index);
         PlayAllTalk(id, nullptr);
     }
     StartSequence("PlayRandomTalk", PlayRandomTalk());

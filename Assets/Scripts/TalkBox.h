@@ -48,10 +48,7 @@ class PartnerEnterTrigger;
 
 class TalkBox : public InitializationBaseClass, public tf::PointerHandler {
 public:
-    // --- class-wide state ---
-    static inline std::unordered_set<std::string> hash_haveTalkedID;  ///< talks started in this run
-    static inline bool isTalking = false;                             ///< a talk loop is playing lines
-    static inline std::vector<std::string> randomTalkList;            ///< chatter talks waiting to be tried
+    // The run's fields of this class live in the world's RunState: Run(world()).talk.
 
     // --- widgets ---
     tf::CanvasGroup* CG = nullptr;
@@ -114,7 +111,7 @@ public:
     /// line objects is logged and queues nothing (true).
     bool AddTalkData(const std::string& talkDataID);
     /// Offers a chatter talk: nothing if it waits already or was played in this run.
-    static void AddToRandomTalkList(const std::string& talkDataID);
+    static void AddToRandomTalkList(tf::World& world, const std::string& talkDataID);
     /// true: the panel up, blocking touches, the countdown off (time scale 1), its music;
     /// false: the panel fades out ("HideBlackTalk") if it is up, else nothing.
     void SetBlackTalk(bool value);

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/TimeManager.h"
 
@@ -40,15 +41,15 @@ void TimeManager::GetComponent() {
 
 void TimeManager::Restart() {
     ExitGame();
-    time_rest = Kept(world()).settings.time_all;
-    time_cost = 0;
+    Run(world()).time.time_rest = Kept(world()).settings.time_all;
+    Run(world()).time.time_cost = 0;
     totalSeconds = 0;
-    SetCountdownText(std::to_string(time_rest));
+    SetCountdownText(std::to_string(Run(world()).time.time_rest));
     if (Text_countDown) Text_countDown->color = timeText_normal;
     SetCountdownScale(kNormalScale);
     // The look is back to normal, so the flag is too: a run that starts below dangerTime
     // after one that ended warned must turn red again.
-    isWarnning = false;
+    Run(world()).time.isWarnning = false;
 }
 
 void TimeManager::ExitGame() {
@@ -60,7 +61,7 @@ void TimeManager::ExitGame() {
 // --- hooks ---
 
 void TimeManager::FixedUpdate() {
-    if (GameManager::isCheat || GameManager::gameState != GameState::play || !is_timeOn || FadeCanvas::isFading) return;
+    if (Run(world()).game.isCheat || Run(world()).game.gameState != GameState::play || !Run(world()).time.is_timeOn || Run(world()).fade.isFading) return;
     totalSeconds += world().time().fixedDeltaTime;
     // Summed float steps fall a little short of whole seconds; 0.99 absorbs that.
     if (static_cast<double>(totalSeconds) >= 0.99) {
@@ -72,14 +73,14 @@ void TimeManager::FixedUpdate() {
 // --- operations ---
 
 void TimeManager::UpdateTime() {
-    time_rest = AddWithin(time_rest, -1);
-    time_cost = AddWithin(time_cost, 1);
-    tf::Trace::Event("tick", std::to_string(time_rest));
-    TimeWarnning(time_rest < dangerTime);
-    SetCountdownText(std::to_string(time_rest));
+    Run(world()).time.time_rest = AddWithin(Run(world()).time.time_rest, -1);
+    Run(world()).time.time_cost = AddWithin(Run(world()).time.time_cost, 1);
+    tf::Trace::Event("tick", std::to_string(Run(world()).time.time_rest));
+    TimeWarnning(Run(world()).time.time_rest < dangerTime);
+    SetCountdownText(std::to_string(Run(world()).time.time_rest));
     // Below zero too: a run started with no time at all (the settings panel accepts any
     // value) must still end instead of counting down for ever.
-    if (time_rest <= 0 && world().Single<GameManager>()) world().Single<GameManager>()->DoWhile_TimeOver();
+    if (Run(world()).time.time_rest <= 0 && world().Single<GameManager>()) world().Single<GameManager>()->DoWhile_TimeOver();
 }
 
 void TimeManager::TimeWarnning(bool value) {
@@ -88,15 +89,15 @@ void TimeManager::TimeWarnning(bool value) {
             AS->SetVolume(BGM::EffectsGain(world()));
             AS->Play();
         }
-        if (isWarnning) return;
-        isWarnning = true;
+        if (Run(world()).time.isWarnning) return;
+        Run(world()).time.isWarnning = true;
         if (Text_countDown) Text_countDown->color = kWarningRed;
         SetCountdownScale(scale_big);
         if (obj_warnning) obj_warnning->SetActive(true);
         tf::Trace::Event("warning", "on");
     } else {
-        if (!isWarnning) return;
-        isWarnning = false;
+        if (!Run(world()).time.isWarnning) return;
+        Run(world()).time.isWarnning = false;
         if (Text_countDown) Text_countDown->color = timeText_normal;
         SetCountdownScale(kNormalScale);
         if (obj_warnning) obj_warnning->SetActive(false);
@@ -115,18 +116,18 @@ void TimeManager::SetCheatTime() {
 }
 
 void TimeManager::SetTimeOn(tf::World& world, bool countdownOn, int timeScale) {
-    is_timeOn = countdownOn;
-    requestedScale_ = static_cast<float>(timeScale);
+    Run(world).time.is_timeOn = countdownOn;
+    Run(world).time.requestedScale_ = static_cast<float>(timeScale);
     ApplyTimeScale(world);
 }
 
 void TimeManager::SetPaused(tf::World& world, bool paused) {
-    paused_ = paused;
+    Run(world).time.paused_ = paused;
     ApplyTimeScale(world);
 }
 
 void TimeManager::ApplyTimeScale(tf::World& world) {
-    if (world.Single<TimeManager>()) world.SetTimeScale(paused_ ? 0.0f : requestedScale_);
+    if (world.Single<TimeManager>()) world.SetTimeScale(Run(world).time.paused_ ? 0.0f : Run(world).time.requestedScale_);
 }
 
 // --- sequences ---
@@ -142,8 +143,8 @@ tf::Sequence TimeManager::UpdateUI_AddTime() {
     // The bonus counts only once the label is fully in: a show cut off before this adds nothing.
     SetAddTimeAlpha(1);
     SetCountdownScale(scale_big);
-    time_rest = AddWithin(time_rest, Kept(world()).settings.time_add_partner);
-    tf::Trace::Event("bonus", std::to_string(time_rest));
+    Run(world()).time.time_rest = AddWithin(Run(world()).time.time_rest, Kept(world()).settings.time_add_partner);
+    tf::Trace::Event("bonus", std::to_string(Run(world()).time.time_rest));
     if (auto* bgm = world().Single<BGM>()) bgm->PlayDing();
     co_await tf::WaitSeconds{kBonusHold};
     for (int i = kBonusFadeSteps; i >= 0; --i) {

@@ -12,16 +12,13 @@
 //   own object  AudioSource: the warning beep (its clip is scene data)
 #include <string>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
 #include "Platform/Engine.h"
 
 class TimeManager : public InitializationBaseClass {
 public:
-    // --- class-wide state ---
-    static inline bool is_timeOn = false;   ///< the countdown runs only while set (see SetTimeOn)
-    static inline bool isWarnning = false;  ///< the warning look is on
-    static inline int time_rest = 0;        ///< seconds left
-    static inline int time_cost = 0;        ///< seconds of countdown this run has used (the save store reads it)
+    // The run's fields of this class live in the world's RunState: Run(world()).time.
 
     // --- scene data ---
     int dangerTime = 10;                     ///< seconds: below this after a tick the warning is on
@@ -62,7 +59,7 @@ public:
     /// red, grows it and shows the decoration; false: back to the normal look if it was on.
     void TimeWarnning(bool value);
     /// Seconds this run has used.
-    static int GetCostTime() { return time_cost; }
+    static int GetCostTime(const tf::World& world) { return Run(world).time.time_cost; }
     /// Starts the bonus show anew ("UpdateUI_AddTime"); an interrupted show adds nothing.
     void AddTime();
     /// Cheat mode: the number becomes "∞" and the warning goes off.
@@ -80,12 +77,7 @@ public:
     /// The pause panel: true freezes game time whatever SetTimeOn asked; false gives back the
     /// time scale SetTimeOn asked last. Leaves is_timeOn alone.
     static void SetPaused(tf::World& world, bool paused);
-    static bool IsPaused() { return paused_; }
-    /// Both switches as at program start (a new application, a test's new world).
-    static void ResetSwitches() {
-        requestedScale_ = 1;
-        paused_ = false;
-    }
+    static bool IsPaused(const tf::World& world) { return Run(world).time.paused_; }
 
     // --- sequences ---
     /// The bonus show: "+20" fades in over 30 fixed steps, then the bonus is added, the number
@@ -95,8 +87,6 @@ public:
 
 private:
     static void ApplyTimeScale(tf::World& world);
-    static inline float requestedScale_ = 1;  ///< what SetTimeOn asked last
-    static inline bool paused_ = false;       ///< the pause panel is up
 
     void SetCountdownText(const std::string& text);
     void SetCountdownScale(tf::Vector3 scale);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/SceneControllerManager.h"
@@ -36,10 +37,10 @@ void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
         world.ProvideService<tf::AudioBackend>(&audio);
         world.AddSystem(audio);
         world.LoadScene("Persistent");
-        for (int i = 0; i < 600 && (SceneControllerManager::lastSceneName != "MainMenu" || SwitchRunning(world)); ++i)
+        for (int i = 0; i < 600 && (Run(world).scenes.lastSceneName != "MainMenu" || SwitchRunning(world)); ++i)
             world.RunFrame(kFrame);
         world.Single<GameManager>()->Restart();
-        for (int i = 0; i < 600 && (GameManager::gameState != GameState::play || SwitchRunning(world)); ++i)
+        for (int i = 0; i < 600 && (Run(world).game.gameState != GameState::play || SwitchRunning(world)); ++i)
             world.RunFrame(kFrame);
         if (SceneControllerManager::GetNowSceneName(world) != "Floor1") {
             state.SkipWithError("the new run never reached Floor1");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "App/Autoplay/RouteRunner.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/SceneControllerManager.h"
@@ -163,9 +164,9 @@ public:
     }
     /// From the start-up to a run in play on its first floor, as 开始游戏 starts it.
     bool StartRun() {
-        if (!RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); })) return false;
+        if (!RunUntil([&] { return Run(world()).scenes.lastSceneName == "MainMenu" && !Switching(); })) return false;
         world().Single<GameManager>()->Restart();
-        return RunUntil([&] { return GameManager::gameState == GameState::play && !Switching(); });
+        return RunUntil([&] { return Run(world()).game.gameState == GameState::play && !Switching(); });
     }
 
 private:

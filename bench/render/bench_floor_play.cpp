@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Portal.h"
 #include "Assets/Scripts/TalkBox.h"
@@ -73,8 +74,8 @@ void BM_WalkingFrame(benchmark::State& state) {
             const tf::Vector2 c = view->CurrentView().center;
             const bool moved = lastView && (c.x != lastView->x || c.y != lastView->y);
             lastView = c;
-            if (moved && OnAFloor(rig.world()) && GameManager::gameState == GameState::play && !rig.Switching() &&
-                !FadeCanvas::isFading)
+            if (moved && OnAFloor(rig.world()) && Run(rig.world()).game.gameState == GameState::play && !rig.Switching() &&
+                !Run(rig.world()).fade.isFading)
                 floors[SceneControllerManager::GetNowSceneName(rig.world())].Add(cost, rig.renderer().stats().tileChunkBytes);
         }
         if (rig.runner() && rig.runner()->error()) {
@@ -214,10 +215,10 @@ void BM_TypingFrame(benchmark::State& state) {
         }
         // The opening narration told, nothing else talking.
         for (int i = 0; i < 60; ++i) rig.Frame();
-        rig.RunUntil([&] { return !TalkBox::isTalking; }, 3600);
+        rig.RunUntil([&] { return !Run(rig.world()).talk.isTalking; }, 3600);
         for (int i = 0; i < 60; ++i) rig.Frame();
         TalkBox* box = rig.world().Single<TalkBox>();
-        if (!box || !box->txt_content || TalkBox::isTalking) {
+        if (!box || !box->txt_content || Run(rig.world()).talk.isTalking) {
             state.SkipWithError("no talk box, or it never fell quiet");
             return;
         }

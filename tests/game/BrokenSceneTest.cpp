@@ -2,6 +2,7 @@
 // the active one, and leaves the world a fatal data error the application ends on.
 #include <filesystem>
 
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 
 namespace game_test {
@@ -32,7 +33,7 @@ TEST_F(BrokenSceneTest, ANewRunOnABrokenFloorLeavesAFatalErrorAndNoStandInActive
     // The persistent scene, which the engine falls back on when the menu goes, is never made
     // the active scene by the switch as if it were the floor.
     EXPECT_EQ(CountEvents("active-scene Persistent"), 0);
-    EXPECT_NE(GameManager::gameState, GameState::play);
+    EXPECT_NE(::Run(world()).game.gameState, GameState::play);
 }
 
 TEST_F(BrokenSceneTest, ABrokenSceneLoadedOutsideTheSwitchIsFatalToo) {

@@ -1,5 +1,6 @@
 // The menu's push button on the game's own menu: the sprites it shows raised and pressed, the
 // confirm sound on a press, and what a release does by the button's kind.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -41,19 +42,19 @@ TEST_F(ButtonTest, APressShowsThePressedSpriteAndPlaysTheConfirmSoundTheReleaseR
 
 TEST_F(ButtonTest, StartNewGameBeginsARunOnTheFirstFloor) {
     MenuButton("btn_start").OnPointerUp({});
-    EXPECT_EQ(GameManager::gameState, GameState::newGame);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::newGame);
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 TEST_F(ButtonTest, TheGalleryButtonEntersTheGalleryStateAndOpensItsPageBehindAFade) {
     TraceCapture trace;
     MenuButton("btn_gallery").OnPointerUp({});
-    EXPECT_EQ(GameManager::gameState, GameState::gallery) << "set before the page opens";
-    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::gallery && !FadeCanvas::isFading; }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery) << "set before the page opens";
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::gallery && !::Run(world()).fade.isFading; }));
     EXPECT_TRUE(EventsInOrder({"state gallery", "fade 1 begin", "page gallery", "fade 0 end"}));
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
 }
 
 TEST_F(ButtonTest, TheMainPagesQuitEndsTheApplicationOnRelease) {
@@ -65,7 +66,7 @@ TEST_F(ButtonTest, TheMainPagesQuitEndsTheApplicationOnRelease) {
     EXPECT_FALSE(world().quitRequested()) << "a press alone does not quit";
     button->OnPointerUp({});
     EXPECT_TRUE(world().quitRequested());
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu) << "nothing of a run is touched";
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu) << "nothing of a run is touched";
 }
 
 TEST_F(ButtonTest, EveryKindActsOnRelease) {
@@ -73,9 +74,9 @@ TEST_F(ButtonTest, EveryKindActsOnRelease) {
     Button& b = MenuButton("btn_start");
     b.btnType = ButtonType::exitGame;
     b.OnPointerUp({});
-    EXPECT_EQ(GameManager::gameState, GameState::exitGame);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::exitGame);
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu) << "the main page ends the left run";
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu) << "the main page ends the left run";
 
     b.btnType = ButtonType::mainMenu;
     TraceCapture trace;

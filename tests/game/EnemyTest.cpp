@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/Enemy.h"
 #include "Assets/Scripts/Player.h"
@@ -69,14 +70,14 @@ TEST_P(EnemyDamageTest, OnEnterAndOnStay) {
     const DamageCase& c = GetParam();
     for (tf::TriggerPhase phase : {tf::TriggerPhase::Enter, tf::TriggerPhase::Stay}) {
         SCOPED_TRACE(phase == tf::TriggerPhase::Enter ? "enter" : "stay");
-        GameManager::gameState = c.state;
-        GameManager::isCheat = c.cheat;
-        Player::isHurting = c.hurting;
+        ::Run(world()).game.gameState = c.state;
+        ::Run(world()).game.isCheat = c.cheat;
+        ::Run(world()).player.isHurting = c.hurting;
         world().Single<Player>()->health_now = 3;
         tf::test::EngineAccess::SendTrigger(world(), phase, Object("Patroller"), Object(c.toucher));
         EXPECT_EQ(world().Single<Player>()->health_now, c.hurts ? 2 : 3);
         // A hit starts the blink at once, which guards against the next touch.
-        EXPECT_EQ(Player::isHurting, c.hurts || c.hurting);
+        EXPECT_EQ(::Run(world()).player.isHurting, c.hurts || c.hurting);
     }
 }
 
@@ -93,15 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(EnemyTest, AnEnemyWithoutARouteHurtsToo) {
-    GameManager::gameState = GameState::play;
-    Player::isHurting = false;
+    ::Run(world()).game.gameState = GameState::play;
+    ::Run(world()).player.isHurting = false;
     world().Single<Player>()->health_now = 3;
     tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Object("Guard"), Object("Player"));
     EXPECT_EQ(world().Single<Player>()->health_now, 2);
 }
 
 TEST_F(EnemyTest, StandingOnAnEnemyHurtsAgainAsSoonAsTheBlinkEnds) {
-    GameManager::gameState = GameState::play;
+    ::Run(world()).game.gameState = GameState::play;
     world().Single<Player>()->health_now = 3;
     tf::GameObject& player = Object("Player");
     player.AddComponent<tf::BoxCollider2D>().size = {0.5f, 0.5f};

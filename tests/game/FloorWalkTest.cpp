@@ -5,6 +5,7 @@
 // only once it has walked away, with the follower trailing inside it, so no guard is touched.
 // The same routes are Assets/Routes/3.json and 5.json for the autoplay, which steers alike.
 #include "App/Autoplay/Steer.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Button.h"
@@ -22,9 +23,9 @@ protected:
     /// A new run from the menu with its narration skipped, up to the first floor in play.
     void StartRun() {
         PressStart();
-        ASSERT_TRUE(RunUntil([&] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).talk.hash_haveTalkedID.contains("black_start"); }, 900));
         world().Single<TalkBox>()->Btn_SkipBlackTalk();
-        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && !SwitchRunning(); }, 900));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && !SwitchRunning(); }, 900));
     }
     tf::Vector3 At() const { return world().Single<Player>()->gameObject().position(); }
     int noticesClosed = 0;
@@ -40,16 +41,16 @@ protected:
             const tf::Vector3 p = At();
             // One fixed step covers speed_person x 0.02 x 0.02 units at full deflection.
             const float step = static_cast<float>(Kept(world()).settings.speed_person) * 0.02f * 0.02f;
-            Joystick_Free::move_player = autoplay::StickTowards({p.x, p.y}, {x, y}, step);
-            return Joystick_Free::move_player.SqrMagnitude() == 0;
+            ::Run(world()).joystick.move_player = autoplay::StickTowards({p.x, p.y}, {x, y}, step);
+            return ::Run(world()).joystick.move_player.SqrMagnitude() == 0;
         }, 60 * 30);
-        Joystick_Free::move_player = {};
+        ::Run(world()).joystick.move_player = {};
         ASSERT_TRUE(arrived) << "stuck at (" << At().x << ", " << At().y << ") on the way to (" << x << ", " << y << ")";
     }
     /// Stands still until `done` holds.
     void WaitFor(const std::function<bool()>& done, int maxFrames = 60 * 40) {
         if (HasFatalFailure()) return;  // one failure tells where the way is blocked
-        Joystick_Free::move_player = {};
+        ::Run(world()).joystick.move_player = {};
         ASSERT_TRUE(RunFrames([&] { return done(); }, maxFrames)) << "still at (" << At().x << ", " << At().y << ")";
     }
     /// Runs frames until `step` returns true before one of them.
@@ -62,7 +63,7 @@ protected:
             }
             if (step()) return true;
             world().RunFrame(kFrame);
-            if (GameManager::gameState != GameState::play && !SwitchRunning()) return step();
+            if (::Run(world()).game.gameState != GameState::play && !SwitchRunning()) return step();
         }
         return false;
     }
@@ -129,10 +130,10 @@ protected:
     void Push(tf::Vector2 direction, int frames = 180) {
         if (HasFatalFailure()) return;
         RunFrames([&] {
-            Joystick_Free::move_player = direction;
+            ::Run(world()).joystick.move_player = direction;
             return false;
         }, frames);
-        Joystick_Free::move_player = {};
+        ::Run(world()).joystick.move_player = {};
     }
     /// The index of the first event that begins with `prefix`, or -1.
     static long IndexOfPrefix(const std::string& prefix) {
@@ -240,7 +241,7 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
 TEST_F(FloorWalkTest, WallsHoldThePlayerWhereThereIsNoDoor) {
     TraceCapture trace;
     ASSERT_NO_FATAL_FAILURE(StartRun());
-    GameManager::isCheat = true;  // the guards pass harmlessly: only the walls are walked into
+    ::Run(world()).game.isCheat = true;  // the guards pass harmlessly: only the walls are walked into
     const tf::Vector2 west{-1, 0}, east{1, 0}, north{0, 1}, south{0, -1};
     // The start room: the outer north wall (from y 50), its west wall (x 19 to 20) and its east
     // wall (from x 36). The body is a circle of 0.3 resting on its position.

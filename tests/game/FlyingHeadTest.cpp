@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Partner.h"
@@ -41,14 +42,14 @@ protected:
         int n = 0;
         ASSERT_TRUE(RunUntil([&] {
             if (++n % 20 == 0) Key(tf::Key::Space);
-            return GameManager::gameState == GameState::play && !SwitchRunning() && !FadeCanvas::isFading;
+            return ::Run(world()).game.gameState == GameState::play && !SwitchRunning() && !::Run(world()).fade.isFading;
         }, 60 * 60)) << "the run never got under way";
     }
     /// Leaves the run for the main page, as the pause panel's 返回主菜单 does.
     void BackToMenu() {
         world().Single<PauseMenu>()->Pause();
         world().Single<PauseMenu>()->ExitToMenu();
-        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::mainMenu && !SwitchRunning(); }))
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::mainMenu && !SwitchRunning(); }))
             << "the menu never came back";
     }
     void Key(tf::Key k) {
@@ -58,7 +59,7 @@ protected:
     }
     /// Plays `id`, as a member of the team.
     void Play(const std::string& id) {
-        if (!Player::IncludeThis(id)) Player::list_charaIDinTeam.Add(id);
+        if (!Player::IncludeThis(world(), id)) ::Run(world()).player.list_charaIDinTeam.Add(id);
         bar->UpdateAllUI();
         world().Single<Player>()->ChangeChara(id);
     }
@@ -90,7 +91,7 @@ protected:
     /// showed it: its sprite's rectangle (one world unit high), screen points.
     tf::Rect RunToTheJoin(tf::GameObject& chara, const std::string& id) {
         tf::Vector2 stood = chara.position().xy();
-        for (int i = 0; i < 600 && !Player::IncludeThis(id); ++i) {
+        for (int i = 0; i < 600 && !Player::IncludeThis(world(), id); ++i) {
             stood = chara.position().xy();
             Frames(1);
         }
@@ -124,7 +125,7 @@ TEST_F(FlyingHeadTest, AJoinerWhoIsNotThePartnerFliesItsHeadFromWhereItStoodToIt
         TraceCapture trace(TraceCapture::FramePrefix::Strip);
         tf::GameObject& chara = Rescue(c.joiner);
         const tf::Rect stood = RunToTheJoin(chara, c.joiner);
-        ASSERT_TRUE(Player::IncludeThis(c.joiner)) << "the rescue walk ended";
+        ASSERT_TRUE(Player::IncludeThis(world(), c.joiner)) << "the rescue walk ended";
         EXPECT_FALSE(chara.activeSelf()) << "the character left the floor";
         EXPECT_EQ(CountEvents(std::string("head-flies ") + c.joiner), c.flies ? 1 : 0);
         EXPECT_EQ(CountEvents("se fly"), c.flies ? 1 : 0);

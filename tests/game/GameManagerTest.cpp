@@ -1,5 +1,6 @@
 // The game manager's state machine and run flags: how a run ends by state and flags, the
 // time-out guard, the floor-change destination and what a fresh start looks like.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -42,14 +43,14 @@ class GoEndingTest : public GameManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(GoEndingTest, RecordsByStateAndFlagsAndKeepsTheFlagsUntilTheNextSetGameState) {
     const EndingCase& c = GetParam();
-    GameManager::gameState = c.onEntry;
-    GameManager::isCheat = c.isCheat;
-    GameManager::lose = c.lose;
+    ::Run(world()).game.gameState = c.onEntry;
+    ::Run(world()).game.isCheat = c.isCheat;
+    ::Run(world()).game.lose = c.lose;
 
     gm().GoEnding(3);
 
-    EXPECT_EQ(GameManager::nowEndID, 3);
-    EXPECT_EQ(GameManager::gameState, c.next);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 3);
+    EXPECT_EQ(::Run(world()).game.gameState, c.next);
     EXPECT_EQ(Recorded(3), c.recorded) << "times_end " << Kept(world()).saves.times_end;
     EXPECT_EQ(std::filesystem::exists(data.File("savedEndings.txt")), c.recorded);
     if (!c.recorded) {
@@ -61,13 +62,13 @@ TEST_P(GoEndingTest, RecordsByStateAndFlagsAndKeepsTheFlagsUntilTheNextSetGameSt
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
     EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::endingShow);
-    EXPECT_EQ(GameManager::gameState, c.next);
-    EXPECT_EQ(GameManager::isCheat, c.isCheat);
-    EXPECT_EQ(GameManager::lose, c.lose);
+    EXPECT_EQ(::Run(world()).game.gameState, c.next);
+    EXPECT_EQ(::Run(world()).game.isCheat, c.isCheat);
+    EXPECT_EQ(::Run(world()).game.lose, c.lose);
 
-    GameManager::SetGameState(GameState::mainMenu);
-    EXPECT_FALSE(GameManager::isCheat);
-    EXPECT_FALSE(GameManager::lose);
+    GameManager::SetGameState(world(), GameState::mainMenu);
+    EXPECT_FALSE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).game.lose);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,16 +86,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameManagerTest, GoEndingInTheGalleryOnlyOpensTheEndingPage) {
     TraceCapture trace;
-    GameManager::gameState = GameState::gallery;
-    GameManager::isCheat = true;  // ignored here: nothing is recorded either way
+    ::Run(world()).game.gameState = GameState::gallery;
+    ::Run(world()).game.isCheat = true;  // ignored here: nothing is recorded either way
 
     gm().GoEnding(5);
 
-    EXPECT_EQ(GameManager::nowEndID, 5);
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 5);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
     EXPECT_FALSE(SwitchRunning());
-    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::endingShow && !FadeCanvas::isFading; }));
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::endingShow && !::Run(world()).fade.isFading; }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
     EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_TRUE(Kept(world()).saves.saveEndings.Count() == 0);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "nothing is written";
@@ -107,12 +108,12 @@ TEST_F(GameManagerTest, GoEndingInTheGalleryOnlyOpensTheEndingPage) {
 class TimeOverOutsidePlayTest : public GameManagerTest, public ::testing::WithParamInterface<GameState> {};
 
 TEST_P(TimeOverOutsidePlayTest, ChangesNothing) {
-    GameManager::gameState = GetParam();
-    GameManager::nowEndID = 4;
+    ::Run(world()).game.gameState = GetParam();
+    ::Run(world()).game.nowEndID = 4;
     gm().DoWhile_TimeOver();
-    EXPECT_EQ(GameManager::gameState, GetParam());
-    EXPECT_FALSE(GameManager::lose);
-    EXPECT_EQ(GameManager::nowEndID, 4);
+    EXPECT_EQ(::Run(world()).game.gameState, GetParam());
+    EXPECT_FALSE(::Run(world()).game.lose);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 4);
     EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_FALSE(SwitchRunning());
 }
@@ -123,11 +124,11 @@ INSTANTIATE_TEST_SUITE_P(EveryOtherState, TimeOverOutsidePlayTest,
                          [](const auto& info) { return std::string(ToText(info.param)); });
 
 TEST_F(GameManagerTest, TimeOverInPlayEndsTheRunAsLossTwo) {
-    GameManager::SetGameState(GameState::play);
+    GameManager::SetGameState(world(), GameState::play);
     gm().DoWhile_TimeOver();
-    EXPECT_TRUE(GameManager::lose);
-    EXPECT_EQ(GameManager::nowEndID, 2);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_TRUE(::Run(world()).game.lose);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 2);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
     EXPECT_TRUE(Recorded(2));
     EXPECT_TRUE(Switching());
 }
@@ -135,34 +136,34 @@ TEST_F(GameManagerTest, TimeOverInPlayEndsTheRunAsLossTwo) {
 // --- flags ---
 
 TEST_F(GameManagerTest, SetGameStateClearsCheatAndLoss) {
-    GameManager::isCheat = true;
-    GameManager::lose = true;
-    GameManager::SetGameState(GameState::play);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_FALSE(GameManager::isCheat);
-    EXPECT_FALSE(GameManager::lose);
+    ::Run(world()).game.isCheat = true;
+    ::Run(world()).game.lose = true;
+    GameManager::SetGameState(world(), GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
+    EXPECT_FALSE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).game.lose);
 }
 
 TEST_F(GameManagerTest, CheatTurnsCheatModeOnWithItsDisplayAndSound) {
-    GameManager::SetGameState(GameState::play);
-    TimeManager::isWarnning = true;
+    GameManager::SetGameState(world(), GameState::play);
+    ::Run(world()).time.isWarnning = true;
     gm().Cheat();
-    EXPECT_TRUE(GameManager::isCheat);
-    EXPECT_FALSE(TimeManager::isWarnning) << "the countdown's cheat display ends its warning";
+    EXPECT_TRUE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).time.isWarnning) << "the countdown's cheat display ends its warning";
     EXPECT_EQ(world().Single<BGM>()->LastEffect(), "yes");
 }
 
 // --- floor change ---
 
 TEST_F(GameManagerTest, ChangeMapSceneStoresTheDestinationWithAFlatFacing) {
-    GameManager::toDrt_newScene = {7, 7, 5};
+    ::Run(world()).game.toDrt_newScene = {7, 7, 5};
     gm().ChangeMapScene("Floor2", {3, -4, 0.5f}, {1, -1});
-    EXPECT_EQ(GameManager::toPos_newScene.x, 3);
-    EXPECT_EQ(GameManager::toPos_newScene.y, -4);
-    EXPECT_EQ(GameManager::toPos_newScene.z, 0.5f);
-    EXPECT_EQ(GameManager::toDrt_newScene.x, 1);
-    EXPECT_EQ(GameManager::toDrt_newScene.y, -1);
-    EXPECT_EQ(GameManager::toDrt_newScene.z, 0);
+    EXPECT_EQ(::Run(world()).game.toPos_newScene.x, 3);
+    EXPECT_EQ(::Run(world()).game.toPos_newScene.y, -4);
+    EXPECT_EQ(::Run(world()).game.toPos_newScene.z, 0.5f);
+    EXPECT_EQ(::Run(world()).game.toDrt_newScene.x, 1);
+    EXPECT_EQ(::Run(world()).game.toDrt_newScene.y, -1);
+    EXPECT_EQ(::Run(world()).game.toDrt_newScene.z, 0);
     ASSERT_TRUE(Switching());
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
@@ -179,7 +180,7 @@ TEST_F(GameManagerTest, AFreshStartIsInThePersonalVersion) {
     Relaunch(FixtureConfig(data.path()));
     StartUp();
     EXPECT_FALSE(Kept(world()).game.isArcade);
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
     EXPECT_EQ(Kept(world()).saves.times_end, 1) << "the saved data itself did come back";
 }
 

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
@@ -269,7 +270,7 @@ protected:
     /// its end.
     void StartUp() {
         if (!world_->FindScene("Persistent")) world_->LoadScene("Persistent");
-        ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }))
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).scenes.lastSceneName == "MainMenu" && !Switching(); }))
             << "the first load of the menu never ended";
     }
 

@@ -1,5 +1,6 @@
 // The player's health: the new run's health by version, a hit and its 151-step blink, the bar,
 // and the loss of the last point ending the run with ending 1.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "PlayerTestSupport.h"
@@ -13,7 +14,7 @@ protected:
     void StartRun(bool arcade) {
         Kept(world()).game.isArcade = arcade;
         Play();
-        Player::now_charaID = "ro_m";
+        ::Run(world()).player.now_charaID = "ro_m";
         player().PlayerStatus_Initialize();
     }
     float Fill() { return player().IMG_health_now->fillAmount; }
@@ -57,19 +58,19 @@ class BlinkTest : public HealthTest, public ::testing::WithParamInterface<TintCa
 TEST_P(BlinkTest, AHitBlinksTheProtagonistsTintAndTheBarAndKeepsThePlayerSafeFor151FixedSteps) {
     const TintCase& c = GetParam();
     StartRun(true);
-    Player::now_charaID = c.chara;
+    ::Run(world()).player.now_charaID = c.chara;
     TraceCapture trace;
 
     player().PlayerHealth_Change(-1);
     EXPECT_EQ(player().health_now, 2);
-    EXPECT_TRUE(Player::isHurting);
+    EXPECT_TRUE(::Run(world()).player.isHurting);
     EXPECT_EQ(CountEvents("hurt 2"), 1);
     EXPECT_EQ(CountEvents("se hurt"), 1);
 
     float lowest = 1;
     for (int step = 1; step <= 150; ++step) {
         Steps(1);
-        ASSERT_TRUE(Player::isHurting) << "safe on step " << step;
+        ASSERT_TRUE(::Run(world()).player.isHurting) << "safe on step " << step;
         EXPECT_FLOAT_EQ(Fill(), 1) << "the bar shows the old health while blinking";
         const tf::Color s = SpriteColor(), b = BarColor();
         const float x = c.blueish ? s.r : s.g;
@@ -85,7 +86,7 @@ TEST_P(BlinkTest, AHitBlinksTheProtagonistsTintAndTheBarAndKeepsThePlayerSafeFor
     }
     EXPECT_LT(lowest, 0.51f) << "the blink reaches half brightness";
     Steps(1);
-    EXPECT_FALSE(Player::isHurting) << "after 151 fixed steps";
+    EXPECT_FALSE(::Run(world()).player.isHurting) << "after 151 fixed steps";
     EXPECT_FLOAT_EQ(Fill(), 0.66f);
     EXPECT_EQ(SpriteColor(), (tf::Color{1, 1, 1, 1}));
     EXPECT_EQ(BarColor(), (tf::Color{1, 1, 1, 1}));
@@ -101,7 +102,7 @@ TEST_F(HealthTest, SwitchingTheProtagonistMidBlinkSwitchesTheTint) {
     Steps(15);
     EXPECT_EQ(SpriteColor().b, 1);
     EXPECT_LT(SpriteColor().r, 1);
-    Player::now_charaID = "va_m";
+    ::Run(world()).player.now_charaID = "va_m";
     Steps(1);
     EXPECT_EQ(SpriteColor().r, 1);
     EXPECT_LT(SpriteColor().b, 1);
@@ -116,27 +117,27 @@ TEST_F(HealthTest, InTheArcadeThreeHitsEndTheRunWithEndingOneAndTheBarFallsAfter
     player().PlayerHealth_Change(-1);
     Steps(151);
     EXPECT_FLOAT_EQ(Fill(), 0.33f);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
     EXPECT_TRUE(Kept(world()).saves.saveEndings.Count() == 0);
 
     player().PlayerHealth_Change(-1);
     EXPECT_EQ(player().health_now, 0);
-    EXPECT_TRUE(GameManager::lose);
-    EXPECT_EQ(GameManager::nowEndID, 1);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_TRUE(::Run(world()).game.lose);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 1);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
     EXPECT_TRUE(Kept(world()).saves.saveEndings.Contains(1)) << "the ending is recorded";
     EXPECT_TRUE(EventsInOrder({"hurt 2", "hurt 1", "hurt 0", "state ending"}));
     Steps(151);
     EXPECT_FLOAT_EQ(Fill(), 0) << "the last blink still runs to its end";
-    EXPECT_FALSE(Player::isHurting);
+    EXPECT_FALSE(::Run(world()).player.isHurting);
 }
 
 TEST_F(HealthTest, InThePersonalVersionTheFirstHitEndsTheRun) {
     StartRun(false);
     player().PlayerHealth_Change(-1);
     EXPECT_EQ(player().health_now, 0);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
-    EXPECT_EQ(GameManager::nowEndID, 1);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 1);
     EXPECT_TRUE(Kept(world()).saves.saveEndings.Contains(1));
     EXPECT_FALSE(player().obj_health->activeSelf());
 }
@@ -145,10 +146,10 @@ TEST_F(HealthTest, HealthStaysBetweenZeroAndFull) {
     StartRun(true);
     player().PlayerHealth_Change(+2);
     EXPECT_EQ(player().health_now, 3);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
     player().PlayerHealth_Change(-7);
     EXPECT_EQ(player().health_now, 0);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
 }
 
 TEST_F(HealthTest, ASecondChangeDuringABlinkStartsTheBlinkAfreshInsteadOfEndingItEarly) {
@@ -157,9 +158,9 @@ TEST_F(HealthTest, ASecondChangeDuringABlinkStartsTheBlinkAfreshInsteadOfEndingI
     Steps(100);
     player().PlayerHealth_Change(+1);
     Steps(100);
-    EXPECT_TRUE(Player::isHurting) << "the first blink's end does not clear the second one's";
+    EXPECT_TRUE(::Run(world()).player.isHurting) << "the first blink's end does not clear the second one's";
     Steps(51);
-    EXPECT_FALSE(Player::isHurting);
+    EXPECT_FALSE(::Run(world()).player.isHurting);
     EXPECT_FLOAT_EQ(Fill(), 1);
 }
 
@@ -168,7 +169,7 @@ TEST_F(HealthTest, TheFollowersTouchHurtsThePlayerAsThePlayersOwnDoesAndNotAgain
     StartRun(true);
     tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Enemy(), partner().gameObject());
     EXPECT_EQ(player().health_now, 2) << "the follower is tagged \"Partner\"";
-    EXPECT_TRUE(Player::isHurting);
+    EXPECT_TRUE(::Run(world()).player.isHurting);
     tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Stay, Enemy(), player().gameObject());
     EXPECT_EQ(player().health_now, 2) << "safe while blinking";
     Steps(151);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Goal.h"
@@ -34,13 +35,14 @@ class EndingChoice : public ::testing::TestWithParam<EndCase> {
 protected:
     void SetUp() override { ResetGameClassState(); }
     void TearDown() override { ResetGameClassState(); }
+    tf::World world{tf::WorldConfig{}};
 };
 
 TEST_P(EndingChoice, TheTeamAndTheBookGiveTheEnding) {
     const EndCase& c = GetParam();
-    for (const auto& id : c.joined) Player::list_charaIDinTeam.Add(id);
-    if (c.book) Player::itemList.Add("book");
-    EXPECT_EQ(Goal::GetEndID(), c.ending);
+    for (const auto& id : c.joined) ::Run(world).player.list_charaIDinTeam.Add(id);
+    if (c.book) ::Run(world).player.itemList.Add("book");
+    EXPECT_EQ(Goal::GetEndID(world), c.ending);
 }
 
 const std::vector<std::string> kSevenOthers{"va_m", "ro_s", "va_s", "ro_gb", "va_gb", "va_b", "ro_b"};
@@ -76,10 +78,10 @@ protected:
     /// A new run from the menu, the narration skipped, up to the end of its switch.
     void StartRun() {
         world().Single<GameManager>()->Restart();
-        ASSERT_TRUE(RunUntil([&] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).talk.hash_haveTalkedID.contains("black_start"); }, 900));
         world().Single<TalkBox>()->Btn_SkipBlackTalk();
         ASSERT_TRUE(FinishSwitch());
-        ASSERT_EQ(GameManager::gameState, GameState::play);
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::play);
         ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     }
     tf::GameObject& At(const std::string& path) {
@@ -102,19 +104,19 @@ protected:
 
 TEST_F(MapContentsTest, TheBookIsPickedUpAlsoOutsidePlay) {
     world().LoadScene("Floor2");  // beside the menu: the state is mainMenu
-    ASSERT_EQ(GameManager::gameState, GameState::mainMenu);
+    ASSERT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
     ItemListener listener;
     EventHandler::Event_ItemGet.Subscribe(GameEvent<>::Bind<&ItemListener::OnItem>(&listener));
     TraceCapture trace;
 
     Touch("/MapCheck/Items/book", "Partner");
     EXPECT_TRUE(Shown("/MapCheck/Items/book")) << "only the player's own body picks it up";
-    EXPECT_EQ(Player::itemList.Count(), 0);
+    EXPECT_EQ(::Run(world()).player.itemList.Count(), 0);
 
     Touch("/MapCheck/Items/book");
-    EXPECT_TRUE(Player::IncludeThisItem(ItemID::book));
+    EXPECT_TRUE(Player::IncludeThisItem(world(), ItemID::book));
     EXPECT_EQ(listener.count, 1);
-    EXPECT_TRUE(TalkBox::hash_haveTalkedID.contains("book"));
+    EXPECT_TRUE(::Run(world()).talk.hash_haveTalkedID.contains("book"));
     EXPECT_TRUE(EventsInOrder({"item book", "talk book", "se hint"}));
     EXPECT_FALSE(Shown("/MapCheck/Items/book"));
     EventHandler::Event_ItemGet.Clear();
@@ -134,10 +136,10 @@ TEST_F(MapContentsTest, OutsidePlayTheExitAndTheElevatorDoNothing) {
 TEST_F(MapContentsTest, DuringAFadeTheElevatorDoesNothingInPlayItTakesThePlayerUp) {
     StartRun();
     TraceCapture trace;
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     Touch("/Elevator");
     Touch("/Elevator", "Partner");
-    FadeCanvas::isFading = false;
+    ::Run(world()).fade.isFading = false;
     Touch("/Elevator", "Partner");
     EXPECT_TRUE(TraceEvents().empty()) << TraceEvents().front();
     EXPECT_FALSE(Switching());
@@ -155,16 +157,16 @@ TEST_F(MapContentsTest, DuringAFadeTheElevatorDoesNothingInPlayItTakesThePlayerU
     const tf::Vector3 at = world().Single<Player>()->gameObject().position();
     EXPECT_NEAR(at.x, pos.x, 1e-4);
     EXPECT_NEAR(at.y, pos.y, 1e-4);
-    EXPECT_EQ(Player::drt_player, drt);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).player.drt_player, drt);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 TEST_F(MapContentsTest, AFloorLoadedAgainHidesWhoJoinedAndWhatWasTakenANewRunBringsThemBack) {
     StartRun();
-    Player::list_charaIDinTeam.Add("va_m");
-    Player::list_charaIDinTeam_ready.push_back("ro_s");  // met, not yet joined: joins as the floor is left
+    ::Run(world()).player.list_charaIDinTeam.Add("va_m");
+    ::Run(world()).player.list_charaIDinTeam_ready.push_back("ro_s");  // met, not yet joined: joins as the floor is left
     Ride("Floor2");
-    EXPECT_TRUE(Player::IncludeThis("ro_s"));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_s"));
     ASSERT_TRUE(Shown("/MapCheck/Items/book"));
     Touch("/MapCheck/Items/book");
     Ride("Floor1");
@@ -190,7 +192,7 @@ TEST_F(MapContentsTest, TheExitCountsWhoIsStillOnTheReadyListAndOnlyOnce) {
     Ride("Floor2");
     Ride("Floor1");  // the way out is on the first floor
     TraceCapture trace;
-    Player::list_charaIDinTeam_ready.push_back("va_m");
+    ::Run(world()).player.list_charaIDinTeam_ready.push_back("va_m");
     Touch("/Goal", "Partner");
     EXPECT_EQ(IndexOfEvent("team va_m"), -1);
     Touch("/Goal");

@@ -3,6 +3,7 @@
 // Space, Enter and a pad's A move it on alike.
 #include <algorithm>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingShow.h"
@@ -34,8 +35,8 @@ protected:
     void OpenEnding(GameState state, int id, std::vector<std::string> contents, std::string title = "停摆") {
         Kept(world()).endings.list_endingTexts.assign(6, Ending{});
         if (id >= 0 && id < 6) Kept(world()).endings.list_endingTexts[static_cast<size_t>(id)] = Ending{std::move(title), std::move(contents)};
-        GameManager::gameState = state;
-        GameManager::nowEndID = id;
+        ::Run(world()).game.gameState = state;
+        ::Run(world()).game.nowEndID = id;
         Open(UIPage::endingShow);
         es = ui->endingShow;
         ASSERT_NE(es, nullptr);

@@ -1,6 +1,7 @@
 // The gallery on the game's own menu scene: locked and unlocked slots from the saved endings,
 // the replay of an unlocked ending that comes back to the gallery and records nothing, and
 // Escape or a pad's B going back to the main page.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/EndingShow.h"
@@ -19,7 +20,7 @@ protected:
     void OpenGallery() {
         Find("/UIManager/mainMenu/btn_gallery")->GetComponent<Button>()->OnPointerUp({});
         ASSERT_TRUE(ReachPage(UIPage::gallery));
-        ASSERT_EQ(GameManager::gameState, GameState::gallery);
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::gallery);
     }
     std::vector<EndingSlot*> Slots() { return Find("/UIManager/gallery/Slots")->GetComponentsInChildren<EndingSlot>(); }
     static bool Locked(const EndingSlot& s) {
@@ -66,8 +67,8 @@ TEST_F(PagesGalleryTest, TappingAnUnlockedSlotReplaysItsEndingAndComesBackWithou
     TraceCapture trace;
     Slots()[2]->OnPointerClick({});
     ASSERT_TRUE(ReachPage(UIPage::endingShow));
-    EXPECT_EQ(GameManager::nowEndID, 2);
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 2);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
 
     EndingShow* es = ui->endingShow;
     for (int i = 0; i < 20 && es->state != EndingShow_State::title; ++i) {
@@ -78,7 +79,7 @@ TEST_F(PagesGalleryTest, TappingAnUnlockedSlotReplaysItsEndingAndComesBackWithou
     EXPECT_EQ(es->titleTextBox->text, "恭 喜 你 解 锁 结 局 「停摆」");
     es->Btn_TouchNext();
     ASSERT_TRUE(ReachPage(UIPage::gallery));
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
     EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_EQ(Kept(world()).saves.saveEndings.Count(), 2);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "a replay writes nothing";
@@ -90,7 +91,7 @@ TEST_F(PagesGalleryTest, EscapeAndAPadsBGoBackToTheMainPage) {
     OpenGallery();
     PressKey(tf::Key::Escape);
     ASSERT_TRUE(ReachPage(UIPage::mainMenu));
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
 
     OpenGallery();
     PressPad(tf::PadButton::B);

@@ -1,5 +1,6 @@
 // The menu pages on the game's own menu scene: the page chosen after a load by the game state,
 // one page object active at a time, and the main page's personal and arcade builds.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
@@ -20,14 +21,14 @@ class PagesFirstPageTest : public PagesTest, public ::testing::WithParamInterfac
 TEST_P(PagesFirstPageTest, TheMenuOpensOnThePageOfTheStateWithOnlyThatPageActive) {
     const FirstPageCase& c = GetParam();
     TraceCapture trace;
-    GameManager::gameState = c.state;
-    UIManager::nowPlayerRankIndex = 3;
+    ::Run(world()).game.gameState = c.state;
+    ::Run(world()).ui.nowPlayerRankIndex = 3;
     ui->StartSequence("init", ui->_Initialize());
     ASSERT_TRUE(RunUntil([this] { return !ui->IsSequenceRunning("init"); }));
 
     EXPECT_EQ(ui->nowPage, c.page);
     EXPECT_EQ(ActivePages(), std::vector<std::string>{std::string(ToText(c.page))});
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 0) << "the ranking highlight is cleared";
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 0) << "the ranking highlight is cleared";
     EXPECT_EQ(IndexOfEvent("fade 1 begin"), -1) << "no fade of its own: the scene switch fades in";
     EXPECT_EQ(CountEvents("ending-page CG"), c.page == UIPage::endingShow ? 1 : 0);
 }
@@ -90,13 +91,13 @@ TEST_F(PagesMenuTest, TheArcadeMainPageShowsEveryoneInColourAndTheRankingButton)
 }
 
 TEST_F(PagesMenuTest, TheMainPageEndsWhatTheRunLeftBehind) {
-    GameManager::gameState = GameState::ending;
-    GameManager::isCheat = true;
-    GameManager::lose = true;
+    ::Run(world()).game.gameState = GameState::ending;
+    ::Run(world()).game.isCheat = true;
+    ::Run(world()).game.lose = true;
     Open(UIPage::mainMenu);
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
-    EXPECT_FALSE(GameManager::isCheat);
-    EXPECT_FALSE(GameManager::lose);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
+    EXPECT_FALSE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).game.lose);
     EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_menu");
 }
 

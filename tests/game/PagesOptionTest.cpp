@@ -3,6 +3,7 @@
 // never saved), and the values that would break the game guarded where they are used.
 #include <cmath>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/GameManager.h"
@@ -124,13 +125,13 @@ TEST_F(PagesOptionTest, TheVersionSwitchesOnTheMainPageOnlyAndIsNeverSaved) {
     EXPECT_TRUE(EventsInOrder({"version arcade", "fade 1 begin", "page mainMenu", "fade 0 end"}));
     EXPECT_TRUE(Find("/UIManager/mainMenu/btn_ranking")->activeSelf()) << "the main page rebuilt in the arcade version";
 
-    GameManager::gameState = GameState::score;
+    ::Run(world()).game.gameState = GameState::score;
     option->Btn_ChangeVersion();
     EXPECT_TRUE(Kept(world()).game.isArcade) << "outside the main page nothing changes";
     EXPECT_EQ(option->btnText_changeVersion->text, "切换为个人版");
     EXPECT_EQ(CountEvents("version personal"), 0);
 
-    GameManager::gameState = GameState::mainMenu;
+    ::Run(world()).game.gameState = GameState::mainMenu;
     option->Btn_ChangeVersion();
     EXPECT_FALSE(Kept(world()).game.isArcade);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "the version is never saved";
@@ -181,13 +182,13 @@ TEST_F(PagesOptionTest, AChatterRangeWithItsLowerBoundNotBelowItsUpperWaitsTheLo
     };
     for (const Case c : {Case{{5, 3}, 290, 310}, Case{{0, 0}, 50, 70}, Case{{2, 2}, 110, 130}}) {
         world().Single<Settings>()->ranTime = c.range;
-        TalkBox::randomTalkList = {"ran_ro_m&va_m"};
+        ::Run(world()).talk.randomTalkList = {"ran_ro_m&va_m"};
         TalkBox* tb = world().Single<TalkBox>();
         tb->StartSequence("PlayRandomTalk", tb->PlayRandomTalk());
         Frames(c.framesUntried);
-        EXPECT_EQ(TalkBox::randomTalkList.size(), 1u) << c.range.x << " " << c.range.y;
+        EXPECT_EQ(::Run(world()).talk.randomTalkList.size(), 1u) << c.range.x << " " << c.range.y;
         Frames(c.framesTried - c.framesUntried);
-        EXPECT_TRUE(TalkBox::randomTalkList.empty()) << c.range.x << " " << c.range.y;
+        EXPECT_TRUE(::Run(world()).talk.randomTalkList.empty()) << c.range.x << " " << c.range.y;
         tb->StopSequence("PlayRandomTalk");
         tb->ExitGame();
     }

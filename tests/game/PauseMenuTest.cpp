@@ -3,6 +3,7 @@
 // window's own pause survives it, and 返回主菜单 leaves the run without recording an ending.
 #include <filesystem>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
@@ -41,11 +42,11 @@ public:
     /// talks in the box.
     void StartRun() {
         PressStart();
-        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && tb->blackTalkShown; }, 600));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && tb->blackTalkShown; }, 600));
         Key(tf::Key::Space);
         ASSERT_TRUE(FinishSwitch());
         ASSERT_TRUE(RunUntil([&] { return tb->BoxShown() && tb->now_talker == "ro_m"; }, 600));
-        ASSERT_TRUE(TimeManager::is_timeOn);
+        ASSERT_TRUE(::Run(world()).time.is_timeOn);
     }
     void Key(tf::Key k) {
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, k));
@@ -103,7 +104,7 @@ TEST_F(PauseMenuTest, EveryWayOfPausingStopsTheCountdownTypingAndTheGuardsUntilI
         // had already run; from then on nothing moves.
         Frames(1);
         const size_t linesBefore = EventsWith("line").size();
-        const int rest = TimeManager::time_rest;
+        const int rest = ::Run(world()).time.time_rest;
         const std::string typed = tb->txt_content ? tb->txt_content->text : std::string();
         const tf::Vector3 player = world().Single<Player>()->gameObject().position();
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, tf::Key::D));  // walking right
@@ -111,7 +112,7 @@ TEST_F(PauseMenuTest, EveryWayOfPausingStopsTheCountdownTypingAndTheGuardsUntilI
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, tf::Key::D));
         EXPECT_TRUE(EventsWith("tick").empty());
         EXPECT_EQ(EventsWith("line").size(), linesBefore);
-        EXPECT_EQ(TimeManager::time_rest, rest);
+        EXPECT_EQ(::Run(world()).time.time_rest, rest);
         EXPECT_EQ(world().time().timeScale, 0);
         if (tb->txt_content) {
             EXPECT_EQ(tb->txt_content->text, typed) << "typing stands still";
@@ -155,7 +156,7 @@ TEST_F(PauseMenuTest, TheNoticesOwnPauseOutlastsThePanelAndThePanelOutlastsTheNo
     Key(tf::Key::Escape);
     EXPECT_FALSE(PauseMenu::IsPaused(world()));
     EXPECT_EQ(world().time().timeScale, 0) << "resuming leaves the notice's pause alone";
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
 
     // The other way round: the notice folding up while the panel is up does not resume the run.
     Key(tf::Key::Space);  // closes the notice
@@ -163,7 +164,7 @@ TEST_F(PauseMenuTest, TheNoticesOwnPauseOutlastsThePanelAndThePanelOutlastsTheNo
     LoseFocus();
     ASSERT_TRUE(PauseMenu::IsPaused(world()));
     ASSERT_TRUE(RunUntil([&] { return world().Single<AttentionGlobal>()->state() == FoldState::folded; }, 120));
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 0) << "still paused";
     Key(tf::Key::Escape);
     EXPECT_EQ(world().time().timeScale, 1);
@@ -177,7 +178,7 @@ TEST_F(PauseMenuTest, BackToTheMainMenuLeavesTheRunWithoutRecordingAnEnding) {
     TouchCentreOf("/PauseCanvas/PauseMenu/content/btn_exit");
     EXPECT_FALSE(PauseMenu::IsShown(world()));
     ASSERT_TRUE(EventsInOrder({"pause off", "state exitGame"}));
-    ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::mainMenu && !SwitchRunning(); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::mainMenu && !SwitchRunning(); }, 600));
     EXPECT_TRUE(EventsWith("ending").empty());
     EXPECT_EQ(Kept(world()).saves.times_end, endsBefore);
     EXPECT_EQ(Kept(world()).saves.saveEndings.Count(), 0);

@@ -1,5 +1,6 @@
 // The player's movement step and trail, the follower's following step, placing on a new
 // floor, and the footsteps.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Settings.h"
 #include "PlayerTestSupport.h"
@@ -11,12 +12,12 @@ namespace {
 
 TEST_F(PlayerTest, TheStickSetsAVelocityProportionalToItsDeflectionAndTheFacing) {
     Play();
-    Joystick_Free::move_player = {0, 0.5f};
+    ::Run(world()).joystick.move_player = {0, 0.5f};
     Steps(1);
     // 0.5 x 400 x the 0.02 s step: half speed, no dead zone.
     EXPECT_FLOAT_EQ(playerBody().velocity.x, 0);
     EXPECT_FLOAT_EQ(playerBody().velocity.y, 4);
-    EXPECT_EQ(Player::drt_player, tf::Vector2(0, 1)) << "the facing is the direction, normalised";
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(0, 1)) << "the facing is the direction, normalised";
     EXPECT_TRUE(playerAnimator().GetBool("isWalk"));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Vertical"), 0.5f) << "the animator gets the vector as it is";
     EXPECT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
@@ -24,18 +25,18 @@ TEST_F(PlayerTest, TheStickSetsAVelocityProportionalToItsDeflectionAndTheFacing)
 
 TEST_F(PlayerTest, AZeroVectorStopsAtOnceRecordsNothingAndSilencesTheFootstepsOnTheSameStep) {
     Play();
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     Steps(1);
     ASSERT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
-    const size_t points = Player::list_playerTrack.size();
+    const size_t points = ::Run(world()).player.list_playerTrack.size();
 
-    Joystick_Free::move_player = {0, 0};
+    ::Run(world()).joystick.move_player = {0, 0};
     Steps(1);
     EXPECT_EQ(playerBody().velocity, tf::Vector2(0, 0));
     EXPECT_FALSE(playerAnimator().GetBool("isWalk"));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Horizontal"), 1) << "standing keeps the facing";
-    EXPECT_EQ(Player::list_playerTrack.size(), points);
-    EXPECT_EQ(Player::drt_player, tf::Vector2(1, 0)) << "the last direction of travel stays";
+    EXPECT_EQ(::Run(world()).player.list_playerTrack.size(), points);
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(1, 0)) << "the last direction of travel stays";
     EXPECT_FALSE(world().Single<BGM>()->audioSource_walk->isPlaying());
 }
 
@@ -49,14 +50,14 @@ void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 class MovementGuardTest : public PlayerTest, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(MovementGuardTest, OutsidePlayOrDuringAFadeTheStickIsIgnoredAndTheBodyKeepsItsVelocity) {
-    GameManager::gameState = GetParam().state;
-    FadeCanvas::isFading = GetParam().fading;
+    ::Run(world()).game.gameState = GetParam().state;
+    ::Run(world()).fade.isFading = GetParam().fading;
     playerBody().velocity = {3, -2};
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     Steps(3);
     EXPECT_EQ(playerBody().velocity, tf::Vector2(3, -2));
-    EXPECT_TRUE(Player::list_playerTrack.empty());
-    EXPECT_EQ(Player::drt_player, tf::Vector2(0, -1));
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack.empty());
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(0, -1));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MovementGuardTest,
@@ -78,19 +79,19 @@ class TrailPaceTest : public PlayerTest, public ::testing::WithParamInterface<Pa
 TEST_P(TrailPaceTest, APointIsRecordedEachTimeTheSummedDeflectionReachesTrackUnitAndTheSumStartsAgainFromZero) {
     const PaceCase& c = GetParam();
     Play();
-    Joystick_Free::move_player = {c.deflection, 0};
+    ::Run(world()).joystick.move_player = {c.deflection, 0};
     for (int step = 1; step <= 9; ++step) {
         player().gameObject().SetPosition({static_cast<float>(step), 0, 0});  // where this step records
         Steps(1);
         const bool recorded = step % c.stepsPerPoint == 0;
-        ASSERT_EQ(Player::list_playerTrack.size(), static_cast<size_t>(step / c.stepsPerPoint)) << "step " << step;
+        ASSERT_EQ(::Run(world()).player.list_playerTrack.size(), static_cast<size_t>(step / c.stepsPerPoint)) << "step " << step;
         if (recorded) {
             EXPECT_EQ(player().haveMoven_player, 0) << "the excess is dropped, step " << step;
-            EXPECT_TRUE(Near(Player::list_playerTrack.back(), {static_cast<float>(step), 0, 0}));
-            EXPECT_EQ(Player::list_playerTrack_drt.back(), tf::Vector2(1, 0));
+            EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack.back(), {static_cast<float>(step), 0, 0}));
+            EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.back(), tf::Vector2(1, 0));
         }
     }
-    EXPECT_EQ(Player::list_playerTrack_drt.size(), Player::list_playerTrack.size());
+    EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.size(), ::Run(world()).player.list_playerTrack.size());
 }
 
 // 0.045 tells a dropped excess from a carried one: carrying 0.04 would record on every step
@@ -102,54 +103,54 @@ INSTANTIATE_TEST_SUITE_P(Deflections, TrailPaceTest,
 
 TEST_F(PlayerTest, ANewRunsTrailGrowsToTenPointsAndThenDropsItsOldestOneAtATime) {
     Play();
-    Joystick_Free::move_player = {0, -1};
+    ::Run(world()).joystick.move_player = {0, -1};
     for (int step = 0; step < 15; ++step) {
         player().gameObject().SetPosition({0, static_cast<float>(step), 0});
         Steps(1);
-        EXPECT_EQ(Player::list_playerTrack.size(), static_cast<size_t>(std::min(step + 1, 10)));
+        EXPECT_EQ(::Run(world()).player.list_playerTrack.size(), static_cast<size_t>(std::min(step + 1, 10)));
     }
     // The positions of steps 5 to 14, oldest first.
-    for (int k = 0; k < 10; ++k) EXPECT_TRUE(Near(Player::list_playerTrack[k], {0, static_cast<float>(k + 5), 0})) << k;
-    EXPECT_EQ(Player::list_playerTrack_drt.size(), 10u);
+    for (int k = 0; k < 10; ++k) EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack[k], {0, static_cast<float>(k + 5), 0})) << k;
+    EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.size(), 10u);
 }
 
 // --- placing on a new floor ---
 
 TEST_F(PlayerTest, ANewFloorSeedsElevenPointsFromOneAndAHalfAwayToTheEntryAndTheTrailKeepsEleven) {
     Play();
-    GameManager::toPos_newScene = {3, 4, 0};
-    GameManager::toDrt_newScene = {-1, 0, 0};
-    Player::list_playerTrack = {{9, 9, 0}};
-    Player::list_playerTrack_drt = {{0, 1}};
+    ::Run(world()).game.toPos_newScene = {3, 4, 0};
+    ::Run(world()).game.toDrt_newScene = {-1, 0, 0};
+    ::Run(world()).player.list_playerTrack = {{9, 9, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}};
     player().haveMoven_player = 0.04f;
 
     player().AfterChangeMap();
-    EXPECT_TRUE(Player::list_playerTrack.empty()) << "emptied at once";
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack.empty()) << "emptied at once";
     EXPECT_TRUE(Near(PlayerPos(), {0, 0, 0}));
     EXPECT_EQ(player().haveMoven_player, 0);
     Frames(1);
 
-    ASSERT_EQ(Player::list_playerTrack.size(), 11u);
-    EXPECT_TRUE(Near(Player::list_playerTrack.front(), {4, 4.5f, 0}));
-    EXPECT_TRUE(Near(Player::list_playerTrack[5], {3.5f, 4.25f, 0}));
-    EXPECT_TRUE(Near(Player::list_playerTrack.back(), {3, 4, 0}));
-    for (tf::Vector2 f : Player::list_playerTrack_drt) EXPECT_EQ(f, tf::Vector2(-1, 0));
-    EXPECT_EQ(Player::list_playerTrack_drt.size(), 11u);
+    ASSERT_EQ(::Run(world()).player.list_playerTrack.size(), 11u);
+    EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack.front(), {4, 4.5f, 0}));
+    EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack[5], {3.5f, 4.25f, 0}));
+    EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack.back(), {3, 4, 0}));
+    for (tf::Vector2 f : ::Run(world()).player.list_playerTrack_drt) EXPECT_EQ(f, tf::Vector2(-1, 0));
+    EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.size(), 11u);
     EXPECT_TRUE(Near(PlayerPos(), {3, 4, 0}));
-    EXPECT_EQ(Player::drt_player, tf::Vector2(-1, 0));
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(-1, 0));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Horizontal"), -1);
 
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     Steps(20);
-    EXPECT_EQ(Player::list_playerTrack.size(), 11u) << "recording trims one point, never down to ten";
+    EXPECT_EQ(::Run(world()).player.list_playerTrack.size(), 11u) << "recording trims one point, never down to ten";
 }
 
 TEST_F(PlayerTest, ANewFloorShowsTheCouplePartnerInTheTeamBesideTheEntryFacingTheFloorsWay) {
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Team({"va_m"});
-    GameManager::toPos_newScene = {10, 20, 0};
-    GameManager::toDrt_newScene = {0, 1, 0};
+    ::Run(world()).game.toPos_newScene = {10, 20, 0};
+    ::Run(world()).game.toDrt_newScene = {0, 1, 0};
     player().AfterChangeMap();
     EXPECT_TRUE(Near(PartnerPos(), {0, 0, 0})) << "the follower waits at the origin meanwhile";
     Frames(1);
@@ -163,9 +164,9 @@ TEST_F(PlayerTest, ANewFloorShowsTheCouplePartnerInTheTeamBesideTheEntryFacingTh
 
 TEST_F(PlayerTest, ANewFloorWithoutTheCouplePartnerKeepsTheFollowerHidden) {
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Team({"ro_s"});
-    GameManager::toPos_newScene = {10, 20, 0};
+    ::Run(world()).game.toPos_newScene = {10, 20, 0};
     player().AfterChangeMap();
     Frames(1);
     EXPECT_FALSE(partner().isEnable);
@@ -186,11 +187,11 @@ class FollowDistanceTest : public PlayerTest, public ::testing::WithParamInterfa
 TEST_P(FollowDistanceTest, FarItJumpsOntoItsTargetNearerItWalksSlowingWithTheDistanceClosestItStands) {
     const DistanceCase& c = GetParam();
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Team({"va_m"});
     const tf::Vector3 target{5, 5, 0};
-    Player::list_playerTrack = {target, {6, 5, 0}};
-    Player::list_playerTrack_drt = {{1, 0}, {1, 0}};
+    ::Run(world()).player.list_playerTrack = {target, {6, 5, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{1, 0}, {1, 0}};
     player().CheckMyCP("va_m");
     ASSERT_TRUE(partner().isEnable);
     const tf::Vector3 start = target - tf::Vector3{c.offset.x, c.offset.y, 0};
@@ -219,19 +220,19 @@ INSTANTIATE_TEST_SUITE_P(Distances, FollowDistanceTest,
 
 TEST_F(PlayerTest, AHiddenFollowerOrOneOutsidePlayStaysPutButAFadeDoesNotStopIt) {
     Play();
-    Player::list_playerTrack = {{0, 3, 0}};
-    Player::list_playerTrack_drt = {{0, 1}};
+    ::Run(world()).player.list_playerTrack = {{0, 3, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}};
     partner().gameObject().SetPosition({0, 2.5f, 0});
     Steps(1);
     EXPECT_EQ(partnerBody().velocity, tf::Vector2(0, 0)) << "hidden";
 
     partner().isEnable = true;
-    GameManager::gameState = GameState::ending;
+    ::Run(world()).game.gameState = GameState::ending;
     Steps(1);
     EXPECT_EQ(partnerBody().velocity, tf::Vector2(0, 0)) << "outside play";
 
     Play();
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     Steps(1);
     EXPECT_NEAR(partnerBody().velocity.y, 4, 1e-4f) << "the follower does not look at the fade";
 }
@@ -239,19 +240,19 @@ TEST_F(PlayerTest, AHiddenFollowerOrOneOutsidePlayStaysPutButAFadeDoesNotStopIt)
 TEST_F(PlayerTest, AFollowerWhoseCouplePartnerJoinedWalksThePlayersTrailAndClosesUpWhenThePlayerStops) {
     MoveTheBodies();
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     player().gameObject().SetPosition({0, 0, 0});
     // The rescue: met, then joined at the end of its walk, then shown as the follower.
     player().PartnerEnterTeam_Ready("va_m");
     EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
-    ASSERT_TRUE(Player::IncludeThis("va_m"));
+    ASSERT_TRUE(Player::IncludeThis(world(), "va_m"));
     player().CheckMyCP("va_m");
     ASSERT_TRUE(partner().isEnable);
     EXPECT_EQ(partnerAnimator().controller, "Anim/va_m");
     EXPECT_TRUE(Near(PartnerPos(), PlayerPos())) << "with no trail yet it appears on the player";
 
     // Walk right, then up.
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     float lastX = PartnerPos().x;
     for (int i = 0; i < 25; ++i) {
         Steps(1);
@@ -265,15 +266,15 @@ TEST_F(PlayerTest, AFollowerWhoseCouplePartnerJoinedWalksThePlayersTrailAndClose
     EXPECT_GT(partnerAnimator().GetFloat("Horizontal"), 0);
 
     const float corner = PlayerPos().x;
-    Joystick_Free::move_player = {0, 1};
+    ::Run(world()).joystick.move_player = {0, 1};
     Steps(40);
     EXPECT_NEAR(PartnerPos().x, corner, 0.05f) << "it has come round the corner onto the player's line";
     EXPECT_GT(PartnerPos().y, 1);
     EXPECT_LT(PartnerPos().y, PlayerPos().y - 1);
 
-    Joystick_Free::move_player = {0, 0};
+    ::Run(world()).joystick.move_player = {0, 0};
     Steps(200);
-    const tf::Vector3 oldest = Player::list_playerTrack.front();
+    const tf::Vector3 oldest = ::Run(world()).player.list_playerTrack.front();
     EXPECT_LT((PartnerPos() - oldest).SqrMagnitude(), 0.01f) << "it closes up to the oldest point";
     EXPECT_FALSE(partnerAnimator().GetBool("isWalk")) << "and stands there";
     EXPECT_GT(PlayerPos().y, PartnerPos().y);

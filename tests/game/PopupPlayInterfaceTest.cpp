@@ -1,6 +1,7 @@
 // The notice window in the game's own play interface, during a run on the first floor: the
 // confirm key closes it without skipping the talk line beneath, touches go to it and not to
 // the talk box, and its panel is laid out inside the screen above the talk box.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/Button.h"
@@ -32,11 +33,11 @@ protected:
         tf::GameObject* start = world().FindByPath("/UIManager/mainMenu/btn_start");
         ASSERT_NE(start, nullptr);
         start->GetComponent<Button>()->OnPointerUp({});
-        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && tb->blackTalkShown; }, 600));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && tb->blackTalkShown; }, 600));
         PressConfirm();  // the narration
         ASSERT_TRUE(FinishSwitch());
         ASSERT_TRUE(RunUntil([&] { return tb->BoxShown() && tb->now_talker == "ro_m"; }, 600));
-        ASSERT_TRUE(TimeManager::is_timeOn);
+        ASSERT_TRUE(::Run(world()).time.is_timeOn);
     }
     /// The player walks into a notice area made for the test in the floor.
     void WalkIntoNoticeArea() {
@@ -86,7 +87,7 @@ TEST_F(PopupPlayInterfaceTest, TheConfirmKeyClosesTheOpenNoticeAndSkipsNoTalkLin
     EXPECT_EQ(tb->now_content, line) << "the key closed the notice only";
     ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 200));
     EXPECT_EQ(tb->now_content, line);
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_TRUE(EventsInOrder({"notice open", "notice close"}));
 

@@ -6,6 +6,7 @@
 // PopupPlayInterfaceTest.cpp.
 #include <cmath>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/BGM.h"
@@ -43,7 +44,7 @@ protected:
         ASSERT_NE(notice->btn, nullptr);
         counter = &world().FindScene("PopupScene")->CreateRoot("Steps").AddComponent<PopupStepCounter>();
         Frames(1);  // a new component steps from its first frame on
-        GameManager::SetGameState(GameState::play);
+        GameManager::SetGameState(world(), GameState::play);
         TimeManager::SetTimeOn(world(), true, 1);
     }
 
@@ -228,8 +229,8 @@ TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTh
     const float phase = pulse->time();
 
     EnterNotice("/NoticeAreaA");
-    EXPECT_TRUE(GameManager::isExitTriggered);
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).game.isExitTriggered);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 0);
     EXPECT_FALSE(world().Single<BGM>()->audioSource_walk->isPlaying()) << "the footsteps stop";
     EXPECT_EQ(world().Single<BGM>()->LastEffect(), "hint");
@@ -239,7 +240,7 @@ TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTh
     Frames(300);  // five seconds with the notice open
     EXPECT_EQ(notice->state(), FoldState::open) << "it unfolds on real time";
     EXPECT_EQ(counter->steps, steps) << "no fixed step while paused";
-    EXPECT_EQ(TimeManager::time_cost, 0) << "no tick while paused";
+    EXPECT_EQ(::Run(world()).time.time_cost, 0) << "no tick while paused";
     EXPECT_FLOAT_EQ(pulse->time(), phase) << "decorations stand still";
 
     PressCloseButton();
@@ -248,7 +249,7 @@ TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTh
     Frames(40);
     EXPECT_EQ(counter->steps, steps) << "still paused while it folds";
     ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 100));
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_EQ(notice->CG_self->alpha, 0);
     EXPECT_FLOAT_EQ(Height(notice->RT_self), 10);
@@ -258,7 +259,7 @@ TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTh
     EXPECT_EQ(CountEvents("notice close"), 1);
 
     // The 30 steps gathered before the pause still count: 20 more make the tick.
-    ASSERT_TRUE(RunUntil([&] { return TimeManager::time_cost == 1; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).time.time_cost == 1; }, 100));
     EXPECT_EQ(counter->steps, steps + 20);
     EXPECT_GT(pulse->time(), phase);
 }
@@ -282,7 +283,7 @@ TEST_F(PopupTest, TheCloseButtonCanOnlyBeUsedOnceTheNoticeIsOpenAndAClosedNotice
     TimeManager::SetTimeOn(world(), false, 1);  // as the narration panel would
     notice->ShowOrClose(false);
     Frames(100);
-    EXPECT_FALSE(TimeManager::is_timeOn) << "a second close switches nothing on";
+    EXPECT_FALSE(::Run(world()).time.is_timeOn) << "a second close switches nothing on";
 }
 
 // --- the notice areas ---
@@ -300,11 +301,11 @@ class PopupAreaTest : public PopupTest, public ::testing::WithParamInterface<Are
 
 TEST_P(PopupAreaTest, OnlyThePlayerInPlayOutsideAFadeOpensTheNotice) {
     const AreaCase& c = GetParam();
-    GameManager::gameState = c.state;
-    FadeCanvas::isFading = c.fading;
+    ::Run(world()).game.gameState = c.state;
+    ::Run(world()).fade.isFading = c.fading;
     EnterNotice("/NoticeAreaA", c.tag);
     EXPECT_EQ(AttentionGlobal::IsShown(world()), c.opens);
-    EXPECT_EQ(GameManager::isExitTriggered, c.opens);
+    EXPECT_EQ(::Run(world()).game.isExitTriggered, c.opens);
     EXPECT_EQ(world().time().timeScale, c.opens ? 0 : 1);
 }
 
@@ -321,13 +322,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PopupTest, APlayerPlacedInsideDuringAFadeGetsTheNoticeOnceTheFadeHasEnded) {
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     tf::GameObject* body = world().FindByPath("/Body");
     auto* area = world().FindByPath("/NoticeAreaA")->GetComponent<AttentionGlobalTrigger>();
     area->OnTriggerEnter({body, "Player"});
     area->OnTriggerStay({body, "Player"});
     EXPECT_FALSE(AttentionGlobal::IsShown(world()));
-    FadeCanvas::isFading = false;
+    ::Run(world()).fade.isFading = false;
     area->OnTriggerStay({body, "Player"});
     EXPECT_TRUE(AttentionGlobal::IsShown(world()));
 }
@@ -346,8 +347,8 @@ TEST_F(PopupTest, TheNoticeOpensOncePerRunWhicheverAreaComesFirstAndAgainAfterAN
     EXPECT_EQ(CountEvents("notice open"), 1);
 
     world().Single<GameManager>()->Restart();  // a new game clears the mark (no switcher here)
-    EXPECT_FALSE(GameManager::isExitTriggered);
-    GameManager::SetGameState(GameState::play);
+    EXPECT_FALSE(::Run(world()).game.isExitTriggered);
+    GameManager::SetGameState(world(), GameState::play);
     EnterNotice("/NoticeAreaB");
     EXPECT_TRUE(AttentionGlobal::IsShown(world()));
     EXPECT_EQ(CountEvents("notice open"), 2);
@@ -357,7 +358,7 @@ TEST_F(PopupTest, ANoticeTakenAwayWhileOpenLeavesTheGameGoing) {
     OpenNotice();
     notice->gameObject().SetActive(false);
     EXPECT_FALSE(AttentionGlobal::IsShown(world()));
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1);
 }
 

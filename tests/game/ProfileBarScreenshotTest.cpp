@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/EventHandle.h"
@@ -43,7 +44,7 @@ protected:
         ASSERT_NE(panel, nullptr);
         const auto underWay = [&, panel] {
             const auto* s = world->Single<SceneControllerManager>();
-            return GameManager::gameState == GameState::play && !FadeCanvas::isFading && s &&
+            return ::Run(*world).game.gameState == GameState::play && !::Run(*world).fade.isFading && s &&
                    !s->IsSequenceRunning("_FadeAndSwitchScenes") && !panel->activeInHierarchy();
         };
         for (int i = 0; i < 3600 && !underWay(); ++i) {
@@ -86,10 +87,10 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     ASSERT_NO_FATAL_FAILURE(StartRun());
     ProfileManager* bar = world->Single<ProfileManager>();
     ASSERT_NE(bar, nullptr);
-    for (const char* id : {"va_m", "va_s"}) Player::list_charaIDinTeam.Add(id);
+    for (const char* id : {"va_m", "va_s"}) ::Run(*world).player.list_charaIDinTeam.Add(id);
     bar->UpdateAllUI();
     bar->profileGUIs.at(1)->Choose();  // play va_m
-    Player::GetItem(ItemID::book);
+    Player::GetItem(*world, ItemID::book);
     EventHandler::Call_Event_ItemGet();
     Frames(2);
     ASSERT_NO_FATAL_FAILURE(Shoot());

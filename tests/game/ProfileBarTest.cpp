@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AnimationController.h"
 
@@ -47,7 +48,7 @@ protected:
         int n = 0;
         ASSERT_TRUE(RunUntil([&] {
             if (++n % 20 == 0) Key(tf::Key::Space);
-            return GameManager::gameState == GameState::play && !SwitchRunning() && !FadeCanvas::isFading;
+            return ::Run(world()).game.gameState == GameState::play && !SwitchRunning() && !::Run(world()).fade.isFading;
         }, 60 * 60)) << "the run never got under way";
     }
     ProfileGUI& Head(const std::string& id) {
@@ -73,9 +74,9 @@ protected:
         Frames(1);
     }
     /// Characters straight into the team, as joining would, without the bar hearing of it.
-    static void Team(const std::vector<std::string>& ids) {
+    void Team(const std::vector<std::string>& ids) const {
         for (const auto& id : ids)
-            if (!Player::IncludeThis(id)) Player::list_charaIDinTeam.Add(id);
+            if (!Player::IncludeThis(world(), id)) ::Run(world()).player.list_charaIDinTeam.Add(id);
     }
     static tf::Vector2 PictureAt(const ProfileGUI& h) { return h.color_all->localPosition().xy(); }
     static bool Framed(const ProfileGUI& h) { return h.selected && h.selected->enabled(); }
@@ -118,15 +119,15 @@ TEST_F(ProfileBarTest, ANewRunLeavesOnlyRoMInColourAndFramed) {
     EXPECT_FALSE(bar->btn_cheat->activeSelf()) << "a fresh data folder has no finished runs";
 
     // A run that went on (two members, va_m played and half pressed, the book) is undone by the next.
-    Player::list_charaIDinTeam_ready = {"va_m", "ro_s"};
+    ::Run(world()).player.list_charaIDinTeam_ready = {"va_m", "ro_s"};
     EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
     bar->UpdateAllUI();
     Head("va_m").OnPointerDown({});
     Head("va_m").OnPointerUp({});
     Head("ro_s").OnPointerDown({});
-    Player::itemList.Add("book");
-    Player::list_charaIDinTeam = {"ro_m"};
-    Player::itemList.Clear();
+    ::Run(world()).player.itemList.Add("book");
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m"};
+    ::Run(world()).player.itemList.Clear();
     bar->Restart();
     EXPECT_EQ(ColouredIds(), std::vector<std::string>{"ro_m"});
     EXPECT_EQ(bar->nowSelected, &Head("ro_m"));
@@ -141,10 +142,10 @@ TEST_F(ProfileBarTest, ANewRunLeavesOnlyRoMInColourAndFramed) {
 TEST_F(ProfileBarTest, AJoinColoursOnlyTheNamedHeadTheOtherJoinerWaitsForTheFloorChange) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     TraceCapture trace;
-    Player::list_charaIDinTeam_ready = {"va_m", "ro_s"};
+    ::Run(world()).player.list_charaIDinTeam_ready = {"va_m", "ro_s"};
     EventHandler::Call_Event_CharaEnterTeam(CharaID::ro_s);  // ro_s's walk ended; va_m was met before
-    EXPECT_TRUE(Player::IncludeThis("va_m"));
-    EXPECT_TRUE(Player::IncludeThis("ro_s"));
+    EXPECT_TRUE(Player::IncludeThis(world(), "va_m"));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_s"));
     Frames(60);  // ro_s's head flies into the bar first
     EXPECT_EQ(ColouredIds(), (std::vector<std::string>{"ro_m", "ro_s"}));
 
@@ -164,9 +165,9 @@ TEST_F(ProfileBarTest, TouchingAMemberPlaysItMovesTheFrameAndBringsItsPartnerAlo
     Down(HeadAt(1));
     EXPECT_EQ(PictureAt(Head("va_m")), Settings::avatar_down) << "the picture dips while held";
     EXPECT_EQ(CountEvents("se yes"), 1);
-    EXPECT_EQ(Player::now_charaID, "ro_m") << "nothing switches before the release";
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m") << "nothing switches before the release";
     Up(HeadAt(1));
-    EXPECT_EQ(Player::now_charaID, "va_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "va_m");
     EXPECT_EQ(PictureAt(Head("va_m")), Settings::avatar_normal);
     EXPECT_EQ(bar->nowSelected, &Head("va_m"));
     EXPECT_TRUE(Framed(Head("va_m")));
@@ -189,7 +190,7 @@ TEST_F(ProfileBarTest, ASilhouetteIgnoresTouchAndKeyAndTheTouchDoesNotReachTheJo
     EXPECT_FALSE(world().FindByPath("/JoystickCanvas/TouchArea/Joystick")->activeSelf()) << "the bar took the touch";
     Up(HeadAt(2));
     Key(tf::Key::Num3);
-    EXPECT_EQ(Player::now_charaID, "ro_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m");
     EXPECT_EQ(bar->nowSelected, &Head("ro_m"));
     EXPECT_EQ(CountEvents("se yes"), 0);
     EXPECT_EQ(CountEvents("chara ro_s"), 0);
@@ -204,7 +205,7 @@ TEST_F(ProfileBarTest, NumberKeysChooseTheHeadInThatPlaceOfTheBar) {
     for (size_t i : {4u, 7u, 1u, 0u, 6u, 3u, 5u, 2u}) {
         TraceCapture trace;
         Key(keys[i]);
-        EXPECT_EQ(Player::now_charaID, kIds[i]) << "key " << i + 1;
+        EXPECT_EQ(::Run(world()).player.now_charaID, kIds[i]) << "key " << i + 1;
         EXPECT_EQ(bar->nowSelected, bar->profileGUIs[i]) << "key " << i + 1;
         EXPECT_EQ(CountEvents("se yes"), 1) << "key " << i + 1 << " sounds like a touch";
     }
@@ -213,9 +214,9 @@ TEST_F(ProfileBarTest, NumberKeysChooseTheHeadInThatPlaceOfTheBar) {
 TEST_F(ProfileBarTest, NumberKeysDoNothingOutsidePlay) {
     Team({"va_m"});
     bar->UpdateAllUI();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Key(tf::Key::Num2);  // in the menu
-    EXPECT_EQ(Player::now_charaID, "ro_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m");
 }
 
 // --- the book and the cheat button ---
@@ -223,7 +224,7 @@ TEST_F(ProfileBarTest, NumberKeysDoNothingOutsidePlay) {
 TEST_F(ProfileBarTest, TheBookIconShowsAsSoonAsTheBookIsPickedUp) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     EXPECT_FALSE(bar->obj_book->activeSelf());
-    Player::GetItem(ItemID::book);
+    Player::GetItem(world(), ItemID::book);
     EventHandler::Call_Event_ItemGet();
     EXPECT_TRUE(bar->obj_book->activeSelf());
 }
@@ -251,9 +252,9 @@ TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
     TraceCapture trace;
     const tf::Vector2 button{1916 - 52, 1080 - 4 - 136 - 8 - 52};  // below the bar's right end
     Down(button);
-    EXPECT_FALSE(GameManager::isCheat) << "only the release acts";
+    EXPECT_FALSE(::Run(world()).game.isCheat) << "only the release acts";
     Up(button);
-    EXPECT_TRUE(GameManager::isCheat);
+    EXPECT_TRUE(::Run(world()).game.isCheat);
     EXPECT_EQ(world().Single<TimeManager>()->Text_countDown->text, "∞");
     EXPECT_EQ(CountEvents("cheat"), 1);
     EXPECT_EQ(CountEvents("se yes"), 1);

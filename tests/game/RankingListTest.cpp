@@ -1,6 +1,7 @@
 // The ranking page on the game's own menu: one filled row per entry from the row resource, the
 // marker on the entry just made, the scroll position that centres it, the rows rebuilt on each
 // opening, and Escape or a pad's B back to the main page.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/RankSlot.h"
 #include "Assets/Scripts/RankingList.h"
@@ -40,7 +41,7 @@ protected:
         list->trs_scroll = &root.AddComponent<tf::RectTransform>();
     }
     float ScrollFor(int rank) {
-        UIManager::nowPlayerRankIndex = rank;
+        ::Run(world()).ui.nowPlayerRankIndex = rank;
         list->trs_scroll->SetLocalPosition({0, -1});
         list->SetScrollPos();
         return list->trs_scroll->localPosition().y;
@@ -106,7 +107,7 @@ protected:
 
 TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
     Kept(world()).saves.playerDataList = RankingOf(15);
-    UIManager::nowPlayerRankIndex = 13;
+    ::Run(world()).ui.nowPlayerRankIndex = 13;
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 15u);
@@ -124,7 +125,7 @@ TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
               rows[0]->gameObject().GetComponent<tf::RectTransform>()->localPosition().y);
     // Rank 13 asks for 1500; the view holds the list's end: 15 rows of 125 in a view of 7.
     EXPECT_FLOAT_EQ(list->trs_scroll->localPosition().y, 15 * 125 - 7 * 125);
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 0) << "the highlight lasts one building";
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 0) << "the highlight lasts one building";
 }
 
 TEST_F(RankingListTest, OpenedFromTheMainPageItShowsTheTopAndNoMarker) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Door.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/HideBuliding.h"
@@ -170,12 +171,12 @@ TEST_F(RoomTest, LeavingAndComingBackWithinTheCloseTimeKeepsTheRoomOpen) {
 TEST_F(RoomTest, LastLeaveDuringAFadeKeepsTheRoomOpenUntilTheNextLeave) {
     Room("Hall").HideRoom();
     EnterRoom("P");
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     LeaveRoom("P");
     EXPECT_FALSE(Room("Hall").isChecking);
     Frames(2 * kCloseFrames);
     EXPECT_TRUE(HallShown());
-    FadeCanvas::isFading = false;
+    ::Run(world()).fade.isFading = false;
     Frames(kCloseFrames);
     EXPECT_TRUE(HallShown()) << "nothing closes the room by itself after the fade";
     EnterRoom("A");
@@ -356,7 +357,7 @@ TEST_F(RoomTest, DoorEmptiedBeforeAFadeClosesWithoutTheSound) {
     Enter("/FrontDoor", "P");
     Leave("/FrontDoor", "P");
     Frames(5);
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     EXPECT_GE(FramesUntil("door FrontDoor close", kCloseFrames + 2), 0);
     EXPECT_TRUE(Drawn("/FrontDoor"));
     EXPECT_EQ(CountEvents("se closeDoor"), 0);
@@ -364,7 +365,7 @@ TEST_F(RoomTest, DoorEmptiedBeforeAFadeClosesWithoutTheSound) {
 
 TEST_F(RoomTest, DoorEmptiedDuringAFadeStaysOpen) {
     Enter("/FrontDoor", "P");
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     Leave("/FrontDoor", "P");
     EXPECT_FALSE(Object("/FrontDoor").GetComponent<Door>()->isChecking);
     Frames(2 * kCloseFrames);
@@ -387,7 +388,7 @@ class CoverTest : public RoomTest, public ::testing::WithParamInterface<CoverCas
 
 TEST_P(CoverTest, OnlyThePlayerInPlayLiftsACover) {
     const CoverCase& c = GetParam();
-    GameManager::gameState = c.state;
+    ::Run(world()).game.gameState = c.state;
     tf::GameObject& cover = Object("/Shop/Cover");
     ASSERT_TRUE(cover.activeSelf());
     Enter("/Shop", c.body);

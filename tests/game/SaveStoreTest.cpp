@@ -6,6 +6,7 @@
 
 #include <tuple>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -167,9 +168,9 @@ TEST_F(SaveStoreTest, AnEndingAlreadyReachedWritesAtMostTheCounter) {
 
 TEST_F(SaveStoreTest, SavePersonalDataFalseWritesNothingAndTrueStoresTheRun) {
     Launch();
-    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
-    TimeManager::time_cost = 42;
-    Player::itemList = {"book"};
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
+    ::Run(world()).time.time_cost = 42;
+    ::Run(world()).player.itemList = {"book"};
 
     CaptureStderr();
     store().SavePersonalData(false);
@@ -266,8 +267,8 @@ protected:
         Launch();
         store().SaveEnding(3);
         store().SaveEnding(5);
-        Player::list_charaIDinTeam = {"ro_m", "va_m"};
-        TimeManager::time_cost = 42;
+        ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m"};
+        ::Run(world()).time.time_cost = 42;
         store().SavePersonalData(true);
         Kept(world()).saves.playerDataList.Add(PlayerData(1, 50, "abc", true));
         store().SaveRanking();
@@ -424,8 +425,8 @@ TEST_F(SaveStoreTest, ACopyAloneWritesTheBytesItAlwaysWrote) {
 
 TEST_F(SaveStoreTest, APersonalBestIsKeptOnlyWhenItBeatsTheOneStoredNow) {
     Launch();
-    TimeManager::time_cost = 50;
-    Player::list_charaIDinTeam = {"ro_m", "va_m"};
+    ::Run(world()).time.time_cost = 50;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m"};
     // Meanwhile the other copy kept a run with two rescued.
     const ::SaveData theirs({}, {"ro_m", "va_m", "ro_s"}, 80, false);
     WriteBytes(File("savedata"), nrbf::Encode(theirs));
@@ -433,10 +434,10 @@ TEST_F(SaveStoreTest, APersonalBestIsKeptOnlyWhenItBeatsTheOneStoredNow) {
     EXPECT_EQ(ReadBytes(File("savedata")), nrbf::Encode(theirs));
     EXPECT_EQ(Kept(world()).saves.saveData, theirs) << "the page and the menu show the best there is";
 
-    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
-    TimeManager::time_cost = 80;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
+    ::Run(world()).time.time_cost = 80;
     EXPECT_FALSE(store().SavePersonalData(true)) << "as many in as many seconds is no record";
-    TimeManager::time_cost = 79;
+    ::Run(world()).time.time_cost = 79;
     EXPECT_TRUE(store().SavePersonalData(true)) << "as many in fewer seconds is";
     EXPECT_EQ(nrbf::DecodeSaveData(ReadBytes(File("savedata"))).value().time, 79);
 }
@@ -446,8 +447,8 @@ TEST_F(SaveStoreTest, ARecordThatCannotBeWrittenIsNotKept) {
     dataDir = (std::filesystem::path(data.File("plain")) / "saves").string();
     CaptureStderr();
     Launch();
-    Player::list_charaIDinTeam = {"ro_m", "va_m"};
-    TimeManager::time_cost = 50;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m"};
+    ::Run(world()).time.time_cost = 50;
     EXPECT_FALSE(store().SavePersonalData(true));
     const std::string log = GetCapturedStderr();
     // Said at the start, once, naming the folder; then the save names its file and the reason.
@@ -504,13 +505,13 @@ private:
 
 TEST_F(SaveStoreTest, AWriteStoppedPartWayLeavesTheOldFileWhole) {
     Launch();
-    Player::list_charaIDinTeam = {"ro_m"};
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m"};
     store().SavePersonalData(true);
     const auto before = ReadBytes(File("savedata"));
     ASSERT_GT(before.size(), 32u);
 
-    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
-    Kept(world()).saves.saveData.charas = Player::list_charaIDinTeam;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
+    Kept(world()).saves.saveData.charas = ::Run(world()).player.list_charaIDinTeam;
     bool written = true;
     bool limited = false;
     {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
@@ -23,7 +24,7 @@ class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g.world->LoadScene("Persistent");
-        ASSERT_TRUE(g.RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !SwitchRunning(*g.world); }))
+        ASSERT_TRUE(g.RunUntil([&] { return ::Run(*g.world).scenes.lastSceneName == "MainMenu" && !SwitchRunning(*g.world); }))
             << "the first load never ended";
     }
 
@@ -36,7 +37,7 @@ protected:
     void ToFloor1InPlay() {
         gm().Restart();
         ASSERT_TRUE(Finish());
-        ASSERT_EQ(GameManager::gameState, GameState::play);
+        ASSERT_EQ(::Run(*g.world).game.gameState, GameState::play);
     }
     void ToFloor2InPlay() {
         ToFloor1InPlay();
@@ -52,7 +53,7 @@ TEST(FirstLoadTest, LoadsTheMenuAndStartsItsMusicBehindBlackThenFadesIn) {
     GameWorld g;
     TraceCapture trace;
     g.world->LoadScene("Persistent");
-    ASSERT_TRUE(g.RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !SwitchRunning(*g.world); }));
+    ASSERT_TRUE(g.RunUntil([&] { return ::Run(*g.world).scenes.lastSceneName == "MainMenu" && !SwitchRunning(*g.world); }));
 
     // The main page starts the menu music as it builds; the fade-in then finds it playing.
     EXPECT_TRUE(EventsInOrder({"state mainMenu", "scene-load MainMenu", "active-scene MainMenu", "page mainMenu",
@@ -101,7 +102,7 @@ TEST_P(RealScenesSwitchTest, RunsItsBroadcastsAndConfinesTheViewToWhereItArrives
         case Action::Portal: gm().ChangeMapScene("Floor2", {2, 3, 0}, {1, 0}); break;
         case Action::Won: gm().GoEnding(0); break;
         case Action::Lost:
-            GameManager::lose = true;
+            ::Run(*g.world).game.lose = true;
             gm().GoEnding(1);
             break;
         case Action::Leave: gm().ExitGame(); break;
@@ -117,9 +118,9 @@ TEST_P(RealScenesSwitchTest, RunsItsBroadcastsAndConfinesTheViewToWhereItArrives
     EXPECT_EQ(CountEvents("scene-load " + std::string(c.activeAfter)), c.reloads ? 1 : 0);
     EXPECT_EQ(g.world->Single<TalkBox>()->blackTalkShown, c.blackPanel);
     EXPECT_EQ(CountEvents("talk black_start"), c.blackPanel ? 1 : 0);
-    EXPECT_EQ(GameManager::gameState, c.stateAfter);
+    EXPECT_EQ(::Run(*g.world).game.gameState, c.stateAfter);
     EXPECT_EQ(rig().confiner().bounds(), c.confinedTo);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(*g.world).fade.isFading);
 
     // Every step in its place: black first, the load between the broadcasts, the camera
     // area set before the fade back in.
@@ -173,7 +174,7 @@ TEST_F(SceneFlowTest, TheFadeInWaitsUntilTheRigHasCaughtUpWithAPlayerPlacedFarAw
     gm().ChangeMapScene("Floor2", {72, 3, 0}, {1, 0});
     // The player places itself at the entry point once the floor is there.
     ASSERT_TRUE(g.RunUntil([&] { return IndexOfEvent("scene-load Floor2") >= 0; }));
-    player().SetPosition(GameManager::toPos_newScene);
+    player().SetPosition(::Run(*g.world).game.toPos_newScene);
 
     auto distance = [&] { return std::sqrt((rig().gameObject().position() - rig().SettledPosition()).SqrMagnitude()); };
     long loadsEnd = -1, fadeInBegins = -1;
@@ -200,7 +201,7 @@ TEST_F(SceneFlowTest, APlayerInTheAreasCornerIsReachedWhileTheViewStaysInside) {
     if (HasFatalFailure()) return;
     gm().ChangeMapScene("Floor2", {73, 51, 0}, {1, 0});
     ASSERT_TRUE(g.RunUntil([&] { return SceneControllerManager::GetNowSceneName((*g.world)) == "Floor2"; }));
-    player().SetPosition(GameManager::toPos_newScene);
+    player().SetPosition(::Run(*g.world).game.toPos_newScene);
     ASSERT_TRUE(Finish()) << "the switch must not stay black when the view is held at the edge";
 
     EXPECT_LT((rig().gameObject().position() - tf::Vector3{73, 51, -10}).SqrMagnitude(), 10);

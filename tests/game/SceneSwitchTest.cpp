@@ -3,6 +3,7 @@
 // when the target is already loaded or a second switch is asked for.
 #include <stdexcept>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
@@ -52,7 +53,7 @@ protected:
     void ToFloor1InPlay() {
         gm().Restart();
         ASSERT_TRUE(FinishSwitch());
-        ASSERT_EQ(GameManager::gameState, GameState::play);
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::play);
         ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     }
     void ToFloor2InPlay() {
@@ -76,20 +77,20 @@ protected:
 TEST_F(SceneSwitchTest, NewRunFromTheMenuRestartsAfterFloor1LoadsAndPlaysAfterTheFadeIn) {
     TraceCapture trace;
     gm().Restart();
-    EXPECT_EQ(GameManager::gameState, GameState::newGame);
-    EXPECT_FALSE(GameManager::isExitTriggered);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::newGame);
+    EXPECT_FALSE(::Run(world()).game.isExitTriggered);
 
     // The state stays newGame for the whole switch, up to the end of the fade back in.
     bool playBeforeFadeIn = false;
     ASSERT_TRUE(RunUntil([&] {
-        if (GameManager::gameState == GameState::play && IndexOfEvent("fade 0 end") < 0) playBeforeFadeIn = true;
+        if (::Run(world()).game.gameState == GameState::play && IndexOfEvent("fade 0 end") < 0) playBeforeFadeIn = true;
         return !SwitchRunning();
     }, 3000));  // the opening narration is told to its end
     EXPECT_FALSE(playBeforeFadeIn);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     EXPECT_EQ(world().FindScene("MainMenu"), nullptr);
-    EXPECT_EQ(SceneControllerManager::lastSceneName, "MainMenu");
+    EXPECT_EQ(::Run(world()).scenes.lastSceneName, "MainMenu");
     EXPECT_TRUE(world().Single<TalkBox>()->blackTalkShown);
 
     EXPECT_TRUE(EventsInOrder({"state newGame", "fade 1 begin", "fade 1 end", "scene-unload MainMenu",
@@ -137,7 +138,7 @@ TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
         case Action::PortalToFloor2: gm().ChangeMapScene("Floor2", {1, 2, 0}, {1, 0}); break;
         case Action::EndWon: gm().GoEnding(0); break;
         case Action::EndLost:
-            GameManager::lose = true;
+            ::Run(world()).game.lose = true;
             gm().GoEnding(1);
             break;
         case Action::Exit: gm().ExitGame(); break;
@@ -150,7 +151,7 @@ TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
     EXPECT_EQ(CountEvents("scene-load " + std::string(c.activeAfter)), c.reloads ? 1 : 0);
     EXPECT_EQ(world().Single<TalkBox>()->blackTalkShown, c.blackPanel);
     EXPECT_EQ(CountEvents("talk black_start"), c.blackPanel ? 1 : 0) << "the opening talk follows the panel";
-    EXPECT_EQ(GameManager::gameState, c.stateAfter);
+    EXPECT_EQ(::Run(world()).game.gameState, c.stateAfter);
     if (std::string(c.activeAfter) == "MainMenu") {
         EXPECT_EQ(world().Single<UIManager>()->nowPage, c.pageAfter);
     }
@@ -202,11 +203,11 @@ TEST_F(SceneSwitchTest, APortalSwitchStaysInPlayAndRaisesTheEventsAroundItsBroad
     gm().ChangeMapScene("Floor2", {2, 3, 0}, {-1, 0});
     bool leftPlay = false;
     ASSERT_TRUE(RunUntil([&] {
-        if (GameManager::gameState != GameState::play) leftPlay = true;
+        if (::Run(world()).game.gameState != GameState::play) leftPlay = true;
         return !SwitchRunning();
     }));
     EXPECT_FALSE(leftPlay);
-    EXPECT_EQ(SceneControllerManager::lastSceneName, "Floor1");
+    EXPECT_EQ(::Run(world()).scenes.lastSceneName, "Floor1");
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     EXPECT_EQ(CallNames(), (std::vector<std::string>{
                                "event.BeforeUnloadNowScene", "Persistent.BeforeChangeMap", "Floor1.BeforeChangeMap",
@@ -237,7 +238,7 @@ TEST_F(SceneSwitchTest, ASwitchToTheFloorAlreadyActiveKeepsItLoaded) {
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"event.BeforeUnloadNowScene", "Persistent.BeforeChangeMap",
                                                      "Floor1.BeforeChangeMap", "event.AfterLoadNewScene",
                                                      "Persistent.AfterChangeMap", "Floor1.AfterChangeMap"}));
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 // --- a switch that fails half-way ---
@@ -295,7 +296,7 @@ TEST_P(SecondSwitchTest, IsRefusedAndTheFirstEndsAtItsOwnTarget) {
     EXPECT_EQ(CountEvents("broadcast BeforeChangeMap begin"), 1);
     EXPECT_EQ(CountEvents("broadcast AfterChangeMap begin"), 1);
     EXPECT_EQ(CountEvents("fade 0 end"), 1);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(world()).fade.isFading);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SecondSwitchTest,
@@ -328,14 +329,14 @@ TEST_P(RequestDuringSwitchTest, ChangesNothingAndRecordsNothing) {
     GetParam().request(gm());
 
     EXPECT_EQ(CountEvents(std::string("switch-refused ") + GetParam().refusedTarget), 1);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_FALSE(GameManager::lose);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
+    EXPECT_FALSE(::Run(world()).game.lose);
     EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_FALSE(std::filesystem::exists(data.File("savedEndings.txt")));
-    EXPECT_EQ(GameManager::toPos_newScene, (tf::Vector3{1, 2, 0}));
+    EXPECT_EQ(::Run(world()).game.toPos_newScene, (tf::Vector3{1, 2, 0}));
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,10 +356,10 @@ protected:
     void StartRunAndHoldTheOpeningTalk() {
         gm().Restart();
         ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("talk black_start") >= 0; }));
-        TalkBox::isTalking = true;  // what the talk box reports while it tells the talk
+        ::Run(world()).talk.isTalking = true;  // what the talk box reports while it tells the talk
         Frames(5);
-        ASSERT_EQ(GameManager::gameState, GameState::play);
-        ASSERT_FALSE(FadeCanvas::isFading) << "the run is on screen and can end or take a portal";
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::play);
+        ASSERT_FALSE(::Run(world()).fade.isFading) << "the run is on screen and can end or take a portal";
     }
 };
 
@@ -367,17 +368,17 @@ TEST_F(OpeningTalkTest, ARunEndedDuringTheOpeningTalkStillGoesToTheMenu) {
     StartRunAndHoldTheOpeningTalk();
     if (HasFatalFailure()) return;
 
-    GameManager::lose = true;
+    ::Run(world()).game.lose = true;
     gm().GoEnding(1);
     EXPECT_EQ(CountEvents("switch-refused MainMenu"), 0);
     ASSERT_TRUE(RunUntil([&] { return !Switching(); }));
     EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
     EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::endingShow);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
 
     // The talk ends (the ExitGame broadcast stops it); the run it opened is over, so its
     // first talk and its music do not follow.
-    TalkBox::isTalking = false;
+    ::Run(world()).talk.isTalking = false;
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(CountEvents("talk ro_m_start"), 0);
     EXPECT_NE(world().Single<BGM>()->MusicClip(), "velun_play");
@@ -390,10 +391,10 @@ TEST_F(OpeningTalkTest, APortalTakenDuringTheOpeningTalkSwitchesAndTheRunStillOp
 
     gm().ChangeMapScene("Floor2", {}, {1, 0});
     EXPECT_EQ(CountEvents("switch-refused Floor2"), 0);
-    ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::GetNowSceneName(world()) == "Floor2" && !FadeCanvas::isFading; }));
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::GetNowSceneName(world()) == "Floor2" && !::Run(world()).fade.isFading; }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 
-    TalkBox::isTalking = false;
+    ::Run(world()).talk.isTalking = false;
     ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("talk ro_m_start") >= 0; }, 10));
     EXPECT_EQ(CountEvents("talk ro_m_start"), 1);
     EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_play");

@@ -4,6 +4,7 @@
 // list's length, above 99, 0 or below) must never offer a place that is not there.
 #include <filesystem>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Extensions.h"
 #include "Assets/Scripts/Player.h"
@@ -53,14 +54,14 @@ protected:
         ASSERT_NE(page, nullptr) << "the score page's behaviour sits on the UI manager";
     }
     /// The run that just ended: `rescued` characters beside ro_m, `seconds` used, the book.
-    static void SetRun(int rescued, int seconds, bool book) {
+    void SetRun(int rescued, int seconds, bool book) const {
         static const char* kOthers[] = {"va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
         TrackedList<std::string> team{"ro_m"};
         for (int i = 0; i < rescued; ++i) team.Add(kOthers[i]);
-        Player::list_charaIDinTeam = team;
-        TimeManager::time_cost = seconds;
-        Player::itemList = {};
-        if (book) Player::GetItem(ItemID::book);
+        ::Run(world()).player.list_charaIDinTeam = team;
+        ::Run(world()).time.time_cost = seconds;
+        ::Run(world()).player.itemList = {};
+        if (book) Player::GetItem(world(), ItemID::book);
     }
     /// Opens the score page as the ending page does and runs it to the end of its build.
     void OpenScorePage() {
@@ -257,7 +258,7 @@ TEST_F(ScoreShowTest, ARunWithNoPlaceLeavesForTheMainPageAndSavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(File("rankingListData")));
     EXPECT_EQ(IndexOfEvent("rank 99"), -1);
     EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 0);
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 0);
 }
 
 TEST_F(ScoreShowTest, ALimitOfZeroLeavesForTheMainPageAndTheGameGoesOn) {
@@ -301,7 +302,7 @@ TEST_F(ScoreShowTest, AnEntryIsInsertedInOrderSavedAndTheRankingPageOpensOnIt) {
     page->Btn_CheckPlayerIDAndSave();
     EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "p1", "洛岚2", "p2", "p3"}));
     EXPECT_EQ(StoredNames(), Names(Kept(world()).saves.playerDataList));
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 3);
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 3);
     EXPECT_EQ(CountEvents("rank 2"), 1);
     EXPECT_FALSE(Kept(world()).saves.playerDataList[2].worldTime.empty()) << "the entry is stamped";
     ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::rankingList; }));

@@ -1,5 +1,6 @@
 // The application's start-up on the game's own scenes: the first frame sets the menu state,
 // loads and applies the saved data, then the menu scene loads behind a black screen.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
@@ -32,21 +33,21 @@ TEST_F(StartUpTest, EndsInTheMainMenuWithTheSettingsAppliedAndTheMenuSceneActive
     TraceCapture trace;
     AfterLoadCounter counter;
     EventHandler::Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&AfterLoadCounter::Count>(&counter));
-    GameManager::gameState = GameState::score;  // whatever it was, the start sets the menu state
+    ::Run(world()).game.gameState = GameState::score;  // whatever it was, the start sets the menu state
 
     world().LoadScene("Persistent");
     Frames(1);
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
     EXPECT_EQ(world().Single<FadeCanvas>()->alpha, 1) << "black at once";
     EXPECT_TRUE(world().Single<FadeCanvas>()->blocksInput);
 
-    ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }));
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).scenes.lastSceneName == "MainMenu" && !Switching(); }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
     ASSERT_NE(world().FindScene("MainMenu"), nullptr);
     EXPECT_EQ(world().activeScene(), world().FindScene("MainMenu"));
     EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
     EXPECT_EQ(world().Single<FadeCanvas>()->alpha, 0);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(world()).fade.isFading);
     EXPECT_FALSE(world().Single<FadeCanvas>()->blocksInput);
     EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_menu");
     EXPECT_EQ(world().Single<VCamera>()->orthoSize, 6);

@@ -1,5 +1,6 @@
 // The team: becoming ready (and the time bonus), joining, chatter unlocked by completed couples,
 // switching the protagonist and the follower it brings, items, and the team of a new run.
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/SaveManager.h"
@@ -10,25 +11,28 @@
 namespace game_test {
 namespace {
 
-std::vector<std::string> TeamIds() { return {Player::list_charaIDinTeam.begin(), Player::list_charaIDinTeam.end()}; }
+std::vector<std::string> TeamIds(const tf::World& world) {
+    const TrackedList<std::string>& team = ::Run(world).player.list_charaIDinTeam;
+    return {team.begin(), team.end()};
+}
 
 // --- queries ---
 
 TEST_F(PlayerTest, IncludeTheseIsTrueForAnEmptyListAndOnlyWhenEveryOneIsInTheTeam) {
     Team({"va_m", "ro_gb"});
-    EXPECT_TRUE(Player::IncludeThese({}));
-    EXPECT_TRUE(Player::IncludeThese({CharaID::ro_m, CharaID::va_m, CharaID::ro_gb}));
-    EXPECT_FALSE(Player::IncludeThese({CharaID::ro_m, CharaID::va_gb}));
-    EXPECT_TRUE(Player::IncludeThis("ro_gb"));
-    EXPECT_FALSE(Player::IncludeThis("ro_g"));
+    EXPECT_TRUE(Player::IncludeThese(world(), {}));
+    EXPECT_TRUE(Player::IncludeThese(world(), {CharaID::ro_m, CharaID::va_m, CharaID::ro_gb}));
+    EXPECT_FALSE(Player::IncludeThese(world(), {CharaID::ro_m, CharaID::va_gb}));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_gb"));
+    EXPECT_FALSE(Player::IncludeThis(world(), "ro_g"));
 }
 
 TEST_F(PlayerTest, TheBookPickedUpTwiceIsListedTwice) {
-    EXPECT_FALSE(Player::IncludeThisItem(ItemID::book));
-    Player::GetItem(ItemID::book);
-    Player::GetItem(ItemID::book);
-    EXPECT_EQ(Player::itemList.Count(), 2);
-    EXPECT_TRUE(Player::IncludeThisItem(ItemID::book));
+    EXPECT_FALSE(Player::IncludeThisItem(world(), ItemID::book));
+    Player::GetItem(world(), ItemID::book);
+    Player::GetItem(world(), ItemID::book);
+    EXPECT_EQ(::Run(world()).player.itemList.Count(), 2);
+    EXPECT_TRUE(Player::IncludeThisItem(world(), ItemID::book));
 }
 
 TEST(CoupleOf, SwapsTheProtagonistAndKeepsTheTheme) {
@@ -43,33 +47,33 @@ TEST(CoupleOf, SwapsTheProtagonistAndKeepsTheTheme) {
 
 TEST_F(PlayerTest, ACharacterGoesOnTheReadyListOnceAndBringsOneTimeBonus) {
     TraceCapture trace;
-    TimeManager::time_rest = 50;
+    ::Run(world()).time.time_rest = 50;
     player().PartnerEnterTeam_Ready("va_m");
     player().PartnerEnterTeam_Ready("va_m");
-    EXPECT_EQ(Player::list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
     EXPECT_EQ(CountEvents("ready va_m"), 1);
-    EXPECT_FALSE(Player::IncludeThis("va_m")) << "ready is not yet joined";
+    EXPECT_FALSE(Player::IncludeThis(world(), "va_m")) << "ready is not yet joined";
     EXPECT_TRUE(world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"));
     Frames(240);  // the bonus show ends
-    EXPECT_EQ(TimeManager::time_rest, 50 + Kept(world()).settings.time_add_partner) << "one bonus, not two";
+    EXPECT_EQ(::Run(world()).time.time_rest, 50 + Kept(world()).settings.time_add_partner) << "one bonus, not two";
 }
 
 TEST_F(PlayerTest, AnyRescueEventBringsTheWholeReadyListInMeetingOrder) {
     TraceCapture trace;
     Team({"ro_s"});
-    Player::list_charaIDinTeam_ready = {"va_s", "ro_s", "va_b"};  // ro_s is already a member
+    ::Run(world()).player.list_charaIDinTeam_ready = {"va_s", "ro_s", "va_b"};  // ro_s is already a member
     EventHandler::Call_Event_CharaEnterTeam(CharaID::va_b);
-    EXPECT_EQ(TeamIds(), (std::vector<std::string>{"ro_m", "ro_s", "va_s", "va_b"}));
-    EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
+    EXPECT_EQ(TeamIds(world()), (std::vector<std::string>{"ro_m", "ro_s", "va_s", "va_b"}));
+    EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
     EXPECT_TRUE(EventsInOrder({"team va_s", "team va_b"}));
     EXPECT_EQ(CountEvents("team ro_s"), 0) << "a member joining again changes nothing";
 }
 
 TEST_F(PlayerTest, LeavingTheFloorBringsTheReadyListIn) {
-    Player::list_charaIDinTeam_ready = {"ro_gb"};
+    ::Run(world()).player.list_charaIDinTeam_ready = {"ro_gb"};
     player().BeforeChangeMap();
-    EXPECT_TRUE(Player::IncludeThis("ro_gb"));
-    EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_gb"));
+    EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
 }
 
 TEST_F(PlayerTest, AMemberJoiningAgainStartsNoChatterCheck) {
@@ -77,7 +81,7 @@ TEST_F(PlayerTest, AMemberJoiningAgainStartsNoChatterCheck) {
     ASSERT_FALSE(player().IsSequenceRunning("CheckAddToRandomTalkList"));
     player().PartnerEnterTeam("ro_m");
     EXPECT_FALSE(player().IsSequenceRunning("CheckAddToRandomTalkList"));
-    EXPECT_EQ(Player::list_charaIDinTeam.Count(), 1);
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam.Count(), 1);
 }
 
 // --- chatter ---
@@ -85,13 +89,13 @@ TEST_F(PlayerTest, AMemberJoiningAgainStartsNoChatterCheck) {
 TEST_F(PlayerTest, CompletedCouplesUnlockTheirChatterOverThreeFramesMAndGbFirst) {
     Team({"va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b"});
     player().PartnerEnterTeam("va_b");  // every couple and both protagonists complete now
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb"})) << "frame one";
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb"})) << "frame one";
     Frames(1);
-    EXPECT_EQ(TalkBox::randomTalkList,
+    EXPECT_EQ(::Run(world()).talk.randomTalkList,
               (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb", "ran_ro_s&va_s", "ran_ro_b&va_b"}))
         << "frame two";
     Frames(1);
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb", "ran_ro_s&va_s",
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb", "ran_ro_s&va_s",
                                                                  "ran_ro_b&va_b", "ran_ro_all", "ran_va_all"}))
         << "frame three";
     EXPECT_FALSE(player().IsSequenceRunning("CheckAddToRandomTalkList"));
@@ -102,7 +106,7 @@ TEST_F(PlayerTest, OnlyCompleteCouplesUnlockAndEachChatterIsOfferedOnce) {
     player().PartnerEnterTeam("ro_gb");  // two checks run side by side
     player().PartnerEnterTeam("va_m");
     Frames(3);
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"ran_ro_gb&va_gb", "ran_ro_m&va_m"}));
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"ran_ro_gb&va_gb", "ran_ro_m&va_m"}));
 }
 
 // --- switching the protagonist ---
@@ -122,14 +126,14 @@ TEST_P(ChangeCharaTest, InPlayTheCouplePartnerInTheTeamFollowsOtherwiseTheFollow
     TraceCapture trace;
     Play();
     Team(c.team);
-    Player::now_charaID = "ro_m";
-    Player::drt_player = {-1, 0};
-    Player::list_playerTrack = {{2, 3, 0}, {2.5f, 3, 0}};
-    Player::list_playerTrack_drt = {{0, 1}, {1, 0}};
+    ::Run(world()).player.now_charaID = "ro_m";
+    ::Run(world()).player.drt_player = {-1, 0};
+    ::Run(world()).player.list_playerTrack = {{2, 3, 0}, {2.5f, 3, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}, {1, 0}};
     partner().SetChara("va_m");  // some follower is shown before the switch
 
     player().ChangeChara(c.to);
-    EXPECT_EQ(Player::now_charaID, c.to);
+    EXPECT_EQ(::Run(world()).player.now_charaID, c.to);
     EXPECT_EQ(playerAnimator().controller, "Anim/" + c.to);
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Horizontal"), -1) << "turned to drt_player";
     EXPECT_EQ(CountEvents("chara " + c.to), 1);
@@ -152,13 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaderSwitchCase{"RoBWithVaB", {"ro_b", "va_b"}, "ro_b", "va_b"}));
 
 TEST_F(PlayerTest, OutsidePlayASwitchOnlyChangesTheProtagonist) {
-    GameManager::gameState = GameState::newGame;
+    ::Run(world()).game.gameState = GameState::newGame;
     Team({"ro_gb"});
-    Player::list_playerTrack = {{2, 3, 0}};
-    Player::list_playerTrack_drt = {{0, 1}};
+    ::Run(world()).player.list_playerTrack = {{2, 3, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}};
     partner().SetChara("va_m");
     player().ChangeChara("va_gb");
-    EXPECT_EQ(Player::now_charaID, "va_gb");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "va_gb");
     EXPECT_EQ(playerAnimator().controller, "Anim/va_gb");
     EXPECT_EQ(partnerAnimator().controller, "Anim/va_m") << "the follower is not touched";
     EXPECT_TRUE(partner().isEnable);
@@ -166,9 +170,9 @@ TEST_F(PlayerTest, OutsidePlayASwitchOnlyChangesTheProtagonist) {
 
 TEST_F(PlayerTest, AJoiningCouplePartnerBecomesTheFollowerAndAnotherThemeLeavesItInPlace) {
     Play();
-    Player::now_charaID = "va_s";
-    Player::list_playerTrack = {{1, 1, 0}};
-    Player::list_playerTrack_drt = {{0, -1}};
+    ::Run(world()).player.now_charaID = "va_s";
+    ::Run(world()).player.list_playerTrack = {{1, 1, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, -1}};
     player().CheckMyCP("ro_s");
     ASSERT_TRUE(partner().isEnable);
     EXPECT_EQ(partnerAnimator().controller, "Anim/ro_s");
@@ -188,21 +192,21 @@ TEST_F(PlayerTest, AJoiningCouplePartnerBecomesTheFollowerAndAnotherThemeLeavesI
 TEST_F(PlayerTest, ANewRunHidesTheFollowerAndStartsANewTeamWhileTheLastRunsRecordKeepsItsOwn) {
     TraceCapture trace;
     Play();
-    Player::now_charaID = "va_s";
+    ::Run(world()).player.now_charaID = "va_s";
     Team({"va_m", "ro_s", "va_s"});
-    Player::list_charaIDinTeam_ready = {"ro_b"};
-    Player::GetItem(ItemID::book);
-    Player::list_playerTrack = {{4, 4, 0}};
-    Player::list_playerTrack_drt = {{1, 0}};
+    ::Run(world()).player.list_charaIDinTeam_ready = {"ro_b"};
+    Player::GetItem(world(), ItemID::book);
+    ::Run(world()).player.list_playerTrack = {{4, 4, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{1, 0}};
     player().CheckMyCPinTeam("va_s");
     ASSERT_TRUE(partner().isEnable);
     world().Single<SaveManager>()->SavePersonalData(true);  // the personal best of this run
-    const TrackedList<std::string> lastTeam = Player::list_charaIDinTeam;
-    GameManager::gameState = GameState::score;
+    const TrackedList<std::string> lastTeam = ::Run(world()).player.list_charaIDinTeam;
+    ::Run(world()).game.gameState = GameState::score;
 
     world().Single<GameManager>()->Restart();
     // The run is on screen once the state is play; the opening talks may still be told.
-    ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play; })) << [] {
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play; })) << [] {
         std::string all;
         for (const auto& l : TraceLines()) all += "\n  " + l;
         return all;
@@ -212,14 +216,14 @@ TEST_F(PlayerTest, ANewRunHidesTheFollowerAndStartsANewTeamWhileTheLastRunsRecor
     EXPECT_TRUE(Near(PartnerPos(), {0, 0, 0}));
     EXPECT_TRUE(Near(PlayerPos(), {27, 32, 0}));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Vertical"), -1) << "the start facing";
-    EXPECT_EQ(Player::now_charaID, "ro_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m");
     EXPECT_EQ(playerAnimator().controller, "Anim/ro_m");
-    EXPECT_TRUE(Player::list_playerTrack.empty());
-    EXPECT_TRUE(Player::list_playerTrack_drt.empty());
-    EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
-    EXPECT_EQ(Player::itemList.Count(), 0);
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack.empty());
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack_drt.empty());
+    EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
+    EXPECT_EQ(::Run(world()).player.itemList.Count(), 0);
     // A new list, as made fresh (capacity 4, one change), not the old one emptied and refilled.
-    EXPECT_EQ(Player::list_charaIDinTeam, TrackedList<std::string>{"ro_m"});
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam, TrackedList<std::string>{"ro_m"});
     EXPECT_EQ(Kept(world()).saves.saveData.charas, lastTeam) << "the last run's record keeps that run's team";
     EXPECT_EQ(SaveManager::GetCountCharas(world()), 4);
     EXPECT_TRUE(EventsInOrder({"state newGame", "broadcast Restart begin", "chara ro_m", "broadcast Restart end",

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Option.h"
@@ -136,7 +137,7 @@ TEST_F(TouchTargetsTest, ThePlayScreenKeepsItsHeadsButtonsCountdownAndBookInside
     int n = 0;
     ASSERT_TRUE(RunUntil([&] {
         if (++n % 20 == 0) PressKey(tf::Key::Space);
-        return GameManager::gameState == GameState::play && !SwitchRunning() && !FadeCanvas::isFading;
+        return ::Run(world()).game.gameState == GameState::play && !SwitchRunning() && !::Run(world()).fade.isFading;
     }, 60 * 60));
     Frames(10);
     EXPECT_GE(CheckTargets("play screen"), 9) << "eight heads and the cheat button";

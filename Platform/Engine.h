@@ -16,7 +16,8 @@
 //                  Destroy, time and time scale, resources, random ranges,
 //                  the data folder, RequestQuit (the player quits)              World.h
 //   Part<T>        the world's one object of type T, made on first use: where the
-//                  game keeps its state per world (Kept, KeptState.h)          World.h
+//                  game keeps its state per world (RunState, KeptState,
+//                  GameEvents)                                                  World.h
 //   Single<T>      the one awake manager of a single-instance type in the
 //                  world (GameManager, Player, ...), or null: check it          World.h
 //   GetService<Input>  the one service game code asks the world for: null in a

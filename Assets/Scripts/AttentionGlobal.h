@@ -19,8 +19,6 @@
 
 class AttentionGlobal : public tf::Component {
 public:
-    // --- class-wide state ---
-
     // --- scene data ---
     float duringTime = 0.5f;  ///< seconds of the unfold and of the fold
     int height_min = 10;      ///< height of the folded content, layout units

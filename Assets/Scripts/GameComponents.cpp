@@ -205,8 +205,3 @@ void RegisterGameComponents(tf::ComponentRegistry& r) {
         static_cast<Enemy&>(c).Pos_points = std::move(points);
     });
 }
-
-void ResetGameClassState() {
-    GameManager::ResetClassState();
-    EventHandler::ClearAll();
-}

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/GameManager.h"
 
@@ -99,10 +100,11 @@ void GameManager::Cheat() {
 namespace {
 // One participant per frame, the list's length and entry read afresh at every step, so a
 // participant that registers or leaves meanwhile shifts what the remaining steps reach.
-tf::Sequence Broadcast(const char* name, void (InitializationBaseClass::*operation)()) {
+tf::Sequence Broadcast(tf::World& world, const char* name, void (InitializationBaseClass::*operation)()) {
     tf::Trace::Event("broadcast", std::string(name) + " begin");
-    for (size_t i = 0; i < GameManager::initializableList.size(); ++i) {
-        (GameManager::initializableList[i]->*operation)();
+    const std::vector<InitializationBaseClass*>& list = Events(world).initializableList;
+    for (size_t i = 0; i < list.size(); ++i) {
+        (list[i]->*operation)();
         co_await tf::NextFrame{};
     }
     co_await tf::NextFrame{};
@@ -110,15 +112,12 @@ tf::Sequence Broadcast(const char* name, void (InitializationBaseClass::*operati
 }
 }  // namespace
 
-tf::Sequence GameManager::_Restart_initializableList() { return Broadcast("Restart", &InitializationBaseClass::Restart); }
-tf::Sequence GameManager::_ExitGame_initializableList() { return Broadcast("ExitGame", &InitializationBaseClass::ExitGame); }
-tf::Sequence GameManager::_BeforeChangeMap_initializableList() {
-    return Broadcast("BeforeChangeMap", &InitializationBaseClass::BeforeChangeMap);
+tf::Sequence GameManager::_Restart_initializableList(tf::World& world) { return Broadcast(world, "Restart", &InitializationBaseClass::Restart); }
+tf::Sequence GameManager::_ExitGame_initializableList(tf::World& world) { return Broadcast(world, "ExitGame", &InitializationBaseClass::ExitGame); }
+tf::Sequence GameManager::_BeforeChangeMap_initializableList(tf::World& world) {
+    return Broadcast(world, "BeforeChangeMap", &InitializationBaseClass::BeforeChangeMap);
 }
-tf::Sequence GameManager::_AfterChangeMap_initializableList() {
-    return Broadcast("AfterChangeMap", &InitializationBaseClass::AfterChangeMap);
+tf::Sequence GameManager::_AfterChangeMap_initializableList(tf::World& world) {
+    return Broadcast(world, "AfterChangeMap", &InitializationBaseClass::AfterChangeMap);
 }
 
-void GameManager::ResetClassState() {
-    initializableList.clear();
-}

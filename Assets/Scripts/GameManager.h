@@ -12,7 +12,6 @@ class InitializationBaseClass;
 class GameManager : public tf::Component {
 public:
     // The run's fields of this class live in the world's RunState: Run(world()).game.
-    static inline std::vector<InitializationBaseClass*> initializableList;
 
     // --- hooks ---
     void Start() override { FirstInitialize(); }
@@ -28,13 +27,11 @@ public:
     void Cheat();
 
     // --- broadcasts: each calls its operation on one participant per frame ---
-    static tf::Sequence _Restart_initializableList();
-    static tf::Sequence _ExitGame_initializableList();
-    static tf::Sequence _BeforeChangeMap_initializableList();
-    static tf::Sequence _AfterChangeMap_initializableList();
+    static tf::Sequence _Restart_initializableList(tf::World& world);
+    static tf::Sequence _ExitGame_initializableList(tf::World& world);
+    static tf::Sequence _BeforeChangeMap_initializableList(tf::World& world);
+    static tf::Sequence _AfterChangeMap_initializableList(tf::World& world);
 
-    /// Class-wide state back to how a fresh start of the application has it.
-    static void ResetClassState();
 
 private:
     void FirstInitialize();

@@ -12,7 +12,7 @@ void GetItem::OnTriggerEnter(const tf::Trigger& other) {
     const std::string id(ToText(itemID));
     Player::GetItem(world(), itemID);
     tf::Trace::Event("item", id);
-    EventHandler::Call_Event_ItemGet();
+    EventHandler::Call_Event_ItemGet(world());
     if (auto* talk = world().Single<TalkBox>()) talk->PlayAllTalk(id, nullptr);
     if (auto* bgm = world().Single<BGM>()) bgm->PlayHint();
     gameObject().SetActive(false);

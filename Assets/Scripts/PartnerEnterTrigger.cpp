@@ -106,7 +106,7 @@ tf::Sequence PartnerEnterTrigger::MoveToPlayer() {
     }
     co_await tf::NextFixedStep{};
 
-    EventHandler::Call_Event_CharaEnterTeam(chara);
+    EventHandler::Call_Event_CharaEnterTeam(world(), chara);
     if (auto* player = world().Single<Player>()) player->CheckMyCP(id);
     // The body keeps the last walking velocity until the object goes.
     gameObject().SetActive(false);

@@ -1,4 +1,5 @@
 // Sections: couples, hooks, movement and trail, lifecycle and placing, team and couples, health.
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
@@ -40,12 +41,12 @@ constexpr tf::Color kWhite{1, 1, 1, 1};
 
 void Player::Awake() {
     InitializationBaseClass::Awake();  // GetComponent
-    EventHandler::Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
+    Events(world()).Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
 }
 
 void Player::OnDestroy() {
     // The hub would otherwise call a player that no longer exists.
-    EventHandler::Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
+    Events(world()).Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
 }
 
 void Player::GetComponent() {

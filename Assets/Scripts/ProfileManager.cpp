@@ -1,3 +1,4 @@
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/ProfileManager.h"
@@ -65,14 +66,14 @@ void ProfileManager::Awake() {
     InitializationBaseClass::Awake();  // GetComponent
     // Here, once, rather than in GetComponent, which Initialize runs again: OnDestroy takes
     // out one entry of each.
-    EventHandler::Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
-    EventHandler::Event_ItemGet.Subscribe(kItemGet(this));
+    Events(world()).Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
+    Events(world()).Event_ItemGet.Subscribe(kItemGet(this));
 }
 
 void ProfileManager::OnDestroy() {
     // The hub would otherwise call a bar that no longer exists.
-    EventHandler::Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
-    EventHandler::Event_ItemGet.Unsubscribe(kItemGet(this));
+    Events(world()).Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
+    Events(world()).Event_ItemGet.Unsubscribe(kItemGet(this));
 }
 
 void ProfileManager::Update() {

@@ -50,14 +50,14 @@ tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName)
     switching_ = true;
     std::unique_ptr<bool, ClearFlag> busy(&switching_);
     if (world().Single<FadeCanvas>()) co_await world().Single<FadeCanvas>()->StartSequence(world().Single<FadeCanvas>()->_FadeTo(1));
-    EventHandler::Call_Event_BeforeUnloadNowScene();
+    EventHandler::Call_Event_BeforeUnloadNowScene(world());
     co_await StartSequence(_BeforeUnloadNowScene());
     if (GetNowSceneName(world()) != sceneName) {
         if (const tf::Scene* active = world().activeScene(); active && active != world().scenes().front().get())
             co_await world().UnloadSceneAsync(active->name());
         co_await StartSequence(LoadSceneAndSetActive(sceneName));
     }
-    EventHandler::Call_Event_AfterLoadNewScene();
+    EventHandler::Call_Event_AfterLoadNewScene(world());
     co_await StartSequence(_AfterLoadNewScene());
     co_await tf::WaitWhile{[this] { return world().Single<VCamera>() && !world().Single<VCamera>()->CameraReady(); }};
     if (world().Single<FadeCanvas>()) co_await world().Single<FadeCanvas>()->StartSequence(world().Single<FadeCanvas>()->_FadeTo(0));
@@ -78,9 +78,9 @@ tf::Sequence SceneControllerManager::_BeforeUnloadNowScene() {
     if (!IsFloor(Run(world()).scenes.lastSceneName)) co_return;
     const GameState s = Run(world()).game.gameState;
     if (s == GameState::play)
-        co_await StartSequence(GameManager::_BeforeChangeMap_initializableList());
+        co_await StartSequence(GameManager::_BeforeChangeMap_initializableList(world()));
     else if (s == GameState::ending || s == GameState::score || s == GameState::exitGame)
-        co_await StartSequence(GameManager::_ExitGame_initializableList());
+        co_await StartSequence(GameManager::_ExitGame_initializableList(world()));
 }
 
 tf::Sequence SceneControllerManager::_AfterLoadNewScene() {
@@ -89,10 +89,10 @@ tf::Sequence SceneControllerManager::_AfterLoadNewScene() {
         co_return;
     }
     if (Run(world()).game.gameState != GameState::newGame) {
-        co_await StartSequence(GameManager::_AfterChangeMap_initializableList());
+        co_await StartSequence(GameManager::_AfterChangeMap_initializableList(world()));
         co_return;
     }
-    co_await StartSequence(GameManager::_Restart_initializableList());
+    co_await StartSequence(GameManager::_Restart_initializableList(world()));
     if (Run(world()).scenes.lastSceneName == "MainMenu" && world().Single<TalkBox>()) world().Single<TalkBox>()->SetBlackTalk(true);
 }
 

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/TalkBox.h"
@@ -102,11 +103,11 @@ void TalkBox::Awake() {
     InitializationBaseClass::Awake();
     // A new run started on another floor unloads it with no broadcast before: a rescue stored
     // then would outlive its object.
-    EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
+    Events(world()).Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
 }
 
 void TalkBox::OnDestroy() {
-    EventHandler::Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
+    Events(world()).Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
 }
 
 void TalkBox::Update() {

@@ -1,3 +1,4 @@
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/VCamera.h"
 
 #include <string>
@@ -14,8 +15,8 @@ void VCamera::Awake() {
     if (virtualCamera) virtualCamera->orthoSize = orthoSize;
 }
 
-void VCamera::OnEnable() { EventHandler::Event_AfterLoadNewScene.Subscribe(AfterLoadHandler(this)); }
-void VCamera::OnDisable() { EventHandler::Event_AfterLoadNewScene.Unsubscribe(AfterLoadHandler(this)); }
+void VCamera::OnEnable() { Events(world()).Event_AfterLoadNewScene.Subscribe(AfterLoadHandler(this)); }
+void VCamera::OnDisable() { Events(world()).Event_AfterLoadNewScene.Unsubscribe(AfterLoadHandler(this)); }
 
 void VCamera::AfterLoadNewScene() {
     if (!virtualCamera) return;

@@ -25,7 +25,6 @@ bool SwitchRunning(const tf::World& world) {
 }
 
 void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
-    ResetGameClassState();
     tf::WorldConfig c;
     c.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
     c.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
@@ -70,7 +69,6 @@ void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
         state.counters["worst_frame_ms"] = benchmark::Counter(1e3 * worst);
         state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(switches));
     }
-    ResetGameClassState();
 }
 BENCHMARK(BM_PortalSwitchBetweenFloors)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

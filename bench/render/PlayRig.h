@@ -93,7 +93,6 @@ class PlayRig {
 public:
     PlayRig(int width, int height, const std::string& route = {})
         : events_(input_), target_(width, height) {
-        ResetGameClassState();
         screen_.SetPixelSize(width, height);
         config_.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
         config_.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
@@ -127,7 +126,6 @@ public:
         CurrentRig() = nullptr;
         tf::Trace::SetSink(nullptr);
         tf::Trace::SetEnabled(false);
-        ResetGameClassState();
         std::filesystem::remove_all(config_.dataDir);
     }
     PlayRig(const PlayRig&) = delete;

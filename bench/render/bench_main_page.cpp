@@ -29,7 +29,6 @@ void RunOnMainPage(benchmark::State& state, Frame frame) {
     tf::SdlLibraries sdl;
     const auto data = std::filesystem::temp_directory_path() / "tf-bench-data";
     std::filesystem::remove_all(data);
-    ResetGameClassState();
     tf::Input input;
     tf::UIScreen screen;
     screen.SetPixelSize(1280, 720);

@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "GameTestSupport.h"
 
 namespace game_test {
@@ -49,7 +50,7 @@ TEST_F(ParticipantListTest, RegisteringInAnyOrderKeepsDescendingPriority) {
     TestParticipant& p7 = Add(7, "P7");
     TestParticipant& p4 = Add(4, "P4");
     TestParticipant& p5 = Add(5, "P5");
-    EXPECT_EQ(GameManager::initializableList,
+    EXPECT_EQ(::Events(world()).initializableList,
               (std::vector<InitializationBaseClass*>{&p7, &p5, &p4, &p1}));
 }
 
@@ -59,8 +60,8 @@ TEST_F(ParticipantListTest, AnEqualPriorityGoesNextToItsEqual) {
     Add(3, "P3");
     Add(1, "P1");
     TestParticipant& second4 = Add(4, "P4b");
-    EXPECT_EQ(ListPriorities(), (std::vector<int>{5, 4, 4, 3, 1}));
-    const auto& list = GameManager::initializableList;
+    EXPECT_EQ(ListPriorities(world()), (std::vector<int>{5, 4, 4, 3, 1}));
+    const auto& list = ::Events(world()).initializableList;
     // Which of the two comes first is free; both sit between the 5 and the 3.
     EXPECT_TRUE((list[1] == &first4 && list[2] == &second4) || (list[1] == &second4 && list[2] == &first4));
 }
@@ -72,15 +73,15 @@ TEST_F(ParticipantListTest, DeactivatedAndReactivatedGoesBackToItsPriorityPositi
     TestParticipant& p1 = Add(1, "P1");
 
     ObjectOf(p5).SetActive(false);
-    EXPECT_EQ(GameManager::initializableList, (std::vector<InitializationBaseClass*>{&p7, &p4, &p1}));
+    EXPECT_EQ(::Events(world()).initializableList, (std::vector<InitializationBaseClass*>{&p7, &p4, &p1}));
     ObjectOf(p5).SetActive(true);
-    EXPECT_EQ(GameManager::initializableList, (std::vector<InitializationBaseClass*>{&p7, &p5, &p4, &p1}));
+    EXPECT_EQ(::Events(world()).initializableList, (std::vector<InitializationBaseClass*>{&p7, &p5, &p4, &p1}));
 
     // Switching the component alone off and on does the same.
     p7.SetEnabled(false);
-    EXPECT_EQ(GameManager::initializableList, (std::vector<InitializationBaseClass*>{&p5, &p4, &p1}));
+    EXPECT_EQ(::Events(world()).initializableList, (std::vector<InitializationBaseClass*>{&p5, &p4, &p1}));
     p7.SetEnabled(true);
-    EXPECT_EQ(GameManager::initializableList, (std::vector<InitializationBaseClass*>{&p7, &p5, &p4, &p1}));
+    EXPECT_EQ(::Events(world()).initializableList, (std::vector<InitializationBaseClass*>{&p7, &p5, &p4, &p1}));
 }
 
 TEST_F(ParticipantListTest, DeregisteringAnUnregisteredParticipantChangesNothing) {
@@ -88,15 +89,15 @@ TEST_F(ParticipantListTest, DeregisteringAnUnregisteredParticipantChangesNothing
     TestParticipant& p4 = Add(4, "P4");
     TestParticipant& never = AddInactive(5, "Never");
     const std::vector<InitializationBaseClass*> before{&p7, &p4};
-    ASSERT_EQ(GameManager::initializableList, before);
+    ASSERT_EQ(::Events(world()).initializableList, before);
 
     never.Initialization_Deregister();
-    EXPECT_EQ(GameManager::initializableList, before);
+    EXPECT_EQ(::Events(world()).initializableList, before);
 
     // Leaving twice takes out one entry, then nothing.
     p4.Initialization_Deregister();
     p4.Initialization_Deregister();
-    EXPECT_EQ(GameManager::initializableList, (std::vector<InitializationBaseClass*>{&p7}));
+    EXPECT_EQ(::Events(world()).initializableList, (std::vector<InitializationBaseClass*>{&p7}));
 }
 
 TEST_F(ParticipantListTest, ADestroyedParticipantLeavesTheList) {
@@ -104,14 +105,14 @@ TEST_F(ParticipantListTest, ADestroyedParticipantLeavesTheList) {
     TestParticipant& p4 = Add(4, "P4");
     world().Destroy(ObjectOf(p4));
     Frames(1);
-    EXPECT_EQ(GameManager::initializableList, (std::vector<InitializationBaseClass*>{&p7}));
+    EXPECT_EQ(::Events(world()).initializableList, (std::vector<InitializationBaseClass*>{&p7}));
 }
 
 // --- broadcast timing ---
 
 struct BroadcastKind {
     const char* operation;
-    tf::Sequence (*start)();
+    tf::Sequence (*start)(tf::World&);
 };
 void PrintTo(const BroadcastKind& k, std::ostream* os) { *os << k.operation; }
 
@@ -127,10 +128,10 @@ class BroadcastTimingTest : public ParticipantListTest,
 protected:
     /// Starts the broadcast from the runner's frame callback of frame `startFrame`; returns the
     /// frame after which it no longer runs.
-    long RunBroadcastFrom(long startFrame, tf::Sequence (*start)()) {
+    long RunBroadcastFrom(long startFrame, tf::Sequence (*start)(tf::World&)) {
         tf::SequenceHandle handle;
         runner->onUpdate = [&] {
-            if (frame() == startFrame) handle = runner->StartSequence(start());
+            if (frame() == startFrame) handle = runner->StartSequence(start(world()));
         };
         for (int i = 0; i < 50; ++i) {
             Frames(1);
@@ -187,7 +188,7 @@ TEST_P(MidBroadcastTest, TheRemainingStepsReadTheListAfresh) {
     Calls().clear();
 
     const long start = frame();
-    tf::SequenceHandle handle = runner->StartSequence(GameManager::_Restart_initializableList());
+    tf::SequenceHandle handle = runner->StartSequence(GameManager::_Restart_initializableList(world()));
     ASSERT_EQ(CallNames(), (std::vector<std::string>{"P7.Restart"}));
     // Between the first and the second step.
     if (joiner) ObjectOf(*joiner).SetActive(true);

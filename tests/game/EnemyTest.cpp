@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/Enemy.h"
@@ -245,9 +246,9 @@ TEST_F(EnemyTest, AnEnemyWithoutARouteIgnoresEveryLifecycleCall) {
 TEST_F(EnemyTest, EnemiesJoinTheParticipantsLast) {
     Enemy& e = Patroller();
     EXPECT_EQ(e.Priority(), 1);
-    const auto& list = GameManager::initializableList;
+    const auto& list = ::Events(world()).initializableList;
     EXPECT_NE(std::find(list.begin(), list.end(), &e), list.end());
-    EXPECT_EQ(ListPriorities().back(), 1);
+    EXPECT_EQ(ListPriorities(world()).back(), 1);
     Object("Patroller").SetActive(false);
     EXPECT_EQ(std::find(list.begin(), list.end(), &e), list.end());
 }

@@ -11,7 +11,6 @@ namespace {
 class FadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameClassState();
         tf::Scene& s = g.world->CreateScene("Persistent");
         tf::GameObject& root = s.CreateRoot("FadeCanvas");
         tf::GameObject& panel = s.CreateRoot("Panel");

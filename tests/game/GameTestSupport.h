@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/GameComponents.h"
@@ -117,10 +118,10 @@ private:
     }
 };
 
-/// The priorities of GameManager::initializableList, front to back.
-inline std::vector<int> ListPriorities() {
+/// The priorities of the world's participant list, front to back.
+inline std::vector<int> ListPriorities(const tf::World& world) {
     std::vector<int> out;
-    for (const auto* p : GameManager::initializableList) out.push_back(p->Priority());
+    for (const auto* p : ::Events(world).initializableList) out.push_back(p->Priority());
     return out;
 }
 
@@ -191,17 +192,15 @@ inline tf::WorldConfig RealScenesConfig(const std::string& dataDir) {
     return c;
 }
 
-/// Base of the tests that run worlds: class-wide state reset before and after each test,
+/// Base of the tests that run worlds: a new world (and with it the game's state) per test,
 /// one data folder per test, and helpers to run frames and the start-up.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameClassState();
         Calls().clear();
     }
     void TearDown() override {
         world_.reset();
-        ResetGameClassState();
     }
 
     /// A new world (the previous one goes first, as when the application ends).
@@ -218,7 +217,6 @@ protected:
     /// The application ends and starts again on the same data folder.
     tf::World& Relaunch(tf::WorldConfig config) {
         world_.reset();
-        ResetGameClassState();
         Calls().clear();
         return MakeWorld(std::move(config));
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -33,8 +34,6 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndingChoice : public ::testing::TestWithParam<EndCase> {
 protected:
-    void SetUp() override { ResetGameClassState(); }
-    void TearDown() override { ResetGameClassState(); }
     tf::World world{tf::WorldConfig{}};
 };
 
@@ -106,7 +105,7 @@ TEST_F(MapContentsTest, TheBookIsPickedUpAlsoOutsidePlay) {
     world().LoadScene("Floor2");  // beside the menu: the state is mainMenu
     ASSERT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
     ItemListener listener;
-    EventHandler::Event_ItemGet.Subscribe(GameEvent<>::Bind<&ItemListener::OnItem>(&listener));
+    ::Events(world()).Event_ItemGet.Subscribe(GameEvent<>::Bind<&ItemListener::OnItem>(&listener));
     TraceCapture trace;
 
     Touch("/MapCheck/Items/book", "Partner");
@@ -119,7 +118,7 @@ TEST_F(MapContentsTest, TheBookIsPickedUpAlsoOutsidePlay) {
     EXPECT_TRUE(::Run(world()).talk.hash_haveTalkedID.contains("book"));
     EXPECT_TRUE(EventsInOrder({"item book", "talk book", "se hint"}));
     EXPECT_FALSE(Shown("/MapCheck/Items/book"));
-    EventHandler::Event_ItemGet.Clear();
+    ::Events(world()).Event_ItemGet.Clear();
 }
 
 TEST_F(MapContentsTest, OutsidePlayTheExitAndTheElevatorDoNothing) {

@@ -244,7 +244,7 @@ TEST_F(PlayerTest, AFollowerWhoseCouplePartnerJoinedWalksThePlayersTrailAndClose
     player().gameObject().SetPosition({0, 0, 0});
     // The rescue: met, then joined at the end of its walk, then shown as the follower.
     player().PartnerEnterTeam_Ready("va_m");
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_m);
     ASSERT_TRUE(Player::IncludeThis(world(), "va_m"));
     player().CheckMyCP("va_m");
     ASSERT_TRUE(partner().isEnable);

@@ -91,7 +91,7 @@ TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBot
     bar->UpdateAllUI();
     bar->profileGUIs.at(1)->Choose();  // play va_m
     Player::GetItem(*world, ItemID::book);
-    EventHandler::Call_Event_ItemGet();
+    EventHandler::Call_Event_ItemGet(*world);
     Frames(2);
     ASSERT_NO_FATAL_FAILURE(Shoot());
 

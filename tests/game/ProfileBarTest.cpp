@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AnimationController.h"
@@ -120,7 +121,7 @@ TEST_F(ProfileBarTest, ANewRunLeavesOnlyRoMInColourAndFramed) {
 
     // A run that went on (two members, va_m played and half pressed, the book) is undone by the next.
     ::Run(world()).player.list_charaIDinTeam_ready = {"va_m", "ro_s"};
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_m);
     bar->UpdateAllUI();
     Head("va_m").OnPointerDown({});
     Head("va_m").OnPointerUp({});
@@ -143,7 +144,7 @@ TEST_F(ProfileBarTest, AJoinColoursOnlyTheNamedHeadTheOtherJoinerWaitsForTheFloo
     ASSERT_NO_FATAL_FAILURE(StartRun());
     TraceCapture trace;
     ::Run(world()).player.list_charaIDinTeam_ready = {"va_m", "ro_s"};
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::ro_s);  // ro_s's walk ended; va_m was met before
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::ro_s);  // ro_s's walk ended; va_m was met before
     EXPECT_TRUE(Player::IncludeThis(world(), "va_m"));
     EXPECT_TRUE(Player::IncludeThis(world(), "ro_s"));
     Frames(60);  // ro_s's head flies into the bar first
@@ -225,7 +226,7 @@ TEST_F(ProfileBarTest, TheBookIconShowsAsSoonAsTheBookIsPickedUp) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     EXPECT_FALSE(bar->obj_book->activeSelf());
     Player::GetItem(world(), ItemID::book);
-    EventHandler::Call_Event_ItemGet();
+    EventHandler::Call_Event_ItemGet(world());
     EXPECT_TRUE(bar->obj_book->activeSelf());
 }
 
@@ -261,22 +262,22 @@ TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
 }
 
 TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheHubWhenDestroyed) {
-    const size_t joins = EventHandler::Event_CharaEnterTeam.Count(), items = EventHandler::Event_ItemGet.Count();
+    const size_t joins = ::Events(world()).Event_CharaEnterTeam.Count(), items = ::Events(world()).Event_ItemGet.Count();
     const size_t clicks = bar->profileGUIs.front()->OnClick.Count();
     bar->Initialize();
     bar->Initialize();
-    EXPECT_EQ(EventHandler::Event_CharaEnterTeam.Count(), joins);
-    EXPECT_EQ(EventHandler::Event_ItemGet.Count(), items);
+    EXPECT_EQ(::Events(world()).Event_CharaEnterTeam.Count(), joins);
+    EXPECT_EQ(::Events(world()).Event_ItemGet.Count(), items);
     EXPECT_EQ(bar->profileGUIs.front()->OnClick.Count(), clicks);
 
     world().Destroy(bar->gameObject());
     Frames(1);
     ASSERT_EQ(world().Single<ProfileManager>(), nullptr);
     // No entry is left that would call the freed bar.
-    EXPECT_EQ(EventHandler::Event_CharaEnterTeam.Count(), joins - 1);
-    EXPECT_EQ(EventHandler::Event_ItemGet.Count(), items - 1);
-    EventHandler::Call_Event_ItemGet();
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
+    EXPECT_EQ(::Events(world()).Event_CharaEnterTeam.Count(), joins - 1);
+    EXPECT_EQ(::Events(world()).Event_ItemGet.Count(), items - 1);
+    EventHandler::Call_Event_ItemGet(world());
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_m);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/Partner.h"
@@ -52,7 +53,7 @@ protected:
         world().AddSystem(steps);
         world().LoadScene("RescuePersistent");
         world().LoadScene("RescueFloor");
-        EventHandler::Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&JoinListener::OnJoin>(&joins));
+        ::Events(world()).Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&JoinListener::OnJoin>(&joins));
 
         ASSERT_NE(world().Single<Player>(), nullptr);
         ASSERT_NE(world().Single<TalkBox>(), nullptr);

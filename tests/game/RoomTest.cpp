@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Door.h"
 #include "Assets/Scripts/FadeCanvas.h"
@@ -187,17 +188,17 @@ TEST_F(RoomTest, LastLeaveDuringAFadeKeepsTheRoomOpenUntilTheNextLeave) {
 // --- rooms in the run's lifecycle ---
 
 TEST_F(RoomTest, RoomsAndCoversComeBeforeThePlayerInTheParticipantList) {
-    const std::vector<int> priorities = ListPriorities();
+    const std::vector<int> priorities = ListPriorities(world());
     ASSERT_EQ(priorities, (std::vector<int>{7, 7, 7, 6, 6}));
     Object("/Hall/Entrance").SetActive(false);
-    EXPECT_EQ(ListPriorities(), (std::vector<int>{7, 7, 6, 6}));
+    EXPECT_EQ(ListPriorities(world()), (std::vector<int>{7, 7, 6, 6}));
 }
 
 TEST_F(RoomTest, RestartShowsTheStartRoomAndLiftsTheStartCover) {
     Room("Hall").ShowRoom();
     Object("/Home/Cover").SetActive(true);
     Object("/Shop/Cover").SetActive(false);
-    for (InitializationBaseClass* p : std::vector(GameManager::initializableList)) p->Restart();
+    for (InitializationBaseClass* p : std::vector(::Events(world()).initializableList)) p->Restart();
     EXPECT_TRUE(Object("/Bedroom/Floor").activeSelf()) << "the start room, though nobody entered it";
     EXPECT_TRUE(HallHidden());
     EXPECT_FALSE(Object("/Home/Cover").activeSelf());

@@ -3,6 +3,7 @@
 // when the target is already loaded or a second switch is asked for.
 #include <stdexcept>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
@@ -38,8 +39,8 @@ protected:
         world().FindScene("Persistent")->CreateRoot("PersistentParticipant").AddComponent<TestParticipant>(5, "Persistent");
         StartUp();
         probe.frameOf = &WorldFrame;
-        EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::BeforeUnload>(&probe));
-        EventHandler::Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::AfterLoad>(&probe));
+        ::Events(world()).Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::BeforeUnload>(&probe));
+        ::Events(world()).Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::AfterLoad>(&probe));
         Calls().clear();
     }
     void TearDown() override {
@@ -250,12 +251,12 @@ struct ThrowingSceneEvent {
 TEST_F(SceneSwitchTest, AThrowUnderTheCoverEndsTheRunWithAFatalError) {
     ToFloor1InPlay();
     ThrowingSceneEvent thrower;
-    EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
+    ::Events(world()).Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
     gm().ChangeMapScene("Floor2", {}, {1, 0});
     // The screen stays covered with nothing left to uncover it: the run must not go on as a
     // working game.
     ASSERT_TRUE(RunUntil([&] { return !world().fatalError().empty(); }, 600)) << "the failed switch went unreported";
-    EventHandler::Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
+    ::Events(world()).Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
     EXPECT_NE(world().fatalError().find("sequence '_FadeAndSwitchScenes' of /SceneControllerManager failed: a broken room"),
               std::string::npos)
         << world().fatalError();

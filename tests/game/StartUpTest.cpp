@@ -1,5 +1,6 @@
 // The application's start-up on the game's own scenes: the first frame sets the menu state,
 // loads and applies the saved data, then the menu scene loads behind a black screen.
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
@@ -32,7 +33,7 @@ protected:
 TEST_F(StartUpTest, EndsInTheMainMenuWithTheSettingsAppliedAndTheMenuSceneActive) {
     TraceCapture trace;
     AfterLoadCounter counter;
-    EventHandler::Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&AfterLoadCounter::Count>(&counter));
+    ::Events(world()).Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&AfterLoadCounter::Count>(&counter));
     ::Run(world()).game.gameState = GameState::score;  // whatever it was, the start sets the menu state
 
     world().LoadScene("Persistent");

@@ -5,6 +5,7 @@
 // and the random chatter.
 #include <set>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
@@ -174,7 +175,7 @@ TEST_F(TalkBoxTest, AMapChangeDuringARescueTalkForgetsTheRescue) {
 
 TEST_F(TalkBoxTest, AFloorAboutToUnloadTakesThePendingRescueWithIt) {
     ASSERT_TRUE(tb->PlayAllTalk("box5", rescue));
-    EventHandler::Call_Event_BeforeUnloadNowScene();
+    EventHandler::Call_Event_BeforeUnloadNowScene(world());
     tb->Btn_SkipOneTalk();
     EXPECT_FALSE(rescue->isMoving);
 }

@@ -31,8 +31,6 @@ void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class VariantChoice : public ::testing::TestWithParam<ChoiceCase> {
 protected:
-    void SetUp() override { ResetGameClassState(); }
-    void TearDown() override { ResetGameClassState(); }
     tf::World world{tf::WorldConfig{}};
 };
 

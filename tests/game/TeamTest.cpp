@@ -1,5 +1,6 @@
 // The team: becoming ready (and the time bonus), joining, chatter unlocked by completed couples,
 // switching the protagonist and the follower it brings, items, and the team of a new run.
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EventHandle.h"
@@ -62,7 +63,7 @@ TEST_F(PlayerTest, AnyRescueEventBringsTheWholeReadyListInMeetingOrder) {
     TraceCapture trace;
     Team({"ro_s"});
     ::Run(world()).player.list_charaIDinTeam_ready = {"va_s", "ro_s", "va_b"};  // ro_s is already a member
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_b);
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_b);
     EXPECT_EQ(TeamIds(world()), (std::vector<std::string>{"ro_m", "ro_s", "va_s", "va_b"}));
     EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
     EXPECT_TRUE(EventsInOrder({"team va_s", "team va_b"}));

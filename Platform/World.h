@@ -117,9 +117,10 @@ public:
     const Scheduler& scheduler() const { return scheduler_; }
     /// The world's one part of type T, kept for a folder above the core that the world does
     /// not know (the enabled sprite renderers, Render/SpriteList.h; the enabled tilemaps,
-    /// Tiles/TilemapList.h). Made empty on first use, from either accessor: one never asked
-    /// for is the same as an empty one. Owned by the world and kept past its scenes, whose
-    /// unload empties it. T must be default-constructible.
+    /// Tiles/TilemapList.h; the game's own state). Made on first use, from either accessor, as
+    /// T's default: one never asked for is the same as a new one. Owned by the world and kept
+    /// past its scenes (an unload empties the lists of what it held). T must be
+    /// default-constructible.
     template <class T> T& Part() { return PartOf<T>(); }
     template <class T> const T& Part() const { return PartOf<T>(); }
     /// The one component of the single-instance type T (ComponentRegistry: SingleInstance) in

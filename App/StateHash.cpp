@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Enemy.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Platform/Engine.h"
 

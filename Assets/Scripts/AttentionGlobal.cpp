@@ -1,9 +1,9 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/PauseMenu.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 
 // --- hooks ---

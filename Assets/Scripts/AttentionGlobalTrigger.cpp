@@ -1,9 +1,9 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 
 void AttentionGlobalTrigger::TryOpen(const tf::Trigger& other) {
     if (!other.CompareTag("Player") || Run(world()).game.isExitTriggered) return;

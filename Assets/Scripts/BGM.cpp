@@ -1,6 +1,6 @@
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Preferences.h"
 
 #include <string_view>

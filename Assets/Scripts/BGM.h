@@ -3,8 +3,8 @@
 // footsteps loop, each on its own child source ("BGM", "SE", "text", "walk").
 #include <string>
 
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Enums.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Platform/Engine.h"
 
 class BGM : public tf::Component {

@@ -1,9 +1,9 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Door.h"
 
 #include <string>
 
 #include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/RunState.h"
 
 #include "Assets/Scripts/FadeCanvas.h"
 

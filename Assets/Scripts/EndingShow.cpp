@@ -1,5 +1,3 @@
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EndingShow.h"
 
 #include <algorithm>
@@ -7,9 +5,11 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
-#include "Assets/Scripts/UIwindow.h"
 #include "Assets/Scripts/UIManager.h"
+#include "Assets/Scripts/UIwindow.h"
 
 namespace {
 constexpr char kBannerLead[] = "恭 喜 你 解 锁 结 局 ";

@@ -1,9 +1,9 @@
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/EndingSlot.h"
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Settings.h"
 
 void EndingSlot::Awake() {

@@ -1,10 +1,11 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/FadeCanvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
+
+#include "Assets/Scripts/RunState.h"
 
 namespace {
 // Alpha has reached t when the gap is below a millionth of the larger magnitude, or below

@@ -1,10 +1,10 @@
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Gallery.h"
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingSlot.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/UIManager.h"
 

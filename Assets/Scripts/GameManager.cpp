@@ -1,9 +1,9 @@
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/GameManager.h"
 
 #include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -44,7 +44,7 @@ void GameManager::FirstInitialize() {
 void GameManager::Restart() {
     if (SwitchBusy(world(), "Floor1")) return;
     SetGameState(world(), GameState::newGame);
-    Run(world()).game.isExitTriggered = false;
+    state().isExitTriggered = false;
     SwitchTo(world(), "Floor1");
 }
 
@@ -56,26 +56,26 @@ void GameManager::ExitGame() {
 
 void GameManager::ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt) {
     if (SwitchBusy(world(), sceneNme)) return;
-    Run(world()).game.toPos_newScene = pos;
-    Run(world()).game.toDrt_newScene = {drt.x, drt.y, 0};
+    state().toPos_newScene = pos;
+    state().toDrt_newScene = {drt.x, drt.y, 0};
     SwitchTo(world(), sceneNme);
 }
 
 void GameManager::GoEnding(int EndID) {
-    if (Run(world()).game.gameState != GameState::gallery && SwitchBusy(world(), "MainMenu")) return;
-    Run(world()).game.nowEndID = EndID;
+    if (state().gameState != GameState::gallery && SwitchBusy(world(), "MainMenu")) return;
+    state().nowEndID = EndID;
     tf::Trace::Event("ending", std::to_string(EndID));
-    if (Run(world()).game.gameState == GameState::gallery) {
+    if (state().gameState == GameState::gallery) {
         if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::endingShow);
         return;
     }
     GameState next = GameState::score;
     bool record = true;
-    if (Run(world()).game.gameState == GameState::play) {
-        if (Run(world()).game.isCheat) {
+    if (state().gameState == GameState::play) {
+        if (state().isCheat) {
             record = false;
             next = GameState::ending;
-        } else if (Run(world()).game.lose) {
+        } else if (state().lose) {
             next = GameState::ending;
         }
     }
@@ -85,13 +85,13 @@ void GameManager::GoEnding(int EndID) {
 }
 
 void GameManager::DoWhile_TimeOver() {
-    if (Run(world()).game.gameState != GameState::play || SwitchBusy(world(), "MainMenu")) return;
-    Run(world()).game.lose = true;
+    if (state().gameState != GameState::play || SwitchBusy(world(), "MainMenu")) return;
+    state().lose = true;
     GoEnding(2);
 }
 
 void GameManager::Cheat() {
-    Run(world()).game.isCheat = true;
+    state().isCheat = true;
     tf::Trace::Event("cheat");
     if (auto* timer = world().Single<TimeManager>()) timer->SetCheatTime();
     if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();

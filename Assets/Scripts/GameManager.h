@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "Assets/Scripts/Enums.h"
+#include "Assets/Scripts/RunState.h"
 #include "Platform/Engine.h"
 
 class InitializationBaseClass;
 
 class GameManager : public tf::Component {
 public:
-    // The run's fields of this class live in the world's RunState: Run(world()).game.
+    // The run's fields of this class live in the world's RunState (Run(world()).game, state() here).
 
     // --- hooks ---
     void Start() override { FirstInitialize(); }
@@ -34,6 +35,8 @@ public:
 
 
 private:
+    /// This class's share of the world's state: the run's game state and flags.
+    RunState::GameRun& state() const { return Run(world()).game; }
     void FirstInitialize();
     /// Every change of gameState goes through here so that the trace shows it.
     static void AssignState(tf::World& world, GameState state);

@@ -1,8 +1,8 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Goal.h"
 
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 
 namespace {
 constexpr int kWholeTeam = 8;  // every character, ro_m included

@@ -1,7 +1,7 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/HideBuliding.h"
 
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 
 namespace {
 bool PlayerInPlay(const tf::World& world, const tf::Trigger& other) {

@@ -1,8 +1,8 @@
-#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
 
 #include <algorithm>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/GameManager.h"
 
 void InitializationBaseClass::Initialization_Register() {

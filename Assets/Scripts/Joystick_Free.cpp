@@ -1,6 +1,6 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Joystick_Free.h"
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 
 void Joystick_Free::GetComponent() {

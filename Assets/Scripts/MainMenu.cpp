@@ -1,8 +1,8 @@
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/MainMenu.h"
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 

@@ -1,8 +1,8 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/MapCheck.h"
 
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 
 namespace {
 // True when `object` is a direct child of `group` under an object named "MapCheck".

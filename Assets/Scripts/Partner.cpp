@@ -1,11 +1,11 @@
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Partner.h"
 
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/Enums.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 
 void Partner::GetComponent() { AC = tf::Component::GetComponent<AnimationController>(); }

@@ -1,9 +1,9 @@
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/CharaData.h"
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkBox.h"

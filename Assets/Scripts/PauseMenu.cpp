@@ -1,5 +1,3 @@
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PauseMenu.h"
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 
 namespace {

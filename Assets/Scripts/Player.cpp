@@ -1,7 +1,4 @@
 // Sections: couples, hooks, movement and trail, lifecycle and placing, team and couples, health.
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 
 #include <algorithm>
@@ -12,9 +9,12 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Partner.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
 
@@ -69,7 +69,7 @@ void Player::FixedUpdate() {
     V2_move = Run(world()).joystick.move_player;
     if (V2_move.SqrMagnitude() > 0) {
         if (AC) AC->Move_rb(V2_move, Kept(world()).settings.speed_person);
-        Run(world()).player.drt_player = V2_move.Normalized();
+        state().drt_player = V2_move.Normalized();
         Refresh_TrackOnePartner();
     } else if (AC) {
         AC->Stop();
@@ -85,12 +85,12 @@ void Player::Refresh_TrackOnePartner() {
     haveMoven_player += V2_move.Magnitude();
     if (haveMoven_player < trackUnit) return;
     haveMoven_player = 0;  // the excess is dropped, not carried over
-    Run(world()).player.list_playerTrack.push_back(gameObject().position());
-    Run(world()).player.list_playerTrack_drt.push_back(Run(world()).player.drt_player);
+    state().list_playerTrack.push_back(gameObject().position());
+    state().list_playerTrack_drt.push_back(state().drt_player);
     // Trim one point only: a floor change seeds one point more, and the trail keeps it.
-    if (static_cast<int>(Run(world()).player.list_playerTrack.size()) > Kept(world()).settings.Rate_disInLine) {
-        Run(world()).player.list_playerTrack.erase(Run(world()).player.list_playerTrack.begin());
-        Run(world()).player.list_playerTrack_drt.erase(Run(world()).player.list_playerTrack_drt.begin());
+    if (static_cast<int>(state().list_playerTrack.size()) > Kept(world()).settings.Rate_disInLine) {
+        state().list_playerTrack.erase(state().list_playerTrack.begin());
+        state().list_playerTrack_drt.erase(state().list_playerTrack_drt.begin());
     }
 }
 
@@ -118,11 +118,11 @@ void Player::AfterChangeMap() { StartSequence("SetPlayerPos", SetPlayerPos()); }
 
 tf::Sequence Player::_Restart() {
     // A new list, not this one emptied: the save store's record of the last run keeps its own.
-    Run(world()).player.list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
-    Run(world()).player.list_charaIDinTeam_ready.clear();
-    Run(world()).player.list_playerTrack.clear();
-    Run(world()).player.list_playerTrack_drt.clear();
-    Run(world()).player.itemList.Clear();
+    state().list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
+    state().list_charaIDinTeam_ready.clear();
+    state().list_playerTrack.clear();
+    state().list_playerTrack_drt.clear();
+    state().itemList.Clear();
     co_await tf::WaitWhile{[this] { return gameObject().position().SqrMagnitude() >= 1e-10f; }};
     PlaceAt({Pos_start.x, Pos_start.y, 0});
     if (AC) AC->SetStartPose();
@@ -132,8 +132,8 @@ tf::Sequence Player::_Restart() {
 
 tf::Sequence Player::SetPlayerPos() {
     haveMoven_player = 0;
-    Run(world()).player.list_playerTrack.clear();
-    Run(world()).player.list_playerTrack_drt.clear();
+    state().list_playerTrack.clear();
+    state().list_playerTrack_drt.clear();
     PlaceAt({0, 0, 0});
     if (partner) partner->gameObject().SetPosition({0, 0, 0});
     co_await tf::NextFrame{};
@@ -145,16 +145,16 @@ tf::Sequence Player::SetPlayerPos() {
     const int R = Kept(world()).settings.Rate_disInLine;
     for (int i = R; i >= 0; --i) {
         const float t = R > 0 ? static_cast<float>(i) / static_cast<float>(R) : 0.0f;  // R 0: the entry point alone
-        Run(world()).player.list_playerTrack.push_back(P + tf::Vector3{t, 0.5f * t, 0});
-        Run(world()).player.list_playerTrack_drt.push_back(F);
+        state().list_playerTrack.push_back(P + tf::Vector3{t, 0.5f * t, 0});
+        state().list_playerTrack_drt.push_back(F);
     }
     PlaceAt(P);
-    Run(world()).player.drt_player = F;
+    state().drt_player = F;
     if (AC) {
         AC->Stop();
-        AC->Turn(Run(world()).player.drt_player);
+        AC->Turn(state().drt_player);
     }
-    CheckMyCPinTeam(Run(world()).player.now_charaID);
+    CheckMyCPinTeam(state().now_charaID);
     co_await tf::NextFrame{};
 }
 
@@ -169,7 +169,7 @@ bool Player::IncludeThese(const tf::World& world, const std::vector<CharaID>& ch
 void Player::GetItem(tf::World& world, ItemID itemID) { Run(world).player.itemList.Add(std::string(ToText(itemID))); }
 
 void Player::PartnerEnterTeam_Ready(const std::string& charaID) {
-    auto& ready = Run(world()).player.list_charaIDinTeam_ready;
+    auto& ready = state().list_charaIDinTeam_ready;
     if (std::find(ready.begin(), ready.end(), charaID) != ready.end()) return;
     // The rescue's time bonus comes once, when the character is met, not when it joins.
     if (auto* timer = world().Single<TimeManager>()) timer->AddTime();
@@ -179,14 +179,14 @@ void Player::PartnerEnterTeam_Ready(const std::string& charaID) {
 
 void Player::ReadyTeamEnter(CharaID) {
     // Whichever rescue raised the event, every character waiting joins, in meeting order.
-    const std::vector<std::string> ready = std::move(Run(world()).player.list_charaIDinTeam_ready);
-    Run(world()).player.list_charaIDinTeam_ready.clear();
+    const std::vector<std::string> ready = std::move(state().list_charaIDinTeam_ready);
+    state().list_charaIDinTeam_ready.clear();
     for (const std::string& id : ready) PartnerEnterTeam(id);
 }
 
 void Player::PartnerEnterTeam(const std::string& charaID) {
     if (IncludeThis(world(), charaID)) return;
-    Run(world()).player.list_charaIDinTeam.Add(charaID);
+    state().list_charaIDinTeam.Add(charaID);
     tf::Trace::Event("team", charaID);
     StartSequence("CheckAddToRandomTalkList", CheckAddToRandomTalkList());
 }
@@ -205,11 +205,11 @@ tf::Sequence Player::CheckAddToRandomTalkList() {
 }
 
 void Player::ChangeChara(const std::string& charaID) {
-    Run(world()).player.now_charaID = charaID;
+    state().now_charaID = charaID;
     tf::Trace::Event("chara", charaID);
     if (AC && !AC->animators.empty()) AC->animators.front()->SetController("Anim/" + charaID);
     if (Run(world()).game.gameState != GameState::play) return;
-    if (AC) AC->Turn(Run(world()).player.drt_player);
+    if (AC) AC->Turn(state().drt_player);
     CheckMyCPinTeam(charaID);
 }
 
@@ -224,7 +224,7 @@ void Player::CheckMyCPinTeam(const std::string& charaID) {
 
 void Player::CheckMyCP(const std::string& charaID_CP) {
     // Another theme joining leaves a follower already shown in place.
-    if (partner && ThemeOf(Run(world()).player.now_charaID) == ThemeOf(charaID_CP)) partner->SetChara(charaID_CP);
+    if (partner && ThemeOf(state().now_charaID) == ThemeOf(charaID_CP)) partner->SetChara(charaID_CP);
 }
 
 void Player::ShowMyCP(const std::string& charaID_CP) {
@@ -252,7 +252,7 @@ void Player::PlayerStatus_Initialize() {
         health_now = health_max;
         if (bg_leftUp) bg_leftUp->anchoredPosition = pos_bg_leftUp_arcade;
         Tint(SR, IMG_health_now, kWhite, kWhite);
-        Run(world()).player.isHurting = false;
+        state().isHurting = false;
         PlayerStatus_UpdateUI();
     } else {
         health_now = 1;
@@ -271,13 +271,13 @@ tf::Sequence Player::_PlayerGetHurt() {
     struct ClearHurting {
         void operator()(bool* flag) const { *flag = false; }
     };
-    Run(world()).player.isHurting = true;
-    std::unique_ptr<bool, ClearHurting> hurting(&Run(world()).player.isHurting);
+    state().isHurting = true;
+    std::unique_ptr<bool, ClearHurting> hurting(&state().isHurting);
     if (auto* bgm = world().Single<BGM>()) bgm->PlayHurt();
     for (int i = 0; i < 150; ++i) {
         const float x = std::sin(0.15f * static_cast<float>(i) + 1.5707964f) * 0.25f + 0.75f;  // 1 down to 0.5 and back
         // Chosen anew each step: a change of protagonist mid-blink changes the tint.
-        const tf::Color sprite = Run(world()).player.now_charaID.substr(0, 2) == "ro" ? tf::Color{x, x, 1, 1} : tf::Color{1, x, x, 1};
+        const tf::Color sprite = state().now_charaID.substr(0, 2) == "ro" ? tf::Color{x, x, 1, 1} : tf::Color{1, x, x, 1};
         Tint(SR, IMG_health_now, sprite, tf::Color{1, x, x, 1});
         co_await tf::NextFixedStep{};
     }

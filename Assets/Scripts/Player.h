@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Enums.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Codec/TrackedList.h"
 #include "Platform/Engine.h"
@@ -30,7 +30,7 @@ std::string_view ThemeOf(std::string_view charaID);
 
 class Player : public InitializationBaseClass {
 public:
-    // The run's fields of this class live in the world's RunState: Run(world()).player.
+    // The run's fields of this class live in the world's RunState (Run(world()).player, state() here).
 
     // --- wiring, found in GetComponent ---
     AnimationController* AC = nullptr;  ///< on the player's own object
@@ -115,6 +115,8 @@ public:
     tf::Sequence _PlayerGetHurt();
 
 private:
+    /// This class's share of the world's state: the run's team, items and trail.
+    RunState::PlayerRun& state() const { return Run(world()).player; }
     /// Places the player's object (and, with it, its body before the next step).
     void PlaceAt(tf::Vector3 position) { gameObject().SetPosition(position); }
     void StopWalkSE();

@@ -1,9 +1,9 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Portal.h"
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 
 // --- hooks ---
 

@@ -1,6 +1,3 @@
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/ProfileManager.h"
 
 #include <algorithm>
@@ -12,10 +9,13 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/ProfileGUI.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 

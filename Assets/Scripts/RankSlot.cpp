@@ -1,6 +1,6 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/RankSlot.h"
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/UIManager.h"
 
 void RankSlot::UpdateUI(const PlayerData& data, int index) {

@@ -1,7 +1,7 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/RoomEntrance.h"
 
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/RunState.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 
 #include <algorithm>
@@ -7,8 +5,10 @@
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Extensions.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Preferences.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Assets/Scripts/VCamera.h"
@@ -147,38 +147,38 @@ void SaveManager::LoadAllSavedData() {
 void SaveManager::LoadEnding() {
     IntListData endings;
     LoadOrKeepDefault("savedEndings", endings);
-    Kept(world()).saves.saveEndings = std::move(endings.list);
-    Kept(world()).saves.times_end = 0;
-    LoadOrKeepDefault("savedTimesEnd", Kept(world()).saves.times_end);
-    Kept(world()).saves.timesEndStored_ = std::max(Kept(world()).saves.times_end, 0);
+    state().saveEndings = std::move(endings.list);
+    state().times_end = 0;
+    LoadOrKeepDefault("savedTimesEnd", state().times_end);
+    state().timesEndStored_ = std::max(state().times_end, 0);
 }
 
 void SaveManager::LoadPersonalData() {
-    Kept(world()).saves.saveData = DefaultSaveData();
-    LoadOrKeepDefault("savedata", Kept(world()).saves.saveData);
+    state().saveData = DefaultSaveData();
+    LoadOrKeepDefault("savedata", state().saveData);
 }
 
 void SaveManager::LoadRanking() {
     RankingListData ranking;
     LoadOrKeepDefault("rankingListData", ranking);
-    Kept(world()).saves.playerDataList = std::move(ranking.list);
+    state().playerDataList = std::move(ranking.list);
 }
 
 void SaveManager::LoadSettings() {
-    Kept(world()).saves.settingsData = IntListData(Settings::BuildSettingsList(world()));
+    state().settingsData = IntListData(Settings::BuildSettingsList(world()));
     const bool stored = world().dataFolder().Exists(FileName("settingsData"));
-    LoadOrKeepDefault("settingsData", Kept(world()).saves.settingsData);
-    const int count = Kept(world()).saves.settingsData.list.Count();
+    LoadOrKeepDefault("settingsData", state().settingsData);
+    const int count = state().settingsData.list.Count();
     if (stored && count < 7) {
         // Keep what was stored and take the defaults for the missing values.
         const TrackedList<int32_t> defaults = Settings::BuildSettingsList(world());
-        for (int i = count; i < 7; ++i) Kept(world()).saves.settingsData.list.Add(defaults[i]);
+        for (int i = count; i < 7; ++i) state().settingsData.list.Add(defaults[i]);
         tf::Log::Error("settingsData存档只有 " + std::to_string(count) + " 个值，缺少的用默认值");
     } else if (stored && count > 7) {
         // Only seven values mean anything; the panel must not show or save the rest.
         TrackedList<int32_t> first;
-        for (int i = 0; i < 7; ++i) first.Add(Kept(world()).saves.settingsData.list[i]);
-        Kept(world()).saves.settingsData.list = std::move(first);
+        for (int i = 0; i < 7; ++i) first.Add(state().settingsData.list[i]);
+        state().settingsData.list = std::move(first);
         tf::Log::Error("settingsData存档有 " + std::to_string(count) + " 个值，只用前 7 个");
     }
     SetSettings();
@@ -216,24 +216,24 @@ void SaveManager::SaveEnding(int EndID) {
     };
     // A counter edited in its file below 0 counts from 0, and one at the top of the range
     // stays there instead of overflowing.
-    Kept(world()).saves.times_end = std::max(Kept(world()).saves.times_end, 0);
-    if (stored > Kept(world()).saves.timesEndStored_) Kept(world()).saves.times_end = add(Kept(world()).saves.times_end, int64_t{stored} - Kept(world()).saves.timesEndStored_);
-    Kept(world()).saves.timesEndStored_ = stored;
-    Kept(world()).saves.times_end = add(Kept(world()).saves.times_end, 1);
+    state().times_end = std::max(state().times_end, 0);
+    if (stored > state().timesEndStored_) state().times_end = add(state().times_end, int64_t{stored} - state().timesEndStored_);
+    state().timesEndStored_ = stored;
+    state().times_end = add(state().times_end, 1);
     // The stored counter stops one short of the cheat threshold; memory keeps counting.
-    if (Kept(world()).saves.times_end < Kept(world()).settings.times_end) {
-        if (SaveData(Kept(world()).saves.times_end, "savedTimesEnd")) Kept(world()).saves.timesEndStored_ = Kept(world()).saves.times_end;
+    if (state().times_end < Kept(world()).settings.times_end) {
+        if (SaveData(state().times_end, "savedTimesEnd")) state().timesEndStored_ = state().times_end;
         else ReportWriteFailure("savedTimesEnd", lastWriteError_);
     }
     // The ids: those stored (in their order), then any only this copy knows, then this one.
     const IntListData storedEndings = StoredNow<IntListData>("savedEndings", IntListData{});
     TrackedList<int32_t> merged = storedEndings.list;
-    for (const int32_t id : Kept(world()).saves.saveEndings)
+    for (const int32_t id : state().saveEndings)
         if (!merged.Contains(id)) merged.Add(id);
     if (!merged.Contains(EndID)) merged.Add(EndID);
     const bool changed = !SameElements(merged, storedEndings.list);
-    Kept(world()).saves.saveEndings = std::move(merged);
-    if (changed && !SaveData(IntListData(Kept(world()).saves.saveEndings), "savedEndings")) ReportWriteFailure("savedEndings", lastWriteError_);
+    state().saveEndings = std::move(merged);
+    if (changed && !SaveData(IntListData(state().saveEndings), "savedEndings")) ReportWriteFailure("savedEndings", lastWriteError_);
 }
 
 bool SaveManager::SavePersonalData(bool save) {
@@ -245,11 +245,11 @@ bool SaveManager::SavePersonalData(bool save) {
     run.time = Run(world()).time.time_cost;
     run.hasBook = Player::IncludeThisItem(world(), ItemID::book);
     if (!BeatsBest(run, stored)) {
-        Kept(world()).saves.saveData = stored;  // another copy has kept a run as good since this page was built
+        state().saveData = stored;  // another copy has kept a run as good since this page was built
         return false;
     }
-    Kept(world()).saves.saveData = std::move(run);
-    if (SaveData(Kept(world()).saves.saveData, "savedata")) return true;
+    state().saveData = std::move(run);
+    if (SaveData(state().saveData, "savedata")) return true;
     ReportWriteFailure("savedata", lastWriteError_);
     return false;
 }
@@ -261,32 +261,32 @@ int SaveManager::EnterRanking(const PlayerData& entry) {
     // Nothing stored: the ranking is what this copy holds. Else entries only this copy holds
     // (a write that failed) go in by the same rule; one that another copy's better runs
     // pushed out stays out.
-    if (merged.Count() == 0) merged = Kept(world()).saves.playerDataList;
+    if (merged.Count() == 0) merged = state().playerDataList;
     else
-        for (const PlayerData& held : Kept(world()).saves.playerDataList)
+        for (const PlayerData& held : state().playerDataList)
             if (!merged.Contains(held)) InsertRanked(merged, held, limit);
-    Kept(world()).saves.playerDataList = std::move(merged);
-    const int index = InsertRanked(Kept(world()).saves.playerDataList, entry, limit);
-    if (index >= 0 && !SaveData(RankingListData(Kept(world()).saves.playerDataList), "rankingListData"))
+    state().playerDataList = std::move(merged);
+    const int index = InsertRanked(state().playerDataList, entry, limit);
+    if (index >= 0 && !SaveData(RankingListData(state().playerDataList), "rankingListData"))
         ReportWriteFailure("rankingListData", lastWriteError_);
     return index;
 }
 
 void SaveManager::SaveRanking() {
     const tf::FolderLock lock = LockFolder();
-    if (!SaveData(RankingListData(Kept(world()).saves.playerDataList), "rankingListData"))
+    if (!SaveData(RankingListData(state().playerDataList), "rankingListData"))
         ReportWriteFailure("rankingListData", lastWriteError_);
 }
 
 void SaveManager::SaveSettings(IntListData data) {
-    Kept(world()).saves.settingsData = std::move(data);
+    state().settingsData = std::move(data);
     // The list as the panel shows it wins: settings are chosen, not earned, so nothing merges.
     const tf::FolderLock lock = LockFolder();
-    if (!SaveData(Kept(world()).saves.settingsData, "settingsData")) ReportWriteFailure("settingsData", lastWriteError_);
+    if (!SaveData(state().settingsData, "settingsData")) ReportWriteFailure("settingsData", lastWriteError_);
 }
 
 void SaveManager::SetSettings() {
-    const TrackedList<int32_t>& l = Kept(world()).saves.settingsData.list;
+    const TrackedList<int32_t>& l = state().settingsData.list;
     if (l.Count() < 7) return;  // LoadSettings fills a short list; an edited one always has seven
     Kept(world()).settings.speed_person = l[0];
     Kept(world()).settings.speed_enemy = l[1];

@@ -9,15 +9,15 @@
 #include <span>
 #include <string>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Codec/Result.h"
 #include "Codec/SaveRecords.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Codec/TrackedList.h"
 #include "Platform/Engine.h"
 
 class SaveManager : public tf::Component {
 public:
-    // What the saves hold lives in the world's KeptState: Kept(world()).saves.
+    // What the saves hold lives in the world's KeptState (Kept(world()).saves, state() here).
 
     // --- loading (once, at start) ---
     /// Endings, personal best, ranking, settings, in that order. A damaged file is set aside
@@ -80,6 +80,8 @@ public:
     static constexpr const char* kLockFile = "saves.lock";
 
 private:
+    /// This class's share of the world's state: what the saves hold.
+    KeptState::Saves& state() const { return Kept(world()).saves; }
     /// Reads `key` into `out` when its file exists; on failure sets the file aside and logs.
     template <class T> void LoadOrKeepDefault(const std::string& key, T& out);
     /// The value under `key` as it is stored now, read again for a merge: `none` when there is

@@ -1,5 +1,6 @@
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Settings.h"
+
+#include "Assets/Scripts/KeptState.h"
 
 TrackedList<int32_t> Settings::BuildSettingsList(const tf::World& world) {
     const KeptState::SettingsValues& v = Kept(world).settings;

@@ -1,6 +1,3 @@
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/TalkBox.h"
 
 #include <algorithm>
@@ -12,10 +9,13 @@
 #include "Assets/Scripts/BlackTalkPanel.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/PauseMenu.h"
-#include "Assets/Scripts/Preferences.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/Preferences.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkDataFile.h"
 #include "Assets/Scripts/TalkTyping.h"
@@ -129,9 +129,9 @@ void TalkBox::OnPointerClick(const tf::PointerEvent&) {
 // --- starting a talk ---
 
 bool TalkBox::PlayAllTalk(const std::string& talkDataID, PartnerEnterTrigger* trigger) {
-    if (Run(world()).talk.hash_haveTalkedID.contains(talkDataID)) return false;
+    if (state().hash_haveTalkedID.contains(talkDataID)) return false;
     // Marked before loading: a missing talk is not tried again in this run either.
-    Run(world()).talk.hash_haveTalkedID.insert(talkDataID);
+    state().hash_haveTalkedID.insert(talkDataID);
     tf::Trace::Event("talk", talkDataID);
     talkID_ = talkDataID;
     lineIndex_ = 0;
@@ -215,11 +215,11 @@ void TalkBox::StopAllTalk() {
     StopSequence("PlayerAllTalks");
     StopSequence("PlayRandomTalk");
     queue_talkDatas.clear();
-    Run(world()).talk.hash_haveTalkedID.clear();
-    Run(world()).talk.randomTalkList.clear();
+    state().hash_haveTalkedID.clear();
+    state().randomTalkList.clear();
     partnerEnterTrigger = nullptr;
     SetBoxShown(false);
-    Run(world()).talk.isTalking = false;
+    state().isTalking = false;
 }
 
 void TalkBox::PartnerComeHereEnterTeam() {
@@ -242,7 +242,7 @@ std::string TalkBox::CharaIDTransCharaName(const std::string& charaID) {
 
 tf::Sequence TalkBox::PlayerAllTalks() {
     while (!queue_talkDatas.empty()) {
-        Run(world()).talk.isTalking = true;
+        state().isTalking = true;
         SetBoxShown(false);
         SetActive(arrow, false);
         SetText(txt_blackText, "");
@@ -254,7 +254,7 @@ tf::Sequence TalkBox::PlayerAllTalks() {
         ++lineIndex_;
         co_await StartSequence("PlayOneTalk", PlayOneTalk());
     }
-    Run(world()).talk.isTalking = false;
+    state().isTalking = false;
     SetBoxShown(false);
     SetActive(arrow, false);
     SetBlackTalk(false);
@@ -330,11 +330,11 @@ tf::Sequence TalkBox::PlayRandomTalk() {
     const int low = static_cast<int>(range.x), high = static_cast<int>(range.y);
     const int seconds = low < high ? world().random().Range(low, high) : std::max(low, 1);
     co_await tf::WaitSeconds{static_cast<float>(seconds)};
-    if (!Run(world()).talk.randomTalkList.empty() && !Run(world()).talk.isTalking && !Run(world()).fade.isFading) {
-        const int index = world().random().Range(0, static_cast<int>(Run(world()).talk.randomTalkList.size()));
-        const std::string id = Run(world()).talk.randomTalkList[static_cast<size_t>(index)];
+    if (!state().randomTalkList.empty() && !state().isTalking && !Run(world()).fade.isFading) {
+        const int index = world().random().Range(0, static_cast<int>(state().randomTalkList.size()));
+        const std::string id = state().randomTalkList[static_cast<size_t>(index)];
         // Tried once: removed whether or not it then plays.
-        Run(world()).talk.randomTalkList.erase(Run(world()).talk.randomTalkList.begin() + index);
+        state().randomTalkList.erase(state().randomTalkList.begin() + index);
         PlayAllTalk(id, nullptr);
     }
     StartSequence("PlayRandomTalk", PlayRandomTalk());

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkData.h"
 #include "Platform/Engine.h"
@@ -48,7 +49,7 @@ class PartnerEnterTrigger;
 
 class TalkBox : public InitializationBaseClass, public tf::PointerHandler {
 public:
-    // The run's fields of this class live in the world's RunState: Run(world()).talk.
+    // The run's fields of this class live in the world's RunState (Run(world()).talk, state() here).
 
     // --- widgets ---
     tf::CanvasGroup* CG = nullptr;
@@ -143,6 +144,8 @@ public:
     tf::Sequence PlayRandomTalk();   ///< waits a whole number of seconds from Settings::ranTime, then tries one chatter talk
 
 private:
+    /// This class's share of the world's state: the run's talks.
+    RunState::TalkRun& state() const { return Run(world()).talk; }
     void SetBoxShown(bool on);
     bool PanelUp() const;
     /// Holds back what of the name and the typed text the box does not yet reach.

@@ -1,7 +1,7 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkTrigger.h"
 
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 
 // --- hooks ---

@@ -1,5 +1,3 @@
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/TimeManager.h"
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 
 namespace {
@@ -41,15 +41,15 @@ void TimeManager::GetComponent() {
 
 void TimeManager::Restart() {
     ExitGame();
-    Run(world()).time.time_rest = Kept(world()).settings.time_all;
-    Run(world()).time.time_cost = 0;
+    state().time_rest = Kept(world()).settings.time_all;
+    state().time_cost = 0;
     totalSeconds = 0;
-    SetCountdownText(std::to_string(Run(world()).time.time_rest));
+    SetCountdownText(std::to_string(state().time_rest));
     if (Text_countDown) Text_countDown->color = timeText_normal;
     SetCountdownScale(kNormalScale);
     // The look is back to normal, so the flag is too: a run that starts below dangerTime
     // after one that ended warned must turn red again.
-    Run(world()).time.isWarnning = false;
+    state().isWarnning = false;
 }
 
 void TimeManager::ExitGame() {
@@ -61,7 +61,7 @@ void TimeManager::ExitGame() {
 // --- hooks ---
 
 void TimeManager::FixedUpdate() {
-    if (Run(world()).game.isCheat || Run(world()).game.gameState != GameState::play || !Run(world()).time.is_timeOn || Run(world()).fade.isFading) return;
+    if (Run(world()).game.isCheat || Run(world()).game.gameState != GameState::play || !state().is_timeOn || Run(world()).fade.isFading) return;
     totalSeconds += world().time().fixedDeltaTime;
     // Summed float steps fall a little short of whole seconds; 0.99 absorbs that.
     if (static_cast<double>(totalSeconds) >= 0.99) {
@@ -73,14 +73,14 @@ void TimeManager::FixedUpdate() {
 // --- operations ---
 
 void TimeManager::UpdateTime() {
-    Run(world()).time.time_rest = AddWithin(Run(world()).time.time_rest, -1);
-    Run(world()).time.time_cost = AddWithin(Run(world()).time.time_cost, 1);
-    tf::Trace::Event("tick", std::to_string(Run(world()).time.time_rest));
-    TimeWarnning(Run(world()).time.time_rest < dangerTime);
-    SetCountdownText(std::to_string(Run(world()).time.time_rest));
+    state().time_rest = AddWithin(state().time_rest, -1);
+    state().time_cost = AddWithin(state().time_cost, 1);
+    tf::Trace::Event("tick", std::to_string(state().time_rest));
+    TimeWarnning(state().time_rest < dangerTime);
+    SetCountdownText(std::to_string(state().time_rest));
     // Below zero too: a run started with no time at all (the settings panel accepts any
     // value) must still end instead of counting down for ever.
-    if (Run(world()).time.time_rest <= 0 && world().Single<GameManager>()) world().Single<GameManager>()->DoWhile_TimeOver();
+    if (state().time_rest <= 0 && world().Single<GameManager>()) world().Single<GameManager>()->DoWhile_TimeOver();
 }
 
 void TimeManager::TimeWarnning(bool value) {
@@ -89,15 +89,15 @@ void TimeManager::TimeWarnning(bool value) {
             AS->SetVolume(BGM::EffectsGain(world()));
             AS->Play();
         }
-        if (Run(world()).time.isWarnning) return;
-        Run(world()).time.isWarnning = true;
+        if (state().isWarnning) return;
+        state().isWarnning = true;
         if (Text_countDown) Text_countDown->color = kWarningRed;
         SetCountdownScale(scale_big);
         if (obj_warnning) obj_warnning->SetActive(true);
         tf::Trace::Event("warning", "on");
     } else {
-        if (!Run(world()).time.isWarnning) return;
-        Run(world()).time.isWarnning = false;
+        if (!state().isWarnning) return;
+        state().isWarnning = false;
         if (Text_countDown) Text_countDown->color = timeText_normal;
         SetCountdownScale(kNormalScale);
         if (obj_warnning) obj_warnning->SetActive(false);
@@ -143,8 +143,8 @@ tf::Sequence TimeManager::UpdateUI_AddTime() {
     // The bonus counts only once the label is fully in: a show cut off before this adds nothing.
     SetAddTimeAlpha(1);
     SetCountdownScale(scale_big);
-    Run(world()).time.time_rest = AddWithin(Run(world()).time.time_rest, Kept(world()).settings.time_add_partner);
-    tf::Trace::Event("bonus", std::to_string(Run(world()).time.time_rest));
+    state().time_rest = AddWithin(state().time_rest, Kept(world()).settings.time_add_partner);
+    tf::Trace::Event("bonus", std::to_string(state().time_rest));
     if (auto* bgm = world().Single<BGM>()) bgm->PlayDing();
     co_await tf::WaitSeconds{kBonusHold};
     for (int i = kBonusFadeSteps; i >= 0; --i) {

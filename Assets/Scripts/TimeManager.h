@@ -12,13 +12,13 @@
 //   own object  AudioSource: the warning beep (its clip is scene data)
 #include <string>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Platform/Engine.h"
 
 class TimeManager : public InitializationBaseClass {
 public:
-    // The run's fields of this class live in the world's RunState: Run(world()).time.
+    // The run's fields of this class live in the world's RunState (Run(world()).time, state() here).
 
     // --- scene data ---
     int dangerTime = 10;                     ///< seconds: below this after a tick the warning is on
@@ -86,6 +86,8 @@ public:
     tf::Sequence UpdateUI_AddTime();
 
 private:
+    /// This class's share of the world's state: the run's countdown.
+    RunState::TimeRun& state() const { return Run(world()).time; }
     static void ApplyTimeScale(tf::World& world);
 
     void SetCountdownText(const std::string& text);

@@ -1,4 +1,3 @@
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/UIManager.h"
 
 #include "Assets/Scripts/EndingShow.h"
@@ -7,6 +6,7 @@
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/MainMenu.h"
 #include "Assets/Scripts/RankingList.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/ScoreShow.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/VCamera.h"
 
 #include <string>
 
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "App/Autoplay/RouteRunner.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Portal.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "bench/render/PlayRig.h"
 

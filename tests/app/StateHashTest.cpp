@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "App/StateHash.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Enemy.h"
-#include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Platform/Engine.h"
 

@@ -1,10 +1,10 @@
 // The menu's push button on the game's own menu: the sprites it shows raised and pressed, the
 // confirm sound on a press, and what a release does by the button's kind.
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/QuitButton.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/UIManager.h"
 #include "GameTestSupport.h"
 

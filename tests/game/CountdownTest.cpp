@@ -1,10 +1,10 @@
 // The countdown on a fixture with all its widgets: how many fixed steps make a tick, when it
 // stands still, the warning look and its beep, the bonus show and its interruption, the end
 // of the run at zero, the pause switch with the engine's time scale, cheat mode and restart.
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "GameTestSupport.h"

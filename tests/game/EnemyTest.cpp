@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/Enemy.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 #include "support/EngineAccess.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 
 namespace {
 

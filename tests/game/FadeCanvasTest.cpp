@@ -1,8 +1,8 @@
 // The screen fade: how long a fade lasts from any alpha, when the fading flag is set and
 // cleared, the loading text after a real second of black, and the instant black of SetFade.
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/RunState.h"
 #include "FlowTestSupport.h"
 
 namespace flow_test {

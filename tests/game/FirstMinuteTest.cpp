@@ -7,8 +7,8 @@
 #include <fstream>
 #include <limits>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Lantern.h"
+#include "Assets/Scripts/RunState.h"
 
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Player.h"

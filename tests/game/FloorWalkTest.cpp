@@ -5,12 +5,12 @@
 // only once it has walked away, with the follower trailing inside it, so no guard is touched.
 // The same routes are Assets/Routes/3.json and 5.json for the autoplay, which steers alike.
 #include "App/Autoplay/Steer.h"
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"

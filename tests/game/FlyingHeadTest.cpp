@@ -6,7 +6,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Partner.h"
@@ -15,6 +14,7 @@
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/ProfileGUI.h"
 #include "Assets/Scripts/ProfileManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 
 namespace game_test {

@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/ComponentFields.h"
 #include "Platform/Engine.h"

@@ -1,7 +1,7 @@
 // The player's health: the new run's health by version, a hit and its 151-step blink, the bar,
 // and the loss of the last point ending the run with ending 1.
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "PlayerTestSupport.h"
 #include "support/EngineAccess.h"

@@ -3,9 +3,9 @@
 // re-centres on a second press; the keyboard and pads steer while no finger is down.
 #include <cmath>
 
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/RunState.h"
 #include "support/UiWorld.h"
 
 namespace game_test {

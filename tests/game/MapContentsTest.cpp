@@ -7,14 +7,14 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/Goal.h"
 #include "Assets/Scripts/MapCheck.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Portal.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "GameTestSupport.h"
 #include "support/EngineAccess.h"

@@ -3,11 +3,11 @@
 // Space, Enter and a pad's A move it on alike.
 #include <algorithm>
 
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "PagesTestSupport.h"
 #include "Platform/SpriteSource.h"

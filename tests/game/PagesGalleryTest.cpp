@@ -1,12 +1,12 @@
 // The gallery on the game's own menu scene: locked and unlocked slots from the saved endings,
 // the replay of an unlocked ending that comes back to the gallery and records nothing, and
 // Escape or a pad's B going back to the main page.
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/EndingSlot.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "PagesTestSupport.h"

@@ -1,9 +1,9 @@
 // The menu pages on the game's own menu scene: the page chosen after a load by the game state,
 // one page object active at a time, and the main page's personal and arcade builds.
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "PagesTestSupport.h"
 

@@ -3,12 +3,12 @@
 // never saved), and the values that would break the game guarded where they are used.
 #include <cmath>
 
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Option.h"
 #include "Assets/Scripts/OptionButton.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkBox.h"

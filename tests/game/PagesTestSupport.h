@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/UIManager.h"
 #include "GameTestSupport.h"
 #include "Platform/UI/EventSystem.h"

@@ -3,14 +3,14 @@
 // window's own pause survives it, and 返回主菜单 leaves the run without recording an ending.
 #include <filesystem>
 
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"

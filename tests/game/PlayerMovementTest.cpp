@@ -1,7 +1,7 @@
 // The player's movement step and trail, the follower's following step, placing on a new
 // floor, and the footsteps.
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "PlayerTestSupport.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 
 namespace game_test {

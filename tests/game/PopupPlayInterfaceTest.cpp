@@ -1,12 +1,12 @@
 // The notice window in the game's own play interface, during a run on the first floor: the
 // confirm key closes it without skipping the talk line beneath, touches go to it and not to
 // the talk box, and its panel is laid out inside the screen above the talk box.
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "GameTestSupport.h"

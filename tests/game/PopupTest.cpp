@@ -6,11 +6,11 @@
 // PopupPlayInterfaceTest.cpp.
 #include <cmath>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Assets/Scripts/UIAnim.h"
 #include "Assets/Scripts/UIwindow.h"

@@ -4,10 +4,10 @@
 #include <array>
 #include <stdexcept>
 
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AnimationController.h"
+#include "Assets/Scripts/GameEvents.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/EventHandle.h"

@@ -1,10 +1,10 @@
 // The ranking page on the game's own menu: one filled row per entry from the row resource, the
 // marker on the entry just made, the scroll position that centres it, the rows rebuilt on each
 // opening, and Escape or a pad's B back to the main page.
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/RankSlot.h"
 #include "Assets/Scripts/RankingList.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/UIManager.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Door.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/HideBuliding.h"
 #include "Assets/Scripts/RoomEntrance.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 #include "support/EngineAccess.h"

@@ -4,10 +4,10 @@
 // list's length, above 99, 0 or below) must never offer a place that is not there.
 #include <filesystem>
 
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Extensions.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/ScoreShow.h"
 #include "Assets/Scripts/Settings.h"

@@ -2,8 +2,8 @@
 // a list changes (the lens size from index 6, never cameraOrthoSize itself).
 #include <gtest/gtest.h>
 
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Enums.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/VCamera.h"

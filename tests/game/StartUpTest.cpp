@@ -1,11 +1,11 @@
 // The application's start-up on the game's own scenes: the first frame sets the menu state,
 // loads and applies the saved data, then the menu scene loads behind a black screen.
-#include "Assets/Scripts/GameEvents.h"
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/UIManager.h"

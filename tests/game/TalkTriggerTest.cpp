@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TalkTrigger.h"
 #include "GameTestSupport.h"

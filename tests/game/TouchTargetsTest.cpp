@@ -6,10 +6,10 @@
 #include <cmath>
 #include <map>
 
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/AttentionGlobal.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Option.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "PagesTestSupport.h"

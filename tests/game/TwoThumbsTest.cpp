@@ -4,9 +4,9 @@
 // alone.
 #include <algorithm>
 
-#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "GameTestSupport.h"

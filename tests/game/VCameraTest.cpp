@@ -3,8 +3,8 @@
 #include <climits>
 #include <cmath>
 
-#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/VCamera.h"
 #include "FlowTestSupport.h"
 

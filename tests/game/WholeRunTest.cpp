@@ -1,9 +1,9 @@
 // Whole runs on the game's own scenes, with physics: a run left alone ends when the countdown
 // runs out, and in the arcade version a guard's three touches end it.
-#include "Assets/Scripts/RunState.h"
-#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 

@@ -11,18 +11,19 @@
 #include "App/StateHash.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Platform/Audio/AudioOutput.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
 #include "Platform/Host/WorldWiring.h"
-#include "Platform/Replay/InputRecorder.h"
-#include "Platform/Replay/InputScript.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 #include "Platform/Render/Sdl/Fonts.h"
 #include "Platform/Render/Sdl/ImageStore.h"
 #include "Platform/Render/Sdl/SdlLibraries.h"
 #include "Platform/Render/Sdl/SdlRenderer.h"
 #include "Platform/Render/Sdl/Window.h"
+#include "Platform/Replay/InputRecorder.h"
+#include "Platform/Replay/InputScript.h"
 #include "Platform/UI/EventSystem.h"
 #include "Platform/UI/UIScreen.h"
 
@@ -200,7 +201,7 @@ std::optional<int> GameHost::Start() {
     RegisterGameComponents(world.registry());
     // Testers reach the arcade version without the hidden panel; like the panel's switch it
     // lasts until the application ends.
-    GameManager::isArcade = o.arcade || (p.runner && p.runner->route().arcade);
+    Kept(world).game.isArcade = o.arcade || (p.runner && p.runner->route().arcade);
     tf::WireWorld(world, {.input = &p.input,
                           .screen = &p.screen,
                           .events = &p.events,

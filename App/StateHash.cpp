@@ -8,6 +8,7 @@
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Platform/Engine.h"
 
@@ -62,23 +63,23 @@ std::uint64_t HashGameState(const tf::World& world) {
     for (const auto& scene : world.scenes())
         for (const auto& root : scene->roots()) HashObjects(*root, h);
 
-    h.Int(static_cast<int>(GameManager::gameState));
-    h.Int(GameManager::nowEndID);
-    h.Int(GameManager::lose);
+    h.Int(static_cast<int>(Run(world).game.gameState));
+    h.Int(Run(world).game.nowEndID);
+    h.Int(Run(world).game.lose);
 
-    h.Text(Player::now_charaID);
-    h.Texts(Player::list_charaIDinTeam);
-    h.Texts(Player::list_charaIDinTeam_ready);
-    h.Texts(Player::itemList);
-    h.Int(static_cast<std::int64_t>(Player::list_playerTrack.size()));
-    for (const tf::Vector3& p : Player::list_playerTrack) h.Vector(p);
-    h.Vector(Player::drt_player);
-    h.Int(Player::isHurting);
-    h.Int(Player::Instance ? Player::Instance->health_now : -1);
+    h.Text(Run(world).player.now_charaID);
+    h.Texts(Run(world).player.list_charaIDinTeam);
+    h.Texts(Run(world).player.list_charaIDinTeam_ready);
+    h.Texts(Run(world).player.itemList);
+    h.Int(static_cast<std::int64_t>(Run(world).player.list_playerTrack.size()));
+    for (const tf::Vector3& p : Run(world).player.list_playerTrack) h.Vector(p);
+    h.Vector(Run(world).player.drt_player);
+    h.Int(Run(world).player.isHurting);
+    h.Int(world.Single<Player>() ? world.Single<Player>()->health_now : -1);
 
-    h.Int(TimeManager::time_rest);
-    h.Int(TimeManager::time_cost);
-    h.Int(TimeManager::is_timeOn);
+    h.Int(Run(world).time.time_rest);
+    h.Int(Run(world).time.time_cost);
+    h.Int(Run(world).time.is_timeOn);
     return h.value();
 }
 

@@ -181,6 +181,7 @@ template <class T>
 ComponentRegistry::Builder<T> ComponentRegistry::Add(std::string name) {
     ComponentType& type = AddType(std::move(name), [] { return std::make_unique<T>(); });
     type.isA = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    type.cppType = &typeid(T);
     return Builder<T>(type);
 }
 

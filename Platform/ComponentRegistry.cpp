@@ -68,8 +68,13 @@ void ComponentRegistry::CheckSingleInstances(const World& world, const Scene& in
         const Place& first = places[0];
         const Place& second = places[loaded == 0 ? 1 : loaded];
         throw SceneError(second.Describe() + ": " + name + ": a second " + name + " (the first is at " + first.Describe() +
-                         "); only one may be loaded at a time, or it would take over the first one's Instance");
+                         "); only one may be loaded at a time, or the others could not tell which one is the manager");
     }
+}
+
+void ComponentRegistry::ForEachSingleInstanceTypeOf(const Component& c, const std::function<void(const std::type_info&)>& f) const {
+    for (const auto& [name, type] : types_)
+        if (type.singleInstance && type.cppType && type.isA(c)) f(*type.cppType);
 }
 
 std::vector<std::string> ComponentRegistry::Missing(const World& world, const std::vector<std::string>& required) const {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace tf {
@@ -52,8 +53,10 @@ struct ComponentType {
     /// type added with AddType alone, which the checks below then never find.
     std::function<bool(const Component&)> isA;
     /// At most one of this type may be in the loaded scenes: a manager the others reach
-    /// through its `Instance`, which a second one would silently take over.
+    /// through World::Single, which could not tell two apart.
     bool singleInstance = false;
+    /// The C++ type Add<T> registered (World::Single<T> looks it up); null for AddType alone.
+    const std::type_info* cppType = nullptr;
     const Field* FindField(std::string_view field) const;
 };
 
@@ -67,6 +70,8 @@ public:
     /// component of a single-instance type, within itself or beside one in a loaded scene of
     /// `world`. The message names both places ("file: /Object" each).
     void CheckSingleInstances(const World& world, const Scene& incoming, const std::string& file) const;
+    /// Calls `f` with the C++ type of every single-instance type that `c` is (its own or a base).
+    void ForEachSingleInstanceTypeOf(const Component& c, const std::function<void(const std::type_info&)>& f) const;
     /// The single-instance types of `required` that no loaded scene of `world` holds.
     std::vector<std::string> Missing(const World& world, const std::vector<std::string>& required) const;
     template <class T> class Builder;

@@ -15,6 +15,11 @@
 //   World          scenes (load, unload, active), FindByPath, Instantiate,
 //                  Destroy, time and time scale, resources, random ranges,
 //                  the data folder, RequestQuit (the player quits)              World.h
+//   Part<T>        the world's one object of type T, made on first use: where the
+//                  game keeps its state per world (RunState, KeptState,
+//                  GameEvents)                                                  World.h
+//   Single<T>      the one awake manager of a single-instance type in the
+//                  world (GameManager, Player, ...), or null: check it          World.h
 //   GetService<Input>  the one service game code asks the world for: null in a
 //                  world without input (some tests), so check it               World.h
 //   Scene          a loaded scene and its roots                                 Scene.h

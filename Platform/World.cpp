@@ -73,10 +73,7 @@ void World::RunActivationHooks(const std::vector<GameObject*>& objects) {
     for (GameObject* o : objects)
         for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i) {
             Component& c = *o->components()[i];
-            if (!c.awoken_) {
-                c.awoken_ = true;
-                c.Awake();
-            }
+            if (!c.awoken_) Awaken(c);
         }
     for (GameObject* o : objects)
         for (size_t i = 0; i < o->components().size() && o->activeInHierarchy(); ++i) {
@@ -85,13 +82,18 @@ void World::RunActivationHooks(const std::vector<GameObject*>& objects) {
         }
 }
 
+// Awake, with the component already counted as its type's manager (World::Single) should it
+// be one: a manager's own Awake and those after it find it there.
+void World::Awaken(Component& c) {
+    c.awoken_ = true;
+    registry_.ForEachSingleInstanceTypeOf(c, [&](const std::type_info& type) { singles_[std::type_index(type)].push_back(&c); });
+    c.Awake();
+}
+
 void World::RefreshComponent(Component& c) {
     const bool want = c.enabled() && c.gameObject().activeInHierarchy();
     if (want && !c.enabledInWorld_) {
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            c.Awake();
-        }
+        if (!c.awoken_) Awaken(c);
         EnableComponent(c);
     } else if (!want && c.enabledInWorld_) {
         DisableComponent(c);
@@ -253,13 +255,18 @@ void CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
     out.push_back(&object);
     for (const auto& c : object.children()) CollectSubtree(*c, out);
 }
-// OnDestroy of every component that was ever awoken, once its object is about to go.
-void RunDestroyHooks(const std::vector<GameObject*>& objects) {
-    for (GameObject* o : objects)
-        for (const auto& c : o->components())
-            if (c->awoken()) c->OnDestroy();
-}
 }  // namespace
+
+// OnDestroy of every component that was ever awoken, once its object is about to go; a
+// manager stops being World::Single after its own OnDestroy.
+void World::RunDestroyHooks(const std::vector<GameObject*>& objects) {
+    for (GameObject* o : objects)
+        for (const auto& c : o->components()) {
+            if (!c->awoken()) continue;
+            c->OnDestroy();
+            for (auto& [type, awake] : singles_) std::erase(awake, c.get());
+        }
+}
 
 void World::DestroyNow(GameObject& object) {
     std::vector<GameObject*> all;

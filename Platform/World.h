@@ -117,11 +117,20 @@ public:
     const Scheduler& scheduler() const { return scheduler_; }
     /// The world's one part of type T, kept for a folder above the core that the world does
     /// not know (the enabled sprite renderers, Render/SpriteList.h; the enabled tilemaps,
-    /// Tiles/TilemapList.h). Made empty on first use, from either accessor: one never asked
-    /// for is the same as an empty one. Owned by the world and kept past its scenes, whose
-    /// unload empties it. T must be default-constructible.
+    /// Tiles/TilemapList.h; the game's own state). Made on first use, from either accessor, as
+    /// T's default: one never asked for is the same as a new one. Owned by the world and kept
+    /// past its scenes (an unload empties the lists of what it held). T must be
+    /// default-constructible.
     template <class T> T& Part() { return PartOf<T>(); }
     template <class T> const T& Part() const { return PartOf<T>(); }
+    /// The one component of the single-instance type T (ComponentRegistry: SingleInstance) in
+    /// this world, or null: the manager game code reaches. It counts from the start of its
+    /// Awake until the end of its OnDestroy, active or not. A second one (which only code, not
+    /// a scene file, can add beside it) waits: it takes over when the first is destroyed.
+    template <class T> T* Single() const {
+        const auto it = singles_.find(typeid(T));
+        return it == singles_.end() || it->second.empty() ? nullptr : static_cast<T*>(it->second.front());
+    }
     const Time& time() const { return time_; }
     void SetTimeScale(float scale);
     void SetFixedDeltaTime(float seconds);
@@ -186,6 +195,8 @@ private:
     struct PendingOp;
     void RunFixedStep(double stepTime);
     void RunActivationHooks(const std::vector<GameObject*>& objects);
+    void Awaken(Component& c);
+    void RunDestroyHooks(const std::vector<GameObject*>& objects);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void DestroyNow(GameObject& object);
@@ -212,6 +223,9 @@ private:
     // Outlive the scenes, whose unload empties them. Made on first use, also by a const
     // reader (an empty part is the same as none), hence mutable.
     mutable std::unordered_map<std::type_index, OwnedPart> parts_;
+    // The awake single-instance components by registered type, in the order they awoke; kept
+    // as they awake and are destroyed, so a lookup is one find.
+    std::unordered_map<std::type_index, std::vector<Component*>> singles_;
     Time time_;
     double accumulator_ = 0;
     std::vector<FrameSystem*> systems_;

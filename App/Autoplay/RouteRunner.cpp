@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "App/Autoplay/Steer.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Platform/GameObject.h"
 #include "Platform/Log.h"
@@ -158,7 +159,7 @@ bool RouteRunner::Run(tf::World& world, const RouteStep& step) {
             }
             const tf::Vector3 p = player->position();
             const float fixed = world.time().fixedDeltaTime;
-            const float stepLength = static_cast<float>(Settings::speed_person) * fixed * fixed;
+            const float stepLength = static_cast<float>(Kept(world).settings.speed_person) * fixed * fixed;
             const tf::Vector2 move = StickTowards({p.x, p.y}, step.point, stepLength, kEaseSteps);
             if (move.SqrMagnitude() == 0) {
                 Lean({});

@@ -3,12 +3,12 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/PauseMenu.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 
 // --- hooks ---
 
 void AttentionGlobal::Awake() {
-    Instance = this;
     CG_self = GetComponent<tf::CanvasGroup>();
     tf::GameObject* content = gameObject().FindChild("content");
     RT_self = content ? content->GetComponent<tf::RectTransform>() : nullptr;
@@ -24,19 +24,15 @@ void AttentionGlobal::FoldAwayAtOnce() {
     StopSequence("_ShowOrClose");
     state_ = FoldState::folded;
     SetWindowGroup(CG_self, 0, false);
-    TimeManager::SetTimeOn(true, TimeManager::kTimeNormal);
-}
-
-void AttentionGlobal::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    TimeManager::SetTimeOn(world(), true, TimeManager::kTimeNormal);
 }
 
 void AttentionGlobal::Update() {
-    if (state_ != FoldState::open || PauseMenu::IsShown()) return;
+    if (state_ != FoldState::open || PauseMenu::IsShown(world())) return;
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input || !input->GetConfirmDown()) return;
     // The key stands for the button, so it sounds like a press of it.
-    if (BGM::Instance) BGM::Instance->PlayYes();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
     ShowOrClose(false);
 }
 
@@ -62,18 +58,18 @@ tf::Sequence AttentionGlobal::_ShowOrClose(bool show) {
     fold.Begin();
     if (show) {
         tf::Trace::Event("notice", "open");
-        GameManager::isExitTriggered = true;
-        TimeManager::SetTimeOn(false, TimeManager::kTimeStill);
-        if (BGM::Instance) {
-            BGM::Instance->PlayWalkSE(false);
-            BGM::Instance->PlayHint();
+        Run(world()).game.isExitTriggered = true;
+        TimeManager::SetTimeOn(world(), false, TimeManager::kTimeStill);
+        if (world().Single<BGM>()) {
+            world().Single<BGM>()->PlayWalkSE(false);
+            world().Single<BGM>()->PlayHint();
         }
     }
     while (fold.NextStep()) co_await tf::WaitRealSeconds{kFoldStepSeconds};
     fold.Finish();
     state_ = show ? FoldState::open : FoldState::folded;
     if (!show) {
-        TimeManager::SetTimeOn(true, TimeManager::kTimeNormal);
+        TimeManager::SetTimeOn(world(), true, TimeManager::kTimeNormal);
         tf::Trace::Event("notice", "close");
     }
 }
@@ -81,5 +77,5 @@ tf::Sequence AttentionGlobal::_ShowOrClose(bool show) {
 // --- the close button ---
 
 void AttentionGlobalButton::OnClick() {
-    if (AttentionGlobal::Instance) AttentionGlobal::Instance->ShowOrClose(false);
+    if (auto* notice = world().Single<AttentionGlobal>()) notice->ShowOrClose(false);
 }

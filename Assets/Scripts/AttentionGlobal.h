@@ -19,9 +19,6 @@
 
 class AttentionGlobal : public tf::Component {
 public:
-    // --- class-wide state ---
-    static inline AttentionGlobal* Instance = nullptr;
-
     // --- scene data ---
     float duringTime = 0.5f;  ///< seconds of the unfold and of the fold
     int height_min = 10;      ///< height of the folded content, layout units
@@ -33,13 +30,12 @@ public:
     tf::GameObject* btn = nullptr;        ///< "btn"
 
     // --- hooks ---
-    /// Becomes Instance, finds the parts, reads the content's height and folds the notice
+    /// Finds the parts, reads the content's height and folds the notice
     /// away: clear and untouchable.
     void Awake() override;
     /// A notice taken away while shown (its motion ends with it) leaves the game going again
     /// and is folded away, so nothing waits for a close that cannot come.
     void OnDisable() override;
-    void OnDestroy() override;
     /// Once the notice is fully open, the confirm key closes it as its button does.
     void Update() override;
 
@@ -54,7 +50,10 @@ public:
     void FoldAwayAtOnce();
     /// True from the start of the unfold to the end of the fold: presses and the confirm key
     /// are the notice's then, and the game stands still.
-    static bool IsShown() { return Instance && Instance->state_ != FoldState::folded; }
+    static bool IsShown(const tf::World& world) {
+        const AttentionGlobal* notice = world.Single<AttentionGlobal>();
+        return notice && notice->state_ != FoldState::folded;
+    }
     FoldState state() const { return state_; }
 
     // --- sequences ---

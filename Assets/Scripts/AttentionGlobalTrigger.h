@@ -1,6 +1,6 @@
 #pragma once
 // A notice area of a floor, near the exit: when the player walks in during play it opens the
-// notice window (AttentionGlobal). Opening marks the run (GameManager::isExitTriggered), and
+// notice window (AttentionGlobal). Opening marks the run (isExitTriggered), and
 // only a new run clears the mark, so the notice opens at most once per run, whichever notice
 // area is entered first.
 //

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/BGM.h"
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Preferences.h"
 
 #include <string_view>
@@ -26,11 +27,10 @@ std::string_view LastCharacter(std::string_view s) {
 }  // namespace
 
 void BGM::Awake() {
-    if (Instance && Instance != this) {
+    if (world().Single<BGM>() != this) {
         world().Destroy(gameObject());  // a second sound player never survives
         return;
     }
-    Instance = this;
     audioSource_BGM = SourceOfChild(gameObject(), "BGM");
     audioSource_SE = SourceOfChild(gameObject(), "SE");
     audioSource_text = SourceOfChild(gameObject(), "text");
@@ -56,12 +56,12 @@ void BGM::PlayTextSE(const std::string& content) {
     const std::string_view last = LastCharacter(content);
     if (last == "。") {
         audioSource_text->SetPitch(0.9f);
-        audioSource_text->SetVolume(0.9f * EffectsGain());
+        audioSource_text->SetVolume(0.9f * EffectsGain(world()));
     } else if (last == "！" || last == "？") {
         audioSource_text->SetPitch(1.1f);
-        audioSource_text->SetVolume(EffectsGain());
+        audioSource_text->SetVolume(EffectsGain(world()));
     } else {
-        audioSource_text->SetVolume(world().random().Range(0.9f, 1.0f) * EffectsGain());
+        audioSource_text->SetVolume(world().random().Range(0.9f, 1.0f) * EffectsGain(world()));
         audioSource_text->SetPitch(world().random().Range(0.9f, 1.0f));
     }
     audioSource_text->Play();
@@ -101,10 +101,10 @@ void BGM::ToggleMute() {
 }
 
 void BGM::ApplyPreferences() {
-    const Preferences& p = Preferences::current;
+    const Preferences& p = Kept(world()).preferences;
     if (audioSource_BGM) audioSource_BGM->SetVolume(p.MusicGain());
     if (audioSource_SE) audioSource_SE->SetVolume(p.EffectsGain());
     if (audioSource_walk) audioSource_walk->SetVolume(p.EffectsGain());
 }
 
-float BGM::EffectsGain() { return Preferences::current.EffectsGain(); }
+float BGM::EffectsGain(const tf::World& world) { return Kept(world).preferences.EffectsGain(); }

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "Assets/Scripts/Enums.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Platform/Engine.h"
 
 class BGM : public tf::Component {
 public:
-    static inline BGM* Instance = nullptr;
     /// Seconds over which a track rises from silence: the tracks start inside their own loop's
     /// tail, and a hard start there clicks.
     static constexpr float kTrackFadeIn = 0.04f;
@@ -25,13 +25,10 @@ public:
     std::string LastEffect() const { return ClipName(audioSource_SE); }
 
     // --- hooks ---
-    /// The first sound player becomes Instance and finds its sources (a child the scene gave
+    /// The first sound player and finds its sources (a child the scene gave
     /// none gets a plain one); any later one destroys itself. Loads the four effects; music
     /// streams, so a track is opened only when it is first played.
     void Awake() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
     // --- operations ---
     /// Switches the music to `bgmID` from its start, unless that track is already on the music
@@ -59,12 +56,12 @@ public:
     void SetVolume(float volume);
     /// Mutes the music, or unmutes it.
     void ToggleMute();
-    /// The player's volumes (Preferences::current) on the music source and on the effect,
+    /// The player's volumes (the world's kept preferences) on the music source and on the effect,
     /// typing and footstep sources; sources elsewhere (doors, the countdown's beep) take the
     /// effects' gain each time they play, through EffectsGain.
     void ApplyPreferences();
     /// The effects' gain the player chose, 0..1.
-    static float EffectsGain();
+    static float EffectsGain(const tf::World& world);
 
 private:
     static std::string ClipName(const tf::AudioSource* source) {

@@ -8,6 +8,6 @@
 class BlackTalkPanel : public tf::Component, public tf::PointerHandler {
 public:
     void OnPointerClick(const tf::PointerEvent&) override {
-        if (TalkBox::Instance) TalkBox::Instance->Btn_SkipBlackTalk();
+        if (auto* talk = world().Single<TalkBox>()) talk->Btn_SkipBlackTalk();
     }
 };

@@ -4,8 +4,8 @@
 #include "Assets/Scripts/UIManager.h"
 
 void Button::Act() {
-    GameManager* game = GameManager::Instance;
-    UIManager* pages = UIManager::Instance;
+    GameManager* game = world().Single<GameManager>();
+    UIManager* pages = world().Single<UIManager>();
     const auto open = [pages](UIPage page) {
         if (pages) pages->ChangePageWithFade(page);
     };
@@ -14,7 +14,7 @@ void Button::Act() {
             if (game) game->Restart();
             break;
         case ButtonType::gallery:
-            GameManager::SetGameState(GameState::gallery);
+            GameManager::SetGameState(world(), GameState::gallery);
             open(UIPage::gallery);
             break;
         case ButtonType::mainMenu: open(UIPage::mainMenu); break;

@@ -6,7 +6,7 @@ void CheatButton::OnPointerDown(const tf::PointerEvent&) { Tint(0.7f); }
 
 void CheatButton::OnPointerUp(const tf::PointerEvent& e) {
     Tint(1);
-    if (!e.dragged && GameManager::Instance) GameManager::Instance->Cheat();
+    if (!e.dragged && world().Single<GameManager>()) world().Single<GameManager>()->Cheat();
 }
 
 void CheatButton::Tint(float shade) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/RunState.h"
 
 #include "Assets/Scripts/FadeCanvas.h"
 
@@ -39,7 +40,7 @@ void Door::OnTriggerExit(const tf::Trigger& other) {
     if (!IsPerson(other)) return;
     --personNum;
     // A leave during a fade is the player being carried off the floor: the door stays open.
-    if (!isChecking && !FadeCanvas::isFading) StartSequence("CheckClose", CheckClose());
+    if (!isChecking && !Run(world()).fade.isFading) StartSequence("CheckClose", CheckClose());
 }
 
 // --- sequences ---
@@ -50,7 +51,7 @@ tf::Sequence Door::CheckClose() {
     co_await tf::WaitSeconds{kCloseDelay};
     if (personNum == 0) {
         SetOpen(false);
-        if (!FadeCanvas::isFading) PlaySound("SE/closeDoor");
+        if (!Run(world()).fade.isFading) PlaySound("SE/closeDoor");
     }
 }
 
@@ -71,7 +72,7 @@ std::string Door::TraceName() const {
 void Door::PlaySound(const char* path) {
     if (!AS) return;
     AS->SetClip(tf::LoadAudioClip(world(), path));
-    AS->SetVolume(BGM::EffectsGain());
+    AS->SetVolume(BGM::EffectsGain(world()));
     AS->Play();
     // Traced by clip name as the sound player traces its effects, so a run's sounds read alike.
     tf::Trace::Event("se", AS->clip() ? AS->clip()->name() : std::string(path));

@@ -5,9 +5,11 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
-#include "Assets/Scripts/UIwindow.h"
 #include "Assets/Scripts/UIManager.h"
+#include "Assets/Scripts/UIwindow.h"
 
 namespace {
 constexpr char kBannerLead[] = "恭 喜 你 解 锁 结 局 ";
@@ -23,12 +25,12 @@ void SetActive(tf::GameObject* o, bool on) {
 
 void EndingShow::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || !PageOpen()) return;
+    if (!input || !input->GetConfirmDown() || Run(world()).fade.isFading || !PageOpen()) return;
     Btn_TouchNext();
 }
 
 void EndingShowTouch::OnPointerClick(const tf::PointerEvent&) {
-    if (UIManager::Instance && UIManager::Instance->endingShow) UIManager::Instance->endingShow->Btn_TouchNext();
+    if (world().Single<UIManager>() && world().Single<UIManager>()->endingShow) world().Single<UIManager>()->endingShow->Btn_TouchNext();
 }
 
 // --- setting up ---
@@ -67,7 +69,7 @@ void EndingShow::GetComponent() {
         std::vector<Ending> texts;
         for (size_t i = 0; i < list.size(); ++i) texts.push_back(ReadEnding(list[i], "/" + std::to_string(i)));
         if (texts.empty()) throw std::runtime_error("the list of ending texts is empty");
-        list_endingTexts = std::move(texts);
+        Kept(world()).endings.list_endingTexts = std::move(texts);
     } catch (const std::exception& e) {  // JsonDataError, or ours for a wrong shape
         tf::Log::Error(std::string("无法加载JSON文件捏: ") + kTextsResource + ": " + e.what());
     }
@@ -92,14 +94,14 @@ bool EndingShow::PageOpen() const {
 
 const Ending& EndingShow::NowEnding() const {
     static const Ending none;
-    const int id = GameManager::nowEndID;
-    return id >= 0 && id < static_cast<int>(list_endingTexts.size()) ? list_endingTexts[static_cast<size_t>(id)] : none;
+    const int id = Run(world()).game.nowEndID;
+    return id >= 0 && id < static_cast<int>(Kept(world()).endings.list_endingTexts.size()) ? Kept(world()).endings.list_endingTexts[static_cast<size_t>(id)] : none;
 }
 
 tf::Sequence EndingShow::ShowEnding() {
     SetState(EndingShow_State::CG);
-    const int id = GameManager::nowEndID;
-    if (BGM::Instance) BGM::Instance->PlayMusic(id == 1 || id == 2 ? BGMid::velun_fail : BGMid::velun_win);
+    const int id = Run(world()).game.nowEndID;
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(id == 1 || id == 2 ? BGMid::velun_fail : BGMid::velun_win);
     // A replay from the gallery comes back to a page left as the last ending ended it.
     StopSequence("_ShowHint");
     StopSequence("IE_Set_contentsBox");
@@ -111,7 +113,7 @@ tf::Sequence EndingShow::ShowEnding() {
 }
 
 tf::Sequence EndingShow::LoadCGAsync() {
-    const std::string path = "Sprites/CGs/end" + std::to_string(GameManager::nowEndID + 1);
+    const std::string path = "Sprites/CGs/end" + std::to_string(Run(world()).game.nowEndID + 1);
     // The picture is read by the image store; the load completes at the end of this frame, as
     // any asynchronous load does, and the page shows the picture from the next one.
     const bool exists = !world().resources().FindFile(path).empty();
@@ -122,7 +124,7 @@ tf::Sequence EndingShow::LoadCGAsync() {
 }
 
 tf::Sequence EndingShow::_ShowHint() {
-    co_await tf::WaitRealSeconds{static_cast<float>(Settings::time_CGWait)};
+    co_await tf::WaitRealSeconds{static_cast<float>(Kept(world()).settings.time_CGWait)};
     SetActive(btn_cg_hint, true);
 }
 
@@ -183,7 +185,7 @@ tf::Sequence EndingShow::IE_Set_contentsBox() {
                 if (i != highlightStart) {
                     shown += kHighlightOpen + c + kHighlightClose;
                     show();
-                    if (BGM::Instance) BGM::Instance->PlayTextSE(c);
+                    if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(c);
                     i += length;
                     co_await tf::WaitSeconds{kTypeWait};
                     continue;
@@ -193,7 +195,7 @@ tf::Sequence EndingShow::IE_Set_contentsBox() {
             case Mode::no:
                 shown += c;
                 show();
-                if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
+                if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(shown);
                 i += length;
                 co_await tf::WaitSeconds{kTypeWait};
                 continue;
@@ -213,11 +215,11 @@ void EndingShow::Set_title() {
 }
 
 void EndingShow::CheckAfterSetText() {
-    if (!UIManager::Instance) return;
-    switch (GameManager::gameState) {
-        case GameState::ending: UIManager::Instance->ChangePageWithFade(UIPage::mainMenu); break;
-        case GameState::score: UIManager::Instance->ChangePageWithFade(UIPage::scoreShow); break;
-        case GameState::gallery: UIManager::Instance->ChangePageWithFade(UIPage::gallery); break;
+    if (!world().Single<UIManager>()) return;
+    switch (Run(world()).game.gameState) {
+        case GameState::ending: world().Single<UIManager>()->ChangePageWithFade(UIPage::mainMenu); break;
+        case GameState::score: world().Single<UIManager>()->ChangePageWithFade(UIPage::scoreShow); break;
+        case GameState::gallery: world().Single<UIManager>()->ChangePageWithFade(UIPage::gallery); break;
         default: break;  // any other state stays on the page
     }
 }

@@ -21,7 +21,6 @@ public:
 
     /// The ending texts, indexed by ending id; replaced each time the menu scene is set up,
     /// kept when the resource is missing or unreadable (empty at first).
-    static inline std::vector<Ending> list_endingTexts;
 
     std::vector<std::string> nowContents;  ///< the paragraphs of the ending shown
     int nowIndex = 0;                      ///< the paragraph being typed
@@ -48,8 +47,8 @@ public:
     // --- sequences ---
     /// Finds the widgets and reloads the ending texts, then waits a frame.
     tf::Sequence _Initialize();
-    /// Opens the page for GameManager::nowEndID: music, widgets hidden, the picture loaded,
-    /// then the hint shown after Settings::time_CGWait real seconds.
+    /// Opens the page for nowEndID: music, widgets hidden, the picture loaded,
+    /// then the hint shown after time_CGWait real seconds.
     tf::Sequence ShowEnding();
 
 private:

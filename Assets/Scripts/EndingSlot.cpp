@@ -3,6 +3,7 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Settings.h"
 
 void EndingSlot::Awake() {
@@ -14,7 +15,7 @@ void EndingSlot::Awake() {
 
 void EndingSlot::UpdateUI(bool enable) {
     isEnable = enable;
-    const auto& texts = EndingShow::list_endingTexts;
+    const auto& texts = Kept(world()).endings.list_endingTexts;
     if (txt_title) {
         // A slot beyond the ending texts shows no title rather than another ending's.
         const bool known = index >= 0 && index < static_cast<int>(texts.size());
@@ -26,6 +27,6 @@ void EndingSlot::UpdateUI(bool enable) {
 
 void EndingSlot::OnPointerClick(const tf::PointerEvent&) {
     if (!isEnable) return;
-    if (BGM::Instance) BGM::Instance->PlayYes();
-    if (GameManager::Instance) GameManager::Instance->GoEnding(index);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
+    if (auto* game = world().Single<GameManager>()) game->GoEnding(index);
 }

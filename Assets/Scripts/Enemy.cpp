@@ -2,7 +2,9 @@
 
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 
 namespace {
@@ -46,9 +48,9 @@ void Enemy::AfterChangeMap() {
 // --- hooks ---
 
 void Enemy::HurtPlayer(const tf::Trigger& other) {
-    if (GameManager::gameState != GameState::play || GameManager::isCheat || Player::isHurting) return;
+    if (Run(world()).game.gameState != GameState::play || Run(world()).game.isCheat || Run(world()).player.isHurting) return;
     if (!other.CompareTag("Player") && !other.CompareTag("Partner")) return;
-    if (Player::Instance) Player::Instance->PlayerHealth_Change(-1);
+    if (auto* player = world().Single<Player>()) player->PlayerHealth_Change(-1);
 }
 
 // --- sequences ---
@@ -62,12 +64,12 @@ tf::Sequence Enemy::MoveToPos() {
     const tf::Vector3 target = Pos_points[static_cast<size_t>(index)];
     tf::Vector3 dis = target - gameObject().position();
     while (dis.SqrMagnitude() > kReachedSqr) {
-        if (AC) AC->Move_rb(DirectionOf(dis), Settings::speed_enemy);
+        if (AC) AC->Move_rb(DirectionOf(dis), Kept(world()).settings.speed_enemy);
         dis = target - gameObject().position();
         co_await tf::NextFixedStep{};
     }
     if (AC) AC->Stop();
-    co_await tf::WaitSeconds{static_cast<float>(Settings::time_PointWait_enemy)};
+    co_await tf::WaitSeconds{static_cast<float>(Kept(world()).settings.time_PointWait_enemy)};
     index = index + 1 >= static_cast<int>(Pos_points.size()) ? 0 : index + 1;
     // The next leg replaces this one under the same name, so stopping "MoveToPos" always
     // reaches the live leg.

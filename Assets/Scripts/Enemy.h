@@ -39,7 +39,7 @@ public:
 
     // --- sequences ---
     /// One patrol leg, always started as "MoveToPos": walk to point `index`, stand for
-    /// Settings::time_PointWait_enemy game seconds, then the next leg towards the next point.
+    /// time_PointWait_enemy game seconds, then the next leg towards the next point.
     tf::Sequence MoveToPos();
 
 private:

@@ -1,11 +1,16 @@
 #pragma once
-// EventHandler: the class-wide hub of the game's four events. Handlers are a target object and
-// one of its methods; the same handler may be subscribed several times (called once per entry).
+// GameEvent, one of the game's four event hubs (each world's, GameEvents.h), and EventHandler,
+// which raises them. Handlers are a target object and one of its methods; the same handler
+// may be subscribed several times (called once per entry).
 #include <atomic>
 #include <memory>
 #include <vector>
 
 #include "Assets/Scripts/Enums.h"
+
+namespace tf {
+class World;
+}
 
 template <class... Args>
 class GameEvent {
@@ -67,21 +72,9 @@ private:
 
 class EventHandler {
 public:
-    static inline GameEvent<> Event_BeforeUnloadNowScene;
-    static inline GameEvent<> Event_AfterLoadNewScene;
-    static inline GameEvent<CharaID> Event_CharaEnterTeam;
-    static inline GameEvent<> Event_ItemGet;
-
-    static void Call_Event_BeforeUnloadNowScene() { Event_BeforeUnloadNowScene.Raise(); }
-    static void Call_Event_AfterLoadNewScene() { Event_AfterLoadNewScene.Raise(); }
-    static void Call_Event_CharaEnterTeam(CharaID chara) { Event_CharaEnterTeam.Raise(chara); }
-    static void Call_Event_ItemGet() { Event_ItemGet.Raise(); }
-
-    /// Drops every subscription (a fresh start of the application; tests).
-    static void ClearAll() {
-        Event_BeforeUnloadNowScene.Clear();
-        Event_AfterLoadNewScene.Clear();
-        Event_CharaEnterTeam.Clear();
-        Event_ItemGet.Clear();
-    }
+    // The events themselves are the world's (GameEvents.h, Events(world)); these raise them.
+    static void Call_Event_BeforeUnloadNowScene(tf::World& world);
+    static void Call_Event_AfterLoadNewScene(tf::World& world);
+    static void Call_Event_CharaEnterTeam(tf::World& world, CharaID chara);
+    static void Call_Event_ItemGet(tf::World& world);
 };

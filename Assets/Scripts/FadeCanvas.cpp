@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "Assets/Scripts/RunState.h"
+
 namespace {
 // Alpha has reached t when the gap is below a millionth of the larger magnitude, or below
 // eight of the smallest positive float (denormals included) near 0.
@@ -25,12 +27,7 @@ std::string FormatAlpha(float a) {
 }  // namespace
 
 void FadeCanvas::Awake() {
-    Instance = this;
     GetComponent();
-}
-
-void FadeCanvas::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void FadeCanvas::GetComponent() {
@@ -58,7 +55,7 @@ tf::Sequence FadeCanvas::_FadeTo(float finalAlpha) {
         if (text) text->SetActive(false);
     }
     blocksInput = true;
-    isFading = true;
+    Run(world()).fade.isFading = true;
     tf::Trace::Event("fade", FormatAlpha(finalAlpha) + " begin");
     const float speed = fadeDuration > 0 ? std::fabs(alpha - finalAlpha) / fadeDuration
                                          : std::numeric_limits<float>::infinity();
@@ -72,7 +69,7 @@ tf::Sequence FadeCanvas::_FadeTo(float finalAlpha) {
     if (finalAlpha == 1) StartSequence("CheckLoadingText", CheckLoadingText());
     if (finalAlpha == 0) {
         blocksInput = false;
-        isFading = false;
+        Run(world()).fade.isFading = false;
     }
     tf::Trace::Event("fade", FormatAlpha(finalAlpha) + " end");
 }

@@ -5,8 +5,7 @@
 
 class FadeCanvas : public tf::Component {
 public:
-    static inline bool isFading = false;
-    static inline FadeCanvas* Instance = nullptr;
+    // The run's fields of this class live in the world's RunState: Run(world()).fade.
 
     float fadeDuration = 0.5f;  ///< seconds a fade takes, whatever alpha it starts from
     float alpha = 0;            ///< the cover's alpha (0 clear, 1 black)
@@ -16,7 +15,6 @@ public:
 
     void Awake() override;
     void LateUpdate() override { ShowOnCover(); }
-    void OnDestroy() override;
 
     /// Black at once and blocking input; no sequence runs and isFading is not touched.
     void SetFade();

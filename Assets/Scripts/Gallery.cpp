@@ -3,13 +3,15 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingSlot.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/UIManager.h"
 
 void Gallery::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
-    if (!input || !input->GetBackDown() || FadeCanvas::isFading || !PageOpen()) return;
-    if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::mainMenu);
+    if (!input || !input->GetBackDown() || Run(world()).fade.isFading || !PageOpen()) return;
+    if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::mainMenu);
 }
 
 bool Gallery::PageOpen() const {
@@ -20,7 +22,7 @@ bool Gallery::PageOpen() const {
 tf::Sequence Gallery::_UpdateUI() {
     const tf::GameObject* slots = gameObject().Find("gallery/Slots");
     const std::vector<EndingSlot*> list = slots ? slots->GetComponentsInChildren<EndingSlot>() : std::vector<EndingSlot*>{};
-    for (size_t i = 0; i < list.size(); ++i) list[i]->UpdateUI(SaveManager::saveEndings.Contains(static_cast<int32_t>(i)));
+    for (size_t i = 0; i < list.size(); ++i) list[i]->UpdateUI(Kept(world()).saves.saveEndings.Contains(static_cast<int32_t>(i)));
     co_await tf::NextFrame{};
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
 }

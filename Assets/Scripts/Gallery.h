@@ -12,7 +12,7 @@ public:
     void Update() override;
 
     // --- sequences ---
-    /// Refreshes every slot from SaveManager::saveEndings, waits a frame, plays the menu music.
+    /// Refreshes every slot from saveEndings, waits a frame, plays the menu music.
     tf::Sequence _UpdateUI();
 
 private:

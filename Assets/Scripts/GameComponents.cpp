@@ -205,32 +205,3 @@ void RegisterGameComponents(tf::ComponentRegistry& r) {
         static_cast<Enemy&>(c).Pos_points = std::move(points);
     });
 }
-
-void ResetGameClassState() {
-    GameManager::ResetClassState();
-    SaveManager::ResetClassState();
-    Settings::ResetDefaults();
-    EndingShow::list_endingTexts.clear();
-    UIManager::nowPlayerRankIndex = 0;
-    EventHandler::ClearAll();
-    FadeCanvas::isFading = false;
-    TalkBox::isTalking = false;
-    TalkBox::hash_haveTalkedID.clear();
-    TalkBox::randomTalkList.clear();
-    SceneControllerManager::lastSceneName.clear();
-    TimeManager::time_cost = 0;
-    TimeManager::time_rest = 0;
-    TimeManager::is_timeOn = false;
-    TimeManager::isWarnning = false;
-    TimeManager::ResetSwitches();
-    Preferences::current = {};
-    Player::now_charaID.clear();
-    Player::list_charaIDinTeam = {"ro_m"};
-    Player::list_charaIDinTeam_ready.clear();
-    Player::itemList = {};
-    Player::list_playerTrack.clear();
-    Player::list_playerTrack_drt.clear();
-    Player::drt_player = {0, -1};
-    Player::isHurting = false;
-    Joystick_Free::move_player = {};
-}

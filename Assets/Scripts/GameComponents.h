@@ -6,5 +6,3 @@ class ComponentRegistry;
 }
 
 void RegisterGameComponents(tf::ComponentRegistry& registry);
-/// Class-wide state of every behaviour back to a fresh start of the application.
-void ResetGameClassState();

@@ -1,7 +1,9 @@
 #include "Assets/Scripts/GameManager.h"
 
 #include "Assets/Scripts/BGM.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -10,102 +12,99 @@
 namespace {
 // A run's state changes only together with its switch: a request that the running switch
 // would refuse must leave no new state, and no recorded ending, behind.
-bool SwitchBusy(const std::string& target) {
-    const SceneControllerManager* switcher = SceneControllerManager::Instance;
+bool SwitchBusy(const tf::World& world, const std::string& target) {
+    const SceneControllerManager* switcher = world.Single<SceneControllerManager>();
     if (!switcher || !switcher->IsSwitching()) return false;
     tf::Trace::Event("switch-refused", target);
     return true;
 }
 
-void SwitchTo(const std::string& target) {
-    if (SceneControllerManager::Instance) SceneControllerManager::Instance->FadeAndSwitchScenes(target);
+void SwitchTo(const tf::World& world, const std::string& target) {
+    if (auto* switcher = world.Single<SceneControllerManager>()) switcher->FadeAndSwitchScenes(target);
 }
 }  // namespace
 
-void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void GameManager::AssignState(GameState state) {
-    gameState = state;
+void GameManager::AssignState(tf::World& world, GameState state) {
+    Run(world).game.gameState = state;
     tf::Trace::Event("state", ToText(state));
 }
 
-void GameManager::SetGameState(GameState state) {
-    AssignState(state);
-    isCheat = false;
-    lose = false;
+void GameManager::SetGameState(tf::World& world, GameState state) {
+    AssignState(world, state);
+    Run(world).game.isCheat = false;
+    Run(world).game.lose = false;
 }
 
 void GameManager::FirstInitialize() {
-    SetGameState(GameState::mainMenu);
-    if (SaveManager::Instance) SaveManager::Instance->LoadAllSavedData();
-    if (SceneControllerManager::Instance) SceneControllerManager::Instance->FirstInitialize();
+    SetGameState(world(), GameState::mainMenu);
+    if (auto* saves = world().Single<SaveManager>()) saves->LoadAllSavedData();
+    if (auto* switcher = world().Single<SceneControllerManager>()) switcher->FirstInitialize();
 }
 
 void GameManager::Restart() {
-    if (SwitchBusy("Floor1")) return;
-    SetGameState(GameState::newGame);
-    isExitTriggered = false;
-    SwitchTo("Floor1");
+    if (SwitchBusy(world(), "Floor1")) return;
+    SetGameState(world(), GameState::newGame);
+    state().isExitTriggered = false;
+    SwitchTo(world(), "Floor1");
 }
 
 void GameManager::ExitGame() {
-    if (SwitchBusy("MainMenu")) return;
-    SetGameState(GameState::exitGame);
-    SwitchTo("MainMenu");
+    if (SwitchBusy(world(), "MainMenu")) return;
+    SetGameState(world(), GameState::exitGame);
+    SwitchTo(world(), "MainMenu");
 }
 
 void GameManager::ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt) {
-    if (SwitchBusy(sceneNme)) return;
-    toPos_newScene = pos;
-    toDrt_newScene = {drt.x, drt.y, 0};
-    SwitchTo(sceneNme);
+    if (SwitchBusy(world(), sceneNme)) return;
+    state().toPos_newScene = pos;
+    state().toDrt_newScene = {drt.x, drt.y, 0};
+    SwitchTo(world(), sceneNme);
 }
 
 void GameManager::GoEnding(int EndID) {
-    if (gameState != GameState::gallery && SwitchBusy("MainMenu")) return;
-    nowEndID = EndID;
+    if (state().gameState != GameState::gallery && SwitchBusy(world(), "MainMenu")) return;
+    state().nowEndID = EndID;
     tf::Trace::Event("ending", std::to_string(EndID));
-    if (gameState == GameState::gallery) {
-        if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::endingShow);
+    if (state().gameState == GameState::gallery) {
+        if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::endingShow);
         return;
     }
     GameState next = GameState::score;
     bool record = true;
-    if (gameState == GameState::play) {
-        if (isCheat) {
+    if (state().gameState == GameState::play) {
+        if (state().isCheat) {
             record = false;
             next = GameState::ending;
-        } else if (lose) {
+        } else if (state().lose) {
             next = GameState::ending;
         }
     }
-    if (record && SaveManager::Instance) SaveManager::Instance->SaveEnding(EndID);
-    AssignState(next);  // not SetGameState: isCheat and lose keep their values
-    SwitchTo("MainMenu");
+    if (record && world().Single<SaveManager>()) world().Single<SaveManager>()->SaveEnding(EndID);
+    AssignState(world(), next);  // not SetGameState: isCheat and lose keep their values
+    SwitchTo(world(), "MainMenu");
 }
 
 void GameManager::DoWhile_TimeOver() {
-    if (gameState != GameState::play || SwitchBusy("MainMenu")) return;
-    lose = true;
+    if (state().gameState != GameState::play || SwitchBusy(world(), "MainMenu")) return;
+    state().lose = true;
     GoEnding(2);
 }
 
 void GameManager::Cheat() {
-    isCheat = true;
+    state().isCheat = true;
     tf::Trace::Event("cheat");
-    if (TimeManager::Instance) TimeManager::Instance->SetCheatTime();
-    if (BGM::Instance) BGM::Instance->PlayYes();
+    if (auto* timer = world().Single<TimeManager>()) timer->SetCheatTime();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
 }
 
 namespace {
 // One participant per frame, the list's length and entry read afresh at every step, so a
 // participant that registers or leaves meanwhile shifts what the remaining steps reach.
-tf::Sequence Broadcast(const char* name, void (InitializationBaseClass::*operation)()) {
+tf::Sequence Broadcast(tf::World& world, const char* name, void (InitializationBaseClass::*operation)()) {
     tf::Trace::Event("broadcast", std::string(name) + " begin");
-    for (size_t i = 0; i < GameManager::initializableList.size(); ++i) {
-        (GameManager::initializableList[i]->*operation)();
+    const std::vector<InitializationBaseClass*>& list = Events(world).initializableList;
+    for (size_t i = 0; i < list.size(); ++i) {
+        (list[i]->*operation)();
         co_await tf::NextFrame{};
     }
     co_await tf::NextFrame{};
@@ -113,23 +112,12 @@ tf::Sequence Broadcast(const char* name, void (InitializationBaseClass::*operati
 }
 }  // namespace
 
-tf::Sequence GameManager::_Restart_initializableList() { return Broadcast("Restart", &InitializationBaseClass::Restart); }
-tf::Sequence GameManager::_ExitGame_initializableList() { return Broadcast("ExitGame", &InitializationBaseClass::ExitGame); }
-tf::Sequence GameManager::_BeforeChangeMap_initializableList() {
-    return Broadcast("BeforeChangeMap", &InitializationBaseClass::BeforeChangeMap);
+tf::Sequence GameManager::_Restart_initializableList(tf::World& world) { return Broadcast(world, "Restart", &InitializationBaseClass::Restart); }
+tf::Sequence GameManager::_ExitGame_initializableList(tf::World& world) { return Broadcast(world, "ExitGame", &InitializationBaseClass::ExitGame); }
+tf::Sequence GameManager::_BeforeChangeMap_initializableList(tf::World& world) {
+    return Broadcast(world, "BeforeChangeMap", &InitializationBaseClass::BeforeChangeMap);
 }
-tf::Sequence GameManager::_AfterChangeMap_initializableList() {
-    return Broadcast("AfterChangeMap", &InitializationBaseClass::AfterChangeMap);
+tf::Sequence GameManager::_AfterChangeMap_initializableList(tf::World& world) {
+    return Broadcast(world, "AfterChangeMap", &InitializationBaseClass::AfterChangeMap);
 }
 
-void GameManager::ResetClassState() {
-    toPos_newScene = {};
-    toDrt_newScene = {};
-    nowEndID = 0;
-    isCheat = false;
-    gameState = GameState::mainMenu;
-    lose = false;
-    isExitTriggered = false;
-    isArcade = false;
-    initializableList.clear();
-}

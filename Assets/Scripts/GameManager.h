@@ -5,32 +5,21 @@
 #include <vector>
 
 #include "Assets/Scripts/Enums.h"
+#include "Assets/Scripts/RunState.h"
 #include "Platform/Engine.h"
 
 class InitializationBaseClass;
 
 class GameManager : public tf::Component {
 public:
-    // --- class-wide state ---
-    static inline tf::Vector3 toPos_newScene{};  ///< where the player is placed on the next floor
-    static inline tf::Vector3 toDrt_newScene{};  ///< the player's facing there; z is always 0
-    static inline int nowEndID = 0;              ///< the ending to show
-    static inline bool isCheat = false;          ///< cheat mode for this run
-    static inline GameState gameState = GameState::mainMenu;
-    static inline bool lose = false;             ///< the run is being ended as a loss
-    static inline bool isExitTriggered = false;  ///< the notice window opened in this run
-    static inline bool isArcade = false;         ///< arcade version; never saved
-    static inline std::vector<InitializationBaseClass*> initializableList;
-    static inline GameManager* Instance = nullptr;
+    // The run's fields of this class live in the world's RunState (Run(world()).game, state() here).
 
     // --- hooks ---
-    void Awake() override { Instance = this; }
     void Start() override { FirstInitialize(); }
-    void OnDestroy() override;
 
     // --- operations ---
     /// Sets the state and clears cheat mode and the loss flag.
-    static void SetGameState(GameState state);
+    static void SetGameState(tf::World& world, GameState state);
     void Restart();
     void ExitGame();
     void ChangeMapScene(const std::string& sceneNme, tf::Vector3 pos, tf::Vector2 drt);
@@ -39,16 +28,16 @@ public:
     void Cheat();
 
     // --- broadcasts: each calls its operation on one participant per frame ---
-    static tf::Sequence _Restart_initializableList();
-    static tf::Sequence _ExitGame_initializableList();
-    static tf::Sequence _BeforeChangeMap_initializableList();
-    static tf::Sequence _AfterChangeMap_initializableList();
+    static tf::Sequence _Restart_initializableList(tf::World& world);
+    static tf::Sequence _ExitGame_initializableList(tf::World& world);
+    static tf::Sequence _BeforeChangeMap_initializableList(tf::World& world);
+    static tf::Sequence _AfterChangeMap_initializableList(tf::World& world);
 
-    /// Class-wide state back to how a fresh start of the application has it.
-    static void ResetClassState();
 
 private:
+    /// This class's share of the world's state: the run's game state and flags.
+    RunState::GameRun& state() const { return Run(world()).game; }
     void FirstInitialize();
     /// Every change of gameState goes through here so that the trace shows it.
-    static void AssignState(GameState state);
+    static void AssignState(tf::World& world, GameState state);
 };

@@ -10,10 +10,10 @@
 void GetItem::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player")) return;
     const std::string id(ToText(itemID));
-    Player::GetItem(itemID);
+    Player::GetItem(world(), itemID);
     tf::Trace::Event("item", id);
-    EventHandler::Call_Event_ItemGet();
-    if (TalkBox::Instance) TalkBox::Instance->PlayAllTalk(id, nullptr);
-    if (BGM::Instance) BGM::Instance->PlayHint();
+    EventHandler::Call_Event_ItemGet(world());
+    if (auto* talk = world().Single<TalkBox>()) talk->PlayAllTalk(id, nullptr);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayHint();
     gameObject().SetActive(false);
 }

@@ -15,5 +15,5 @@ public:
     /// The ending the team and the book give, n being the team's size (ro_m included):
     /// 3 for 洛岚 and 瓦棠 alone, 4 with 瓦棠 and fewer than all eight, 2 without 瓦棠,
     /// 5 for all eight with the book, 0 for all eight without it.
-    static int GetEndID();
+    static int GetEndID(const tf::World& world);
 };

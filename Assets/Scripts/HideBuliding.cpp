@@ -1,9 +1,12 @@
 #include "Assets/Scripts/HideBuliding.h"
 
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 
 namespace {
-bool PlayerInPlay(const tf::Trigger& other) { return other.CompareTag("Player") && GameManager::gameState == GameState::play; }
+bool PlayerInPlay(const tf::World& world, const tf::Trigger& other) {
+    return other.CompareTag("Player") && Run(world).game.gameState == GameState::play;
+}
 }  // namespace
 
 // --- participant ---
@@ -15,11 +18,11 @@ void HideBuliding::Restart() { SetCover(!inStartPos); }
 // --- hooks ---
 
 void HideBuliding::OnTriggerEnter(const tf::Trigger& other) {
-    if (PlayerInPlay(other)) SetCover(false);
+    if (PlayerInPlay(world(), other)) SetCover(false);
 }
 
 void HideBuliding::OnTriggerExit(const tf::Trigger& other) {
-    if (PlayerInPlay(other)) SetCover(true);
+    if (PlayerInPlay(world(), other)) SetCover(true);
 }
 
 void HideBuliding::SetCover(bool on) {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/GameManager.h"
 
 void InitializationBaseClass::Initialization_Register() {
-    auto& list = GameManager::initializableList;
+    auto& list = Events(world()).initializableList;
     list.push_back(this);
     // Order among equal priorities is not relied upon; a stable sort keeps it predictable.
     std::stable_sort(list.begin(), list.end(),
@@ -13,7 +14,7 @@ void InitializationBaseClass::Initialization_Register() {
 }
 
 void InitializationBaseClass::Initialization_Deregister() {
-    auto& list = GameManager::initializableList;
+    auto& list = Events(world()).initializableList;
     const auto it = std::find(list.begin(), list.end(), this);
     if (it != list.end()) list.erase(it);
 }

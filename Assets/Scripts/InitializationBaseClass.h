@@ -1,7 +1,8 @@
 #pragma once
-// Base of the eight lifecycle participants. An active participant is in
-// GameManager::initializableList, kept in descending Priority; the four broadcasts call
-// Restart, ExitGame, BeforeChangeMap and AfterChangeMap on it, one participant per frame.
+// Base of the eight lifecycle participants. An active participant is in its world's
+// participant list (GameEvents::initializableList), kept in descending Priority; the four
+// broadcasts call Restart, ExitGame, BeforeChangeMap and AfterChangeMap on it, one
+// participant per frame.
 #include "Assets/Scripts/Initialization.h"
 #include "Platform/Engine.h"
 

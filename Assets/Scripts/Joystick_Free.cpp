@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Joystick_Free.h"
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 
 void Joystick_Free::GetComponent() {
@@ -49,8 +50,8 @@ void Joystick_Free::Update() {
     // Under the opening narration they steer nobody, as a touch cannot reach the floor then:
     // nobody walks out of the start room blind.
     const auto* input = world().GetService<tf::Input>();
-    const bool covered = TalkBox::Instance && TalkBox::Instance->NarrationCovers();
-    move_player = input && !covered ? input->moveVector() : tf::Vector2{};
+    const bool covered = world().Single<TalkBox>() && world().Single<TalkBox>()->NarrationCovers();
+    Run(world()).joystick.move_player = input && !covered ? input->moveVector() : tf::Vector2{};
 }
 
 void Joystick_Free::HandleFollowFinger() {
@@ -58,5 +59,5 @@ void Joystick_Free::HandleFollowFinger() {
     tf::Vector2 offset = p - pos_center;
     if (offset.SqrMagnitude() >= static_cast<float>(radius * radius)) offset = offset.Normalized() * static_cast<float>(radius);
     if (RT_Handle) RT_Handle->anchoredPosition = offset;
-    move_player = {offset.x / static_cast<float>(radius), offset.y / static_cast<float>(radius)};
+    Run(world()).joystick.move_player = {offset.x / static_cast<float>(radius), offset.y / static_cast<float>(radius)};
 }

@@ -12,8 +12,7 @@
 
 class Joystick_Free : public tf::Component, public tf::PointerHandler {
 public:
-    static inline tf::Vector2 move_player{};      ///< length 0..1; (0, 0) while nothing steers
-    static inline Joystick_Free* Instance = nullptr;
+    // The run's fields of this class live in the world's RunState: Run(world()).joystick.
 
     tf::RectTransform* parentCanvas = nullptr;    ///< nearest layout rectangle at or above this object
     tf::GameObject* joystick = nullptr;           ///< child "Joystick": base and knob
@@ -24,11 +23,7 @@ public:
     bool inFinger = false;                        ///< between pointer down and pointer up
     int pointerId = tf::kMousePointer;            ///< the pointer that holds it
 
-    void Awake() override { Instance = this; }
     void OnEnable() override { GetComponent(); }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
     void Update() override;
     void OnPointerDown(const tf::PointerEvent&) override;
     void OnPointerUp(const tf::PointerEvent&) override;

@@ -2,6 +2,7 @@
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 
@@ -15,9 +16,9 @@ void MainMenu::ShowRankingButton(bool show) {
 }
 
 tf::Sequence MainMenu::_UpdateUI() {
-    GameManager::SetGameState(GameState::mainMenu);
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
-    if (GameManager::isArcade) co_await StartSequence(_UpdateUI_arcade());
+    GameManager::SetGameState(world(), GameState::mainMenu);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
+    if (Kept(world()).game.isArcade) co_await StartSequence(_UpdateUI_arcade());
     else co_await StartSequence(_UpdateUI_personal());
 }
 
@@ -26,7 +27,7 @@ tf::Sequence MainMenu::_UpdateUI_personal() {
     for (size_t i = 0; i < Settings::cg_charaNames.size(); ++i) {
         const std::string& id = Settings::cg_charaNames[i];
         if (i + 1 < pictures.size())
-            pictures[i + 1]->sprite = "Sprites/CGs/" + id + (SaveManager::IncludeThis(id) ? "_color" : "_black");
+            pictures[i + 1]->sprite = "Sprites/CGs/" + id + (SaveManager::IncludeThis(world(), id) ? "_color" : "_black");
         co_await tf::NextFrame{};
     }
     ShowRankingButton(false);

@@ -2,6 +2,7 @@
 
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 
 namespace {
 // True when `object` is a direct child of `group` under an object named "MapCheck".
@@ -40,7 +41,7 @@ void MapCheck::LoadCharaList() {
     if (!charasInThisScene) return;
     for (int i = charasInThisScene->childCount() - 1; i >= 0; --i) {
         tf::GameObject* chara = charasInThisScene->GetChild(i);
-        chara->SetActive(!Player::IncludeThis(chara->name()));
+        chara->SetActive(!Player::IncludeThis(world(), chara->name()));
     }
 }
 
@@ -48,7 +49,7 @@ void MapCheck::LoadItems() {
     if (!itemsInThisScene) return;
     for (int i = itemsInThisScene->childCount() - 1; i >= 0; --i) {
         tf::GameObject* item = itemsInThisScene->GetChild(i);
-        item->SetActive(!Player::itemList.Contains(item->name()));
+        item->SetActive(!Run(world()).player.itemList.Contains(item->name()));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/UIManager.h"
 
@@ -62,18 +64,18 @@ void Option::Btn_HideSelf() {
 }
 
 void Option::UpdateUI() {
-    const TrackedList<int32_t>& list = SaveManager::settingsData.list;
+    const TrackedList<int32_t>& list = Kept(world()).saves.settingsData.list;
     for (size_t i = 0; i < inputFields.size(); ++i)
         if (static_cast<int>(i) < list.Count()) inputFields[i]->SetText(std::to_string(list[static_cast<int>(i)]));
     UpdateBtnUI();
 }
 
 void Option::UpdateBtnUI() {
-    if (btnText_changeVersion) btnText_changeVersion->text = GameManager::isArcade ? "切换为个人版" : "切换为街机版";
+    if (btnText_changeVersion) btnText_changeVersion->text = Kept(world()).game.isArcade ? "切换为个人版" : "切换为街机版";
 }
 
 void Option::Btn_SaveSetting() {
-    TrackedList<int32_t>& list = SaveManager::settingsData.list;
+    TrackedList<int32_t>& list = Kept(world()).saves.settingsData.list;
     for (size_t i = 0; i < inputFields.size(); ++i) {
         const int item = static_cast<int>(i);
         if (item >= list.Count()) break;
@@ -82,19 +84,19 @@ void Option::Btn_SaveSetting() {
             tf::Log::Info("settings: field " + std::to_string(i + 1) + " holds \"" + inputFields[i]->text +
                           "\", not a whole number; kept " + std::to_string(list[item]));
     }
-    if (!SaveManager::Instance) return;
-    SaveManager::Instance->SaveSettings(IntListData(list));
-    SaveManager::Instance->SetSettings();
+    if (!world().Single<SaveManager>()) return;
+    world().Single<SaveManager>()->SaveSettings(IntListData(list));
+    world().Single<SaveManager>()->SetSettings();
     std::string values;
-    for (int i = 0; i < SaveManager::settingsData.list.Count(); ++i)
-        values += (i ? " " : "") + std::to_string(SaveManager::settingsData.list[i]);
+    for (int i = 0; i < Kept(world()).saves.settingsData.list.Count(); ++i)
+        values += (i ? " " : "") + std::to_string(Kept(world()).saves.settingsData.list[i]);
     tf::Trace::Event("options saved", values);
 }
 
 void Option::Btn_ChangeVersion() {
-    if (GameManager::gameState != GameState::mainMenu) return;
-    GameManager::isArcade = !GameManager::isArcade;
-    tf::Trace::Event("version", GameManager::isArcade ? "arcade" : "personal");
+    if (Run(world()).game.gameState != GameState::mainMenu) return;
+    Kept(world()).game.isArcade = !Kept(world()).game.isArcade;
+    tf::Trace::Event("version", Kept(world()).game.isArcade ? "arcade" : "personal");
     UpdateBtnUI();
-    if (UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::mainMenu);
+    if (auto* ui = world().Single<UIManager>()) ui->ChangePageWithFade(UIPage::mainMenu);
 }

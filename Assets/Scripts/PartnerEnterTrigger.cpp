@@ -3,6 +3,7 @@
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/CharaData.h"
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkBox.h"
@@ -32,11 +33,11 @@ void PartnerEnterTrigger::Awake() {
 
 void PartnerEnterTrigger::OnTriggerEnter(const tf::Trigger& other) {
     if (!other.CompareTag("Player") || isMoving) return;
-    if (!talkDataID.empty() && !playThisTalk && Player::IncludeThese(list_talkCharaID)) {
-        playThisTalk = TalkBox::Instance && TalkBox::Instance->PlayAllTalk(talkDataID, this);
+    if (!talkDataID.empty() && !playThisTalk && Player::IncludeThese(world(), list_talkCharaID)) {
+        playThisTalk = world().Single<TalkBox>() && world().Single<TalkBox>()->PlayAllTalk(talkDataID, this);
     } else {
         if (playThisTalk || playThisTalk_other || talkDataID_other.empty()) return;
-        playThisTalk_other = TalkBox::Instance && TalkBox::Instance->PlayAllTalk(talkDataID_other, this);
+        playThisTalk_other = world().Single<TalkBox>() && world().Single<TalkBox>()->PlayAllTalk(talkDataID_other, this);
     }
     // Also when the talk box refused the talk: meeting the character is what makes it ready.
     CheckEnterReadyTeam();
@@ -46,11 +47,11 @@ void PartnerEnterTrigger::OnTriggerEnter(const tf::Trigger& other) {
 
 void PartnerEnterTrigger::CheckEnterReadyTeam() {
     const CharaData* data = GetComponent<CharaData>();
-    if (!data || !Player::Instance) return;
+    if (!data || !world().Single<Player>()) return;
     const std::string id(ToText(data->charaID));
     // ro_b joins only after va_b: before that, meeting ro_b grants nothing.
-    if (!Player::IncludeThis(id) && (id != "ro_b" || Player::IncludeThis("va_b")))
-        Player::Instance->PartnerEnterTeam_Ready(id);
+    if (!Player::IncludeThis(world(), id) && (id != "ro_b" || Player::IncludeThis(world(), "va_b")))
+        world().Single<Player>()->PartnerEnterTeam_Ready(id);
 }
 
 void PartnerEnterTrigger::EnterTeam() {
@@ -82,17 +83,17 @@ tf::Sequence PartnerEnterTrigger::MoveToPlayer() {
     const CharaID chara = data->charaID;
     const std::string id(ToText(chara));
     // Met before va_b joined: ro_b stays where it is and can be met again.
-    if (id == "ro_b" && !Player::IncludeThis("va_b")) co_return;
+    if (id == "ro_b" && !Player::IncludeThis(world(), "va_b")) co_return;
 
     if (rb) rb->SetBodyType(tf::RigidbodyType2D::Dynamic);
     // With nobody to walk to the character joins from where it stands.
     const auto toPlayer = [this] {
-        return Player::Instance ? Player::Instance->gameObject().position() - gameObject().position() : tf::Vector3{};
+        return world().Single<Player>() ? world().Single<Player>()->gameObject().position() - gameObject().position() : tf::Vector3{};
     };
     tf::Vector3 dis = toPlayer();
     int costTime = 0;
     isMoving = true;
-    const int speed = Settings::speed_person / 2 * 3;
+    const int speed = Kept(world()).settings.speed_person / 2 * 3;
     for (;;) {
         // A character that is not drawn joins from where it stands.
         const tf::SpriteRenderer* sprite = gameObject().GetComponentInChildren<tf::SpriteRenderer>();
@@ -105,8 +106,8 @@ tf::Sequence PartnerEnterTrigger::MoveToPlayer() {
     }
     co_await tf::NextFixedStep{};
 
-    EventHandler::Call_Event_CharaEnterTeam(chara);
-    if (Player::Instance) Player::Instance->CheckMyCP(id);
+    EventHandler::Call_Event_CharaEnterTeam(world(), chara);
+    if (auto* player = world().Single<Player>()) player->CheckMyCP(id);
     // The body keeps the last walking velocity until the object goes.
     gameObject().SetActive(false);
 }

@@ -5,6 +5,8 @@
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 
 namespace {
@@ -50,14 +52,12 @@ void PlaceRows(tf::GameObject& self, bool savesRow) {
 // --- hooks ---
 
 void PauseMenu::Awake() {
-    Instance = this;
     CG = GetComponent<tf::CanvasGroup>();
     Hide();
 }
 
 void PauseMenu::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-    if (paused_) TimeManager::SetPaused(false);
+    if (paused_) TimeManager::SetPaused(world(), false);
 }
 
 void PauseMenu::Update() {
@@ -78,10 +78,10 @@ void PauseMenu::Update() {
 void PauseMenu::Pause() {
     // Only a run in play pauses: the fades between floors go on (they keep gameState play
     // and freeze with the rest), the menus and the start of a run do not.
-    if (paused_ || shown_ || GameManager::gameState != GameState::play) return;
+    if (paused_ || shown_ || Run(world()).game.gameState != GameState::play) return;
     paused_ = true;
-    TimeManager::SetPaused(true);
-    if (BGM::Instance) BGM::Instance->PlayWalkSE(false);
+    TimeManager::SetPaused(world(), true);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayWalkSE(false);
     tf::Trace::Event("pause", "on");
     Show(true);
 }
@@ -90,7 +90,7 @@ void PauseMenu::Resume() {
     if (!paused_) return;
     paused_ = false;
     Hide();
-    TimeManager::SetPaused(false);
+    TimeManager::SetPaused(world(), false);
     tf::Trace::Event("pause", "off");
 }
 
@@ -98,8 +98,8 @@ void PauseMenu::ExitToMenu() {
     if (!paused_) return;
     Resume();
     // A notice left open would keep the menu's time at scale 0: leaving the run folds it away.
-    if (AttentionGlobal::Instance) AttentionGlobal::Instance->FoldAwayAtOnce();
-    if (GameManager::Instance) GameManager::Instance->ExitGame();
+    if (auto* notice = world().Single<AttentionGlobal>()) notice->FoldAwayAtOnce();
+    if (auto* game = world().Single<GameManager>()) game->ExitGame();
 }
 
 void PauseMenu::TransferSaves(bool out) {
@@ -121,7 +121,7 @@ void PauseMenu::CloseSettings() {
 }
 
 void PauseMenu::StepVolume(bool music, int delta) {
-    Preferences next = Preferences::current;
+    Preferences next = Kept(world()).preferences;
     int& v = music ? next.music : next.effects;
     v = std::clamp(v + delta, 0, 100);
     (music ? next.musicMuted : next.effectsMuted) = false;
@@ -129,22 +129,22 @@ void PauseMenu::StepVolume(bool music, int delta) {
 }
 
 void PauseMenu::ToggleMute(bool music) {
-    Preferences next = Preferences::current;
+    Preferences next = Kept(world()).preferences;
     bool& m = music ? next.musicMuted : next.effectsMuted;
     m = !m;
     Changed(next);
 }
 
 void PauseMenu::SetTextSpeed(TextSpeed speed) {
-    Preferences next = Preferences::current;
+    Preferences next = Kept(world()).preferences;
     next.textSpeed = speed;
     Changed(next);
 }
 
 void PauseMenu::Changed(const Preferences& next) {
-    if (next == Preferences::current) return;  // a - at 0 or a + at 100 writes nothing
-    Preferences::current = next;
-    if (BGM::Instance) BGM::Instance->ApplyPreferences();
+    if (next == Kept(world()).preferences) return;  // a - at 0 or a + at 100 writes nothing
+    Kept(world()).preferences = next;
+    if (auto* bgm = world().Single<BGM>()) bgm->ApplyPreferences();
     ShowValues();
     next.Save(world().dataFolder());
 }
@@ -179,7 +179,7 @@ void PauseMenu::Hide() {
 
 void PauseMenu::ShowValues() {
     tf::GameObject& self = gameObject();
-    const Preferences& p = Preferences::current;
+    const Preferences& p = Kept(world()).preferences;
     SetText(self, "content/music/value", std::to_string(p.music) + "%");
     SetText(self, "content/effects/value", std::to_string(p.effects) + "%");
     SetText(self, "content/music/mute/Text", p.musicMuted ? "已静音" : "静音");
@@ -196,7 +196,7 @@ void PauseMenu::ShowValues() {
 // --- the panel's buttons ---
 
 void PauseMenuButton::Act() {
-    PauseMenu* menu = PauseMenu::Instance;
+    PauseMenu* menu = world().Single<PauseMenu>();
     if (!menu) return;
     if (action == "pause") menu->Pause();
     else if (action == "resume") menu->Resume();

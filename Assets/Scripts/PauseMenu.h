@@ -29,13 +29,11 @@
 
 class PauseMenu : public tf::Component {
 public:
-    static inline PauseMenu* Instance = nullptr;
-
     std::string spr_normal = "Sprites/UI/button";          ///< a speed not chosen
     std::string spr_chosen = "Sprites/UI/button_pressed";  ///< the speed chosen
 
     // --- hooks ---
-    /// Becomes Instance, finds the parts and hides the panel.
+    /// Finds the parts and hides the panel.
     void Awake() override;
     void OnDestroy() override;
     /// In play: Escape, Start or a lost focus pauses. While shown: Escape or Start resumes
@@ -62,9 +60,15 @@ public:
     void TransferSaves(bool out);
 
     /// The panel is up (paused or as settings): keys and touches are its.
-    static bool IsShown() { return Instance && Instance->shown_; }
+    static bool IsShown(const tf::World& world) {
+        const PauseMenu* menu = world.Single<PauseMenu>();
+        return menu && menu->shown_;
+    }
     /// A run is paused.
-    static bool IsPaused() { return Instance && Instance->paused_; }
+    static bool IsPaused(const tf::World& world) {
+        const PauseMenu* menu = world.Single<PauseMenu>();
+        return menu && menu->paused_;
+    }
 
 private:
     void Show(bool pauseMode);

@@ -12,6 +12,8 @@
 
 #include "Assets/Scripts/Enums.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Codec/TrackedList.h"
 #include "Platform/Engine.h"
@@ -28,19 +30,7 @@ std::string_view ThemeOf(std::string_view charaID);
 
 class Player : public InitializationBaseClass {
 public:
-    // --- class-wide state ---
-    static inline Player* Instance = nullptr;
-    static inline std::string now_charaID;  ///< the protagonist being played
-    /// The team in joining order, no duplicates. Each new run puts a new list here rather
-    /// than emptying this one, so a record taken of the last run's team keeps its value.
-    static inline TrackedList<std::string> list_charaIDinTeam{"ro_m"};
-    /// Characters met whose joining is pending, in meeting order, no duplicates.
-    static inline std::vector<std::string> list_charaIDinTeam_ready;
-    static inline TrackedList<std::string> itemList;          ///< items picked up, duplicates kept
-    static inline std::vector<tf::Vector3> list_playerTrack;   ///< the trail, oldest first (world units)
-    static inline std::vector<tf::Vector2> list_playerTrack_drt;  ///< the facing with each trail point
-    static inline tf::Vector2 drt_player{0, -1};  ///< last direction of travel (unit length, or a floor's facing)
-    static inline bool isHurting = false;         ///< a hurt blink runs: no damage meanwhile
+    // The run's fields of this class live in the world's RunState (Run(world()).player, state() here).
 
     // --- wiring, found in GetComponent ---
     AnimationController* AC = nullptr;  ///< on the player's own object
@@ -52,7 +42,7 @@ public:
     tf::Vector2 V2_move{};                   ///< the move vector read on this fixed step, length <= 1
     tf::Vector2 Pos_start{27, 32};           ///< where a new run places the player (scene data)
     float haveMoven_player = 0;              ///< stick travel summed since the last trail point
-    float trackUnit = Settings::trackUnit;   ///< stick travel that records one trail point
+    float trackUnit = KeptState::SettingsValues{}.trackUnit;  ///< stick travel that records one trail point
 
     // --- health (scene data but health_now) ---
     int health_max = 3;
@@ -65,7 +55,7 @@ public:
 
     // --- hooks ---
     int Priority() const override { return 5; }
-    /// Finds its components, becomes Instance and listens for characters entering the team.
+    /// Finds its components, and listens for characters entering the team.
     void Awake() override;
     void OnDestroy() override;
     /// The movement step; does nothing outside play or while a fade runs.
@@ -73,7 +63,7 @@ public:
 
     // --- movement and trail ---
     /// Adds this step's stick travel; at trackUnit records a trail point (the excess is
-    /// dropped) and keeps at most Settings::Rate_disInLine points, trimming one.
+    /// dropped) and keeps at most Rate_disInLine points, trimming one.
     void Refresh_TrackOnePartner();
 
     // --- lifecycle ---
@@ -90,11 +80,11 @@ public:
     tf::Sequence SetPlayerPos();
 
     // --- team and couples ---
-    static bool IncludeThis(std::string_view charaID);
+    static bool IncludeThis(const tf::World& world, std::string_view charaID);
     /// True when every listed character is in the team (true for an empty list).
-    static bool IncludeThese(const std::vector<CharaID>& charaIDs);
-    static bool IncludeThisItem(ItemID itemID) { return itemList.Contains(std::string(ToText(itemID))); }
-    static void GetItem(ItemID itemID);
+    static bool IncludeThese(const tf::World& world, const std::vector<CharaID>& charaIDs);
+    static bool IncludeThisItem(const tf::World& world, ItemID itemID) { return Run(world).player.itemList.Contains(std::string(ToText(itemID))); }
+    static void GetItem(tf::World& world, ItemID itemID);
     /// Puts a met character on the ready list once, granting the time bonus then.
     void PartnerEnterTeam_Ready(const std::string& charaID);
     /// The whole ready list joins the team, in meeting order; the argument is not used.
@@ -125,6 +115,8 @@ public:
     tf::Sequence _PlayerGetHurt();
 
 private:
+    /// This class's share of the world's state: the run's team, items and trail.
+    RunState::PlayerRun& state() const { return Run(world()).player; }
     /// Places the player's object (and, with it, its body before the next step).
     void PlaceAt(tf::Vector3 position) { gameObject().SetPosition(position); }
     void StopWalkSE();

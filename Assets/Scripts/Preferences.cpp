@@ -4,8 +4,6 @@
 
 #include <stdexcept>
 
-Preferences Preferences::current{};
-
 float Preferences::TextWaitFactor() const {
     switch (textSpeed) {
         case TextSpeed::slow: return 2.0f;

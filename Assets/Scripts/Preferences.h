@@ -21,9 +21,6 @@ struct Preferences {
     bool effectsMuted = false;
     TextSpeed textSpeed = TextSpeed::normal;
 
-    /// The choices in force; the defaults until Load.
-    static Preferences current;
-
     /// Gain of the music and of the effects, 0..1 (0 while muted).
     float MusicGain() const { return musicMuted ? 0.0f : music / 100.0f; }
     float EffectsGain() const { return effectsMuted ? 0.0f : effects / 100.0f; }

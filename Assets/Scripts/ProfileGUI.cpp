@@ -39,7 +39,7 @@ void ProfileGUI::OnPointerUp(const tf::PointerEvent& e) {
 
 void ProfileGUI::UpdateUI_down() {
     MoveTo(color_all, Settings::avatar_down);
-    if (BGM::Instance) BGM::Instance->PlayYes();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
 }
 
 void ProfileGUI::UpdateUI_normal() { MoveTo(color_all, Settings::avatar_normal); }
@@ -73,7 +73,7 @@ void ProfileGUI::Choose() {
 
 void ProfileGUI::Release() {
     // Releasing the head already played switches to the same character again.
-    if (Player::Instance) Player::Instance->ChangeChara(std::string(ToText(charaID)));
+    if (auto* player = world().Single<Player>()) player->ChangeChara(std::string(ToText(charaID)));
     UpdateUI_normal();
     OnClick.Raise(this);
 }

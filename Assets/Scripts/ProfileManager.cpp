@@ -9,10 +9,13 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/ProfileGUI.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 
@@ -60,23 +63,21 @@ void ProfileManager::AfterChangeMap() { UpdateAllUI(); }
 // --- hooks ---
 
 void ProfileManager::Awake() {
-    Instance = this;
     InitializationBaseClass::Awake();  // GetComponent
     // Here, once, rather than in GetComponent, which Initialize runs again: OnDestroy takes
     // out one entry of each.
-    EventHandler::Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
-    EventHandler::Event_ItemGet.Subscribe(kItemGet(this));
+    Events(world()).Event_CharaEnterTeam.Subscribe(kEnterTeam(this));
+    Events(world()).Event_ItemGet.Subscribe(kItemGet(this));
 }
 
 void ProfileManager::OnDestroy() {
     // The hub would otherwise call a bar that no longer exists.
-    EventHandler::Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
-    EventHandler::Event_ItemGet.Unsubscribe(kItemGet(this));
-    if (Instance == this) Instance = nullptr;
+    Events(world()).Event_CharaEnterTeam.Unsubscribe(kEnterTeam(this));
+    Events(world()).Event_ItemGet.Unsubscribe(kItemGet(this));
 }
 
 void ProfileManager::Update() {
-    if (GameManager::gameState != GameState::play || FadeCanvas::isFading || PauseMenu::IsShown()) return;
+    if (Run(world()).game.gameState != GameState::play || Run(world()).fade.isFading || PauseMenu::IsShown(world())) return;
     const tf::Input* input = world().GetService<tf::Input>();
     if (!input) return;
     for (size_t i = 0; i < std::size(kHeadKeys) && i < profileGUIs.size(); ++i)
@@ -100,14 +101,14 @@ void ProfileManager::GetAllProfiles() {
 }
 
 void ProfileManager::UpdateAllUI() {
-    for (ProfileGUI* head : profileGUIs) head->EnableSelf(Player::IncludeThis(ToText(head->charaID)));
+    for (ProfileGUI* head : profileGUIs) head->EnableSelf(Player::IncludeThis(world(), ToText(head->charaID)));
     UpdateItemUI();
 }
 
-void ProfileManager::UpdateItemUI() { SetActive(obj_book, Player::IncludeThisItem(ItemID::book)); }
+void ProfileManager::UpdateItemUI() { SetActive(obj_book, Player::IncludeThisItem(world(), ItemID::book)); }
 
 void ProfileManager::SetBtnCheat() {
-    SetActive(btn_cheat, SaveManager::times_end >= Settings::times_end && !GameManager::isArcade);
+    SetActive(btn_cheat, Kept(world()).saves.times_end >= Kept(world()).settings.times_end && !Kept(world()).game.isArcade);
 }
 
 void ProfileManager::SelectThis(ProfileGUI* p) {
@@ -124,7 +125,7 @@ void ProfileManager::CharaEnterTeam(CharaID charaID) {
         if (h->charaID == charaID && !h->beEnabled) head = h;
     // The couple partner is seen to become the follower; anyone else would just vanish.
     const tf::GameObject* chara = world().FindByPath("/MapCheck/Charas/" + id);
-    if (!head || !flyingHead || !chara || !chara->activeInHierarchy() || ThemeOf(Player::now_charaID) == ThemeOf(id)) {
+    if (!head || !flyingHead || !chara || !chara->activeInHierarchy() || ThemeOf(Run(world()).player.now_charaID) == ThemeOf(id)) {
         EnableProfile(charaID);
         return;
     }
@@ -158,7 +159,7 @@ void ProfileManager::LandHead() {
 
 tf::Sequence ProfileManager::FlyHead(ProfileGUI* head, tf::Vector2 from, float fromSize) {
     tf::Trace::Event("head-flies", ToText(head->charaID));
-    if (BGM::Instance) BGM::Instance->PlayFly();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayFly();
     // The picture lands where the head's coloured picture is drawn, at its size.
     tf::GameObject& picture = flyingHead->gameObject();
     auto* rt = picture.GetComponent<tf::RectTransform>();

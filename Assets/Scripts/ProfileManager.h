@@ -20,8 +20,6 @@ class ProfileGUI;
 
 class ProfileManager : public InitializationBaseClass {
 public:
-    static inline ProfileManager* Instance = nullptr;
-
     // --- wiring, found in GetAllProfiles ---
     std::vector<ProfileGUI*> profileGUIs;  ///< every head, in hierarchy order (the order of the number keys)
     tf::GameObject* btn_cheat = nullptr;   ///< "btn_cheat"
@@ -47,7 +45,7 @@ public:
     void AfterChangeMap() override;
 
     // --- hooks ---
-    /// Instance, GetComponent, then listens for characters joining and items picked up.
+    /// GetComponent, then listens for characters joining and items picked up.
     void Awake() override;
     void OnDestroy() override;
     /// The number keys, in play and while no fade runs.
@@ -60,7 +58,7 @@ public:
     void UpdateAllUI();
     /// The book icon shown exactly while the book is among the player's items.
     void UpdateItemUI();
-    /// The cheat button shown when SaveManager::times_end has reached Settings::times_end,
+    /// The cheat button shown when times_end has reached times_end,
     /// in the personal version only.
     void SetBtnCheat();
     /// Moves the frame to `p`.

@@ -3,5 +3,5 @@
 #include "Assets/Scripts/BGM.h"
 
 void QuitButton::OnPointerDown(const tf::PointerEvent&) {
-    if (BGM::Instance) BGM::Instance->PlayYes();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
 }

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/RankSlot.h"
 
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/UIManager.h"
 
 void RankSlot::UpdateUI(const PlayerData& data, int index) {
@@ -9,5 +10,5 @@ void RankSlot::UpdateUI(const PlayerData& data, int index) {
         score->text = std::to_string(data.charaNum) + "人" + std::to_string(data.costTime) + "s" +
                       (data.hasBook ? "获得书" : "未获得关键道具");
     if (time) time->text = data.worldTime;
-    if (thisIsYou) thisIsYou->SetEnabled(index + 1 == UIManager::nowPlayerRankIndex);
+    if (thisIsYou) thisIsYou->SetEnabled(index + 1 == Run(world()).ui.nowPlayerRankIndex);
 }

@@ -12,7 +12,7 @@ public:
     tf::Text* playerID = nullptr;
     tf::Text* score = nullptr;
     tf::Text* time = nullptr;
-    tf::Graphic* thisIsYou = nullptr;  ///< enabled on the row of UIManager::nowPlayerRankIndex
+    tf::Graphic* thisIsYou = nullptr;  ///< enabled on the row of nowPlayerRankIndex
 
     /// Fills the row with entry `data` at 0-based `index` of the ranking.
     void UpdateUI(const PlayerData& data, int index);

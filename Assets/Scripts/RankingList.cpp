@@ -4,7 +4,9 @@
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/RankSlot.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/UIManager.h"
@@ -12,9 +14,9 @@
 // --- hooks ---
 
 void RankingList::Update() {
-    if (!PageOpen() || FadeCanvas::isFading) return;
+    if (!PageOpen() || Run(world()).fade.isFading) return;
     const tf::Input* input = world().GetService<tf::Input>();
-    if (input && input->GetBackDown() && UIManager::Instance) UIManager::Instance->ChangePageWithFade(UIPage::mainMenu);
+    if (input && input->GetBackDown() && world().Single<UIManager>()) world().Single<UIManager>()->ChangePageWithFade(UIPage::mainMenu);
 }
 
 bool RankingList::PageOpen() const {
@@ -40,8 +42,8 @@ tf::GameObject* RankingList::CreatOneSlot(const PlayerData& data, int index, std
 
 void RankingList::SetScrollPos() {
     const int half = (scrollSize + 1) / 2;
-    const int r = UIManager::nowPlayerRankIndex;
-    const int max = Settings::rankingListCountMax;
+    const int r = Run(world()).ui.nowPlayerRankIndex;
+    const int max = Kept(world()).settings.rankingListCountMax;
     int y = 0;
     if (r >= 0 && r <= half) y = 0;
     else if (r <= max - half && r - half > 0) y = slotSize * (r - half);
@@ -54,7 +56,7 @@ void RankingList::SetScrollPos() {
 // --- sequences ---
 
 tf::Sequence RankingList::_UpdateUI() {
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
     tf::GameObject* holder = gameObject().Find("rankingList/Canvas/scroll/Viewport/Content");
     trs_scroll = holder ? holder->GetComponent<tf::RectTransform>() : nullptr;
     if (holder && holder->childCount() > 0) {
@@ -66,9 +68,9 @@ tf::Sequence RankingList::_UpdateUI() {
     if (trs_scroll) trs_scroll->sizeDelta.y = 0;
     // A ranking kept longer than the limit (the limit lowered in the settings panel, or an
     // edited save) shows only the places a run can still take.
-    const int rows = std::min(SaveManager::playerDataList.Count(), std::max(Settings::rankingListCountMax, 0));
-    for (int i = 0; i < rows; ++i) CreatOneSlot(SaveManager::playerDataList[i], i, kSlotPrefab, trs_scroll);
+    const int rows = std::min(Kept(world()).saves.playerDataList.Count(), std::max(Kept(world()).settings.rankingListCountMax, 0));
+    for (int i = 0; i < rows; ++i) CreatOneSlot(Kept(world()).saves.playerDataList[i], i, kSlotPrefab, trs_scroll);
     co_await tf::NextFrame{};
     SetScrollPos();
-    UIManager::nowPlayerRankIndex = 0;
+    Run(world()).ui.nowPlayerRankIndex = 0;
 }

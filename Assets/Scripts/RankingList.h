@@ -1,8 +1,8 @@
 #pragma once
-// The ranking page: one row per ranking entry within Settings::rankingListCountMax, best
+// The ranking page: one row per ranking entry within rankingListCountMax, best
 // first, made from the resource "Prefab/rankSlot" below the scroll view's content holder, all
 // in one frame; the view then scrolls so that the entry just made
-// (UIManager::nowPlayerRankIndex) sits in the middle of the visible rows, and its row shows
+// (nowPlayerRankIndex) sits in the middle of the visible rows, and its row shows
 // the marker. Escape or a pad's B goes back to the main
 // page. Sits on the UI manager's object.
 //
@@ -30,7 +30,7 @@ public:
     /// Makes one row from `slotPrefab` below `holder`, `index` rows from its top, grows the
     /// holder to hold it and fills it with `data`. Null when the row resource is missing.
     tf::GameObject* CreatOneSlot(const PlayerData& data, int index, std::string_view slotPrefab, tf::RectTransform* holder);
-    /// Moves the holder so the row of UIManager::nowPlayerRankIndex is in the middle of the
+    /// Moves the holder so the row of nowPlayerRankIndex is in the middle of the
     /// visible rows: the top for ranks 0 to (scrollSize + 1) / 2, the end for the last ranks
     /// (the scroll view holds a position past the end at the last rows). Never above the top.
     void SetScrollPos();

@@ -1,6 +1,7 @@
 #include "Assets/Scripts/RoomEntrance.h"
 
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/RunState.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void RoomEntrance::OnTriggerExit(const tf::Trigger& other) {
     if (!IsPerson(other)) return;
     --personNum;
     // A leave during a fade is the player being carried off the floor; the room stays as it is.
-    if (!isChecking && !FadeCanvas::isFading) StartSequence("CheckClose", CheckClose());
+    if (!isChecking && !Run(world()).fade.isFading) StartSequence("CheckClose", CheckClose());
 }
 
 // --- operations ---

@@ -5,8 +5,10 @@
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Extensions.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/Preferences.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Assets/Scripts/VCamera.h"
@@ -134,8 +136,8 @@ void SaveManager::LoadAllSavedData() {
     LoadRanking();
     LoadSettings();
     // The player's sound and text choices live in a file of their own beside the saves.
-    Preferences::current = Preferences::Load(world().dataFolder());
-    if (BGM::Instance) BGM::Instance->ApplyPreferences();
+    Kept(world()).preferences = Preferences::Load(world().dataFolder());
+    if (auto* bgm = world().Single<BGM>()) bgm->ApplyPreferences();
     // Said once, and the game still plays: nothing of this session will be kept.
     const tf::DataFolder& folder = world().dataFolder();
     if (const std::string why = folder.WriteProblem(); !why.empty())
@@ -145,38 +147,38 @@ void SaveManager::LoadAllSavedData() {
 void SaveManager::LoadEnding() {
     IntListData endings;
     LoadOrKeepDefault("savedEndings", endings);
-    saveEndings = std::move(endings.list);
-    times_end = 0;
-    LoadOrKeepDefault("savedTimesEnd", times_end);
-    timesEndStored_ = std::max(times_end, 0);
+    state().saveEndings = std::move(endings.list);
+    state().times_end = 0;
+    LoadOrKeepDefault("savedTimesEnd", state().times_end);
+    state().timesEndStored_ = std::max(state().times_end, 0);
 }
 
 void SaveManager::LoadPersonalData() {
-    saveData = DefaultSaveData();
-    LoadOrKeepDefault("savedata", saveData);
+    state().saveData = DefaultSaveData();
+    LoadOrKeepDefault("savedata", state().saveData);
 }
 
 void SaveManager::LoadRanking() {
     RankingListData ranking;
     LoadOrKeepDefault("rankingListData", ranking);
-    playerDataList = std::move(ranking.list);
+    state().playerDataList = std::move(ranking.list);
 }
 
 void SaveManager::LoadSettings() {
-    settingsData = IntListData(Settings::BuildSettingsList());
+    state().settingsData = IntListData(Settings::BuildSettingsList(world()));
     const bool stored = world().dataFolder().Exists(FileName("settingsData"));
-    LoadOrKeepDefault("settingsData", settingsData);
-    const int count = settingsData.list.Count();
+    LoadOrKeepDefault("settingsData", state().settingsData);
+    const int count = state().settingsData.list.Count();
     if (stored && count < 7) {
         // Keep what was stored and take the defaults for the missing values.
-        const TrackedList<int32_t> defaults = Settings::BuildSettingsList();
-        for (int i = count; i < 7; ++i) settingsData.list.Add(defaults[i]);
+        const TrackedList<int32_t> defaults = Settings::BuildSettingsList(world());
+        for (int i = count; i < 7; ++i) state().settingsData.list.Add(defaults[i]);
         tf::Log::Error("settingsData存档只有 " + std::to_string(count) + " 个值，缺少的用默认值");
     } else if (stored && count > 7) {
         // Only seven values mean anything; the panel must not show or save the rest.
         TrackedList<int32_t> first;
-        for (int i = 0; i < 7; ++i) first.Add(settingsData.list[i]);
-        settingsData.list = std::move(first);
+        for (int i = 0; i < 7; ++i) first.Add(state().settingsData.list[i]);
+        state().settingsData.list = std::move(first);
         tf::Log::Error("settingsData存档有 " + std::to_string(count) + " 个值，只用前 7 个");
     }
     SetSettings();
@@ -214,24 +216,24 @@ void SaveManager::SaveEnding(int EndID) {
     };
     // A counter edited in its file below 0 counts from 0, and one at the top of the range
     // stays there instead of overflowing.
-    times_end = std::max(times_end, 0);
-    if (stored > timesEndStored_) times_end = add(times_end, int64_t{stored} - timesEndStored_);
-    timesEndStored_ = stored;
-    times_end = add(times_end, 1);
+    state().times_end = std::max(state().times_end, 0);
+    if (stored > state().timesEndStored_) state().times_end = add(state().times_end, int64_t{stored} - state().timesEndStored_);
+    state().timesEndStored_ = stored;
+    state().times_end = add(state().times_end, 1);
     // The stored counter stops one short of the cheat threshold; memory keeps counting.
-    if (times_end < Settings::times_end) {
-        if (SaveData(times_end, "savedTimesEnd")) timesEndStored_ = times_end;
+    if (state().times_end < Kept(world()).settings.times_end) {
+        if (SaveData(state().times_end, "savedTimesEnd")) state().timesEndStored_ = state().times_end;
         else ReportWriteFailure("savedTimesEnd", lastWriteError_);
     }
     // The ids: those stored (in their order), then any only this copy knows, then this one.
     const IntListData storedEndings = StoredNow<IntListData>("savedEndings", IntListData{});
     TrackedList<int32_t> merged = storedEndings.list;
-    for (const int32_t id : saveEndings)
+    for (const int32_t id : state().saveEndings)
         if (!merged.Contains(id)) merged.Add(id);
     if (!merged.Contains(EndID)) merged.Add(EndID);
     const bool changed = !SameElements(merged, storedEndings.list);
-    saveEndings = std::move(merged);
-    if (changed && !SaveData(IntListData(saveEndings), "savedEndings")) ReportWriteFailure("savedEndings", lastWriteError_);
+    state().saveEndings = std::move(merged);
+    if (changed && !SaveData(IntListData(state().saveEndings), "savedEndings")) ReportWriteFailure("savedEndings", lastWriteError_);
 }
 
 bool SaveManager::SavePersonalData(bool save) {
@@ -239,72 +241,63 @@ bool SaveManager::SavePersonalData(bool save) {
     const tf::FolderLock lock = LockFolder();
     const ::SaveData stored = StoredNow<::SaveData>("savedata", DefaultSaveData());
     ::SaveData run = stored;  // the stored record's other fields are carried on
-    run.charas = Player::list_charaIDinTeam;
-    run.time = TimeManager::time_cost;
-    run.hasBook = Player::IncludeThisItem(ItemID::book);
+    run.charas = Run(world()).player.list_charaIDinTeam;
+    run.time = Run(world()).time.time_cost;
+    run.hasBook = Player::IncludeThisItem(world(), ItemID::book);
     if (!BeatsBest(run, stored)) {
-        saveData = stored;  // another copy has kept a run as good since this page was built
+        state().saveData = stored;  // another copy has kept a run as good since this page was built
         return false;
     }
-    saveData = std::move(run);
-    if (SaveData(saveData, "savedata")) return true;
+    state().saveData = std::move(run);
+    if (SaveData(state().saveData, "savedata")) return true;
     ReportWriteFailure("savedata", lastWriteError_);
     return false;
 }
 
 int SaveManager::EnterRanking(const PlayerData& entry) {
     const tf::FolderLock lock = LockFolder();
-    const int limit = Settings::rankingListCountMax;
+    const int limit = Kept(world()).settings.rankingListCountMax;
     TrackedList<PlayerData> merged = StoredNow<RankingListData>("rankingListData", RankingListData{}).list;
     // Nothing stored: the ranking is what this copy holds. Else entries only this copy holds
     // (a write that failed) go in by the same rule; one that another copy's better runs
     // pushed out stays out.
-    if (merged.Count() == 0) merged = playerDataList;
+    if (merged.Count() == 0) merged = state().playerDataList;
     else
-        for (const PlayerData& held : playerDataList)
+        for (const PlayerData& held : state().playerDataList)
             if (!merged.Contains(held)) InsertRanked(merged, held, limit);
-    playerDataList = std::move(merged);
-    const int index = InsertRanked(playerDataList, entry, limit);
-    if (index >= 0 && !SaveData(RankingListData(playerDataList), "rankingListData"))
+    state().playerDataList = std::move(merged);
+    const int index = InsertRanked(state().playerDataList, entry, limit);
+    if (index >= 0 && !SaveData(RankingListData(state().playerDataList), "rankingListData"))
         ReportWriteFailure("rankingListData", lastWriteError_);
     return index;
 }
 
 void SaveManager::SaveRanking() {
     const tf::FolderLock lock = LockFolder();
-    if (!SaveData(RankingListData(playerDataList), "rankingListData"))
+    if (!SaveData(RankingListData(state().playerDataList), "rankingListData"))
         ReportWriteFailure("rankingListData", lastWriteError_);
 }
 
 void SaveManager::SaveSettings(IntListData data) {
-    settingsData = std::move(data);
+    state().settingsData = std::move(data);
     // The list as the panel shows it wins: settings are chosen, not earned, so nothing merges.
     const tf::FolderLock lock = LockFolder();
-    if (!SaveData(settingsData, "settingsData")) ReportWriteFailure("settingsData", lastWriteError_);
+    if (!SaveData(state().settingsData, "settingsData")) ReportWriteFailure("settingsData", lastWriteError_);
 }
 
 void SaveManager::SetSettings() {
-    const TrackedList<int32_t>& l = settingsData.list;
+    const TrackedList<int32_t>& l = state().settingsData.list;
     if (l.Count() < 7) return;  // LoadSettings fills a short list; an edited one always has seven
-    Settings::speed_person = l[0];
-    Settings::speed_enemy = l[1];
-    Settings::time_PointWait_enemy = l[2];
-    Settings::time_all = l[3];
-    Settings::time_add_partner = l[4];
-    Settings::rankingListCountMax = l[5];
-    if (VCamera::Instance) VCamera::Instance->SetCameraOrthoSize(static_cast<float>(l[6]));
+    Kept(world()).settings.speed_person = l[0];
+    Kept(world()).settings.speed_enemy = l[1];
+    Kept(world()).settings.time_PointWait_enemy = l[2];
+    Kept(world()).settings.time_all = l[3];
+    Kept(world()).settings.time_add_partner = l[4];
+    Kept(world()).settings.rankingListCountMax = l[5];
+    if (auto* camera = world().Single<VCamera>()) camera->SetCameraOrthoSize(static_cast<float>(l[6]));
     tf::Trace::Event("settings", std::to_string(l[0]) + " " + std::to_string(l[1]) + " " + std::to_string(l[2]) + " " +
                                      std::to_string(l[3]) + " " + std::to_string(l[4]) + " " + std::to_string(l[5]) + " " +
                                      std::to_string(l[6]));
-}
-
-void SaveManager::ResetClassState() {
-    playerDataList = {};
-    saveData = {};
-    saveEndings = {};
-    times_end = 0;
-    settingsData = {};
-    timesEndStored_ = 0;
 }
 
 template bool SaveManager::SaveData<int32_t>(const int32_t&, const std::string&);

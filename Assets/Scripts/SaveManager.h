@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Codec/Result.h"
 #include "Codec/SaveRecords.h"
 #include "Codec/TrackedList.h"
@@ -16,17 +17,7 @@
 
 class SaveManager : public tf::Component {
 public:
-    static inline TrackedList<PlayerData> playerDataList;  ///< the ranking, best first
-    static inline ::SaveData saveData;                     ///< the personal best run
-    static inline TrackedList<int32_t> saveEndings;        ///< endings reached, first time order
-    static inline int32_t times_end = 0;                   ///< endings recorded, repeats included
-    static inline IntListData settingsData;                ///< the seven settings values
-    static inline SaveManager* Instance = nullptr;
-
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    // What the saves hold lives in the world's KeptState (Kept(world()).saves, state() here).
 
     // --- loading (once, at start) ---
     /// Endings, personal best, ranking, settings, in that order. A damaged file is set aside
@@ -78,17 +69,19 @@ public:
     template <class T> nrbf::Result<T> LoadData(const std::string& savedataName);
 
     // --- queries ---
-    static bool IncludeThis(const std::string& charaID) { return saveData.charas.Contains(charaID); }
-    static int GetCountCharas() { return saveData.charas.Count(); }
+    static bool IncludeThis(const tf::World& world, const std::string& charaID) {
+        return Kept(world).saves.saveData.charas.Contains(charaID);
+    }
+    static int GetCountCharas(const tf::World& world) { return Kept(world).saves.saveData.charas.Count(); }
 
     /// The record used when there is no "savedata" file: ro_m alone, time 9999, no book.
     static ::SaveData DefaultSaveData();
-    /// Class-wide data back to how a fresh start of the application has it.
-    static void ResetClassState();
     /// The lock file in the data folder: never written, never one of the save files.
     static constexpr const char* kLockFile = "saves.lock";
 
 private:
+    /// This class's share of the world's state: what the saves hold.
+    KeptState::Saves& state() const { return Kept(world()).saves; }
     /// Reads `key` into `out` when its file exists; on failure sets the file aside and logs.
     template <class T> void LoadOrKeepDefault(const std::string& key, T& out);
     /// The value under `key` as it is stored now, read again for a merge: `none` when there is
@@ -99,5 +92,4 @@ private:
     tf::FolderLock LockFolder();
     void ReportWriteFailure(const std::string& key, const std::string& why);
     std::string lastWriteError_;
-    static inline int32_t timesEndStored_ = 0;  ///< the counter as this copy last read or wrote it in its file
 };

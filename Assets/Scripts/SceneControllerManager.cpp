@@ -6,6 +6,7 @@
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/UIManager.h"
 #include "Assets/Scripts/VCamera.h"
@@ -14,9 +15,9 @@ namespace {
 bool IsFloor(const std::string& name) { return name == "Floor1" || name == "Floor2"; }
 }  // namespace
 
-std::string SceneControllerManager::GetNowSceneName() {
-    if (!Instance) return {};
-    const tf::Scene* s = Instance->world().activeScene();
+std::string SceneControllerManager::GetNowSceneName(const tf::World& world) {
+    if (!world.Single<SceneControllerManager>()) return {};
+    const tf::Scene* s = world.activeScene();
     return s ? s->name() : std::string();
 }
 
@@ -32,13 +33,13 @@ void SceneControllerManager::FadeAndSwitchScenes(const std::string& sceneName) {
 }
 
 tf::Sequence SceneControllerManager::_FirstInitialize() {
-    if (FadeCanvas::Instance) FadeCanvas::Instance->SetFade();
+    if (auto* fade = world().Single<FadeCanvas>()) fade->SetFade();
     co_await world().LoadSceneAsync("MainMenu");
     world().SetActiveScene(world().FindScene("MainMenu"));
-    if (UIManager::Instance) co_await StartSequence(UIManager::Instance->_Initialize());
-    if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(0));
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_menu);
-    lastSceneName = "MainMenu";
+    if (world().Single<UIManager>()) co_await StartSequence(world().Single<UIManager>()->_Initialize());
+    if (world().Single<FadeCanvas>()) co_await world().Single<FadeCanvas>()->StartSequence(world().Single<FadeCanvas>()->_FadeTo(0));
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_menu);
+    Run(world()).scenes.lastSceneName = "MainMenu";
 }
 
 tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName) {
@@ -48,18 +49,18 @@ tf::Sequence SceneControllerManager::_FadeAndSwitchScenes(std::string sceneName)
     };
     switching_ = true;
     std::unique_ptr<bool, ClearFlag> busy(&switching_);
-    if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(1));
-    EventHandler::Call_Event_BeforeUnloadNowScene();
+    if (world().Single<FadeCanvas>()) co_await world().Single<FadeCanvas>()->StartSequence(world().Single<FadeCanvas>()->_FadeTo(1));
+    EventHandler::Call_Event_BeforeUnloadNowScene(world());
     co_await StartSequence(_BeforeUnloadNowScene());
-    if (GetNowSceneName() != sceneName) {
+    if (GetNowSceneName(world()) != sceneName) {
         if (const tf::Scene* active = world().activeScene(); active && active != world().scenes().front().get())
             co_await world().UnloadSceneAsync(active->name());
         co_await StartSequence(LoadSceneAndSetActive(sceneName));
     }
-    EventHandler::Call_Event_AfterLoadNewScene();
+    EventHandler::Call_Event_AfterLoadNewScene(world());
     co_await StartSequence(_AfterLoadNewScene());
-    co_await tf::WaitWhile{[] { return VCamera::Instance && !VCamera::Instance->CameraReady(); }};
-    if (FadeCanvas::Instance) co_await FadeCanvas::Instance->StartSequence(FadeCanvas::Instance->_FadeTo(0));
+    co_await tf::WaitWhile{[this] { return world().Single<VCamera>() && !world().Single<VCamera>()->CameraReady(); }};
+    if (world().Single<FadeCanvas>()) co_await world().Single<FadeCanvas>()->StartSequence(world().Single<FadeCanvas>()->_FadeTo(0));
     // The run is in play on a clear screen from here: its end or a portal must be able to
     // switch while the opening talks are still being told.
     busy.reset();
@@ -73,36 +74,36 @@ tf::Sequence SceneControllerManager::LoadSceneAndSetActive(std::string sceneName
 }
 
 tf::Sequence SceneControllerManager::_BeforeUnloadNowScene() {
-    lastSceneName = GetNowSceneName();
-    if (!IsFloor(lastSceneName)) co_return;
-    const GameState s = GameManager::gameState;
+    Run(world()).scenes.lastSceneName = GetNowSceneName(world());
+    if (!IsFloor(Run(world()).scenes.lastSceneName)) co_return;
+    const GameState s = Run(world()).game.gameState;
     if (s == GameState::play)
-        co_await StartSequence(GameManager::_BeforeChangeMap_initializableList());
+        co_await StartSequence(GameManager::_BeforeChangeMap_initializableList(world()));
     else if (s == GameState::ending || s == GameState::score || s == GameState::exitGame)
-        co_await StartSequence(GameManager::_ExitGame_initializableList());
+        co_await StartSequence(GameManager::_ExitGame_initializableList(world()));
 }
 
 tf::Sequence SceneControllerManager::_AfterLoadNewScene() {
-    if (GetNowSceneName() == "MainMenu") {
-        if (UIManager::Instance) co_await StartSequence(UIManager::Instance->_Initialize());
+    if (GetNowSceneName(world()) == "MainMenu") {
+        if (world().Single<UIManager>()) co_await StartSequence(world().Single<UIManager>()->_Initialize());
         co_return;
     }
-    if (GameManager::gameState != GameState::newGame) {
-        co_await StartSequence(GameManager::_AfterChangeMap_initializableList());
+    if (Run(world()).game.gameState != GameState::newGame) {
+        co_await StartSequence(GameManager::_AfterChangeMap_initializableList(world()));
         co_return;
     }
-    co_await StartSequence(GameManager::_Restart_initializableList());
-    if (lastSceneName == "MainMenu" && TalkBox::Instance) TalkBox::Instance->SetBlackTalk(true);
+    co_await StartSequence(GameManager::_Restart_initializableList(world()));
+    if (Run(world()).scenes.lastSceneName == "MainMenu" && world().Single<TalkBox>()) world().Single<TalkBox>()->SetBlackTalk(true);
 }
 
 tf::Sequence SceneControllerManager::_AfterFadeOut() {
-    if (GameManager::gameState != GameState::newGame) co_return;
-    GameManager::SetGameState(GameState::play);
+    if (Run(world()).game.gameState != GameState::newGame) co_return;
+    GameManager::SetGameState(world(), GameState::play);
     co_await tf::NextFrame{};
-    if (lastSceneName == "MainMenu" && TalkBox::Instance) TalkBox::Instance->PlayAllTalk("black_start", nullptr);
+    if (Run(world()).scenes.lastSceneName == "MainMenu" && world().Single<TalkBox>()) world().Single<TalkBox>()->PlayAllTalk("black_start", nullptr);
     co_await tf::NextFrame{};
-    co_await tf::WaitWhile{[] { return TalkBox::isTalking; }};
-    if (GameManager::gameState != GameState::play) co_return;  // the run ended during the opening talk
-    if (TalkBox::Instance) TalkBox::Instance->PlayAllTalk("ro_m_start", nullptr);
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_play);
+    co_await tf::WaitWhile{[this] { return Run(world()).talk.isTalking; }};
+    if (Run(world()).game.gameState != GameState::play) co_return;  // the run ended during the opening talk
+    if (auto* talk = world().Single<TalkBox>()) talk->PlayAllTalk("ro_m_start", nullptr);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_play);
 }

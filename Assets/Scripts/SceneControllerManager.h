@@ -7,20 +7,14 @@
 
 class SceneControllerManager : public tf::Component {
 public:
-    static inline std::string lastSceneName;  ///< the scene active when the last switch began
-    static inline SceneControllerManager* Instance = nullptr;
-
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    // The run's fields of this class live in the world's RunState: Run(world()).scenes.
 
     /// Starts the first load of the menu behind a black screen.
     void FirstInitialize();
     /// Starts the switch to `sceneName`. Refused, with a trace line, while a switch runs.
     void FadeAndSwitchScenes(const std::string& sceneName);
     /// The name of the active scene.
-    static std::string GetNowSceneName();
+    static std::string GetNowSceneName(const tf::World& world);
     /// True while a first load runs, or a switch up to the end of its fade back in. The new
     /// run's after-fade step (the opening talks) does not count: the run is on screen by then.
     bool IsSwitching() const { return switching_ || IsSequenceRunning("_FirstInitialize"); }

@@ -5,7 +5,7 @@
 
 void ScoreButton::OnClick() {
     // The score page sits on the UI manager's object.
-    ScoreShow* page = UIManager::Instance ? UIManager::Instance->gameObject().GetComponent<ScoreShow>() : nullptr;
+    ScoreShow* page = world().Single<UIManager>() ? world().Single<UIManager>()->gameObject().GetComponent<ScoreShow>() : nullptr;
     if (!page) return;
     if (action == ScoreButtonAction::CheckPlayerIDAndSave) page->Btn_CheckPlayerIDAndSave();
     else page->Btn_HideAttention();

@@ -7,7 +7,9 @@
 #include "Assets/Scripts/Extensions.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -26,8 +28,9 @@ struct RunResult {
     bool book = false;
 };
 
-RunResult ThisRun() {
-    return {std::max(0, Player::list_charaIDinTeam.Count() - 1), TimeManager::GetCostTime(), Player::IncludeThisItem(ItemID::book)};
+RunResult ThisRun(const tf::World& world) {
+    return {std::max(0, Run(world).player.list_charaIDinTeam.Count() - 1), TimeManager::GetCostTime(world),
+            Player::IncludeThisItem(world, ItemID::book)};
 }
 
 std::string BookText(bool book) { return book ? "获得书" : "未获得关键道具"; }
@@ -56,7 +59,7 @@ void ScoreShow::Update() {
         return;
     }
     const tf::Input* input = world().GetService<tf::Input>();
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading) return;
+    if (!input || !input->GetConfirmDown() || Run(world()).fade.isFading) return;
     if (obj_attention && obj_attention->activeSelf()) Btn_HideAttention();
     else Btn_CheckPlayerIDAndSave();
 }
@@ -89,7 +92,7 @@ tf::Sequence ScoreShow::_UpdateUI() {
     GetComponent();
     Activate(obj_attention, false);
     left_ = false;
-    if (GameManager::isArcade) co_await StartSequence(UpdateUI_pb());
+    if (Kept(world()).game.isArcade) co_await StartSequence(UpdateUI_pb());
     else co_await StartSequence(UpdateUI_pn());
 }
 
@@ -98,9 +101,9 @@ tf::Sequence ScoreShow::_UpdateUI() {
 tf::Sequence ScoreShow::UpdateUI_pn() {
     Activate(publicVersion, false);
     Activate(personalVersion, true);
-    const ::SaveData& best = SaveManager::saveData;
+    const ::SaveData& best = Kept(world()).saves.saveData;
     const int bestRescued = std::max(0, best.charas.Count() - 1);
-    const RunResult run = ThisRun();
+    const RunResult run = ThisRun(world());
 
     const int bestScore = bestRescued + (best.hasBook ? 1 : 0);
     const int score = run.rescued + (run.book ? 1 : 0);
@@ -124,8 +127,8 @@ tf::Sequence ScoreShow::UpdateUI_pn() {
     }
     co_await tf::NextFrame{};
     ShowThisScoreCharas();
-    if (SaveManager::Instance) {
-        const bool kept = SaveManager::Instance->SavePersonalData(newRecord);
+    if (world().Single<SaveManager>()) {
+        const bool kept = world().Single<SaveManager>()->SavePersonalData(newRecord);
         Show(img_newRecord, kept);
         if (kept) tf::Trace::Event("record");
     }
@@ -134,19 +137,19 @@ tf::Sequence ScoreShow::UpdateUI_pn() {
 // --- arcade version ---
 
 bool ScoreShow::IsPlaced() const {
-    return thisRank >= 0 && thisRank < Settings::rankingListCountMax;  // kNotPlaced is below 0
+    return thisRank >= 0 && thisRank < Kept(world()).settings.rankingListCountMax;  // kNotPlaced is below 0
 }
 
 tf::Sequence ScoreShow::UpdateUI_pb() {
     Activate(publicVersion, true);
     Activate(personalVersion, false);
     Activate(obj_attention, false);
-    const RunResult run = ThisRun();
+    const RunResult run = ThisRun(world());
     playerData_this = PlayerData(run.rescued, run.time, "", run.book);
 
-    const TrackedList<PlayerData>& ranking = SaveManager::playerDataList;
+    const TrackedList<PlayerData>& ranking = Kept(world()).saves.playerDataList;
     const int n = ranking.Count();
-    const int limit = Settings::rankingListCountMax;
+    const int limit = Kept(world()).settings.rankingListCountMax;
     // A list longer than the limit (the limit was lowered) places a run only when it beats the
     // last entry and still lands within the limit; a limit of 0 or less places nothing.
     if (limit > 0 && (n < limit || (n > 0 && Extensions::CompareScore(playerData_this, ranking[n - 1])))) {
@@ -177,7 +180,7 @@ void ScoreShow::UpdateUI_Public() {
 }
 
 int ScoreShow::GetRankIndex() const {
-    const TrackedList<PlayerData>& ranking = SaveManager::playerDataList;
+    const TrackedList<PlayerData>& ranking = Kept(world()).saves.playerDataList;
     int lo = 0;
     int hi = ranking.Count();
     while (lo < hi) {
@@ -214,8 +217,8 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
     // The page is covered and left after the first act; a second press must not enter the
     // run twice or start a second page change.
     if (left_) return;
-    UIManager* pages = UIManager::Instance;
-    if (!GameManager::isArcade || !IsPlaced()) {
+    UIManager* pages = world().Single<UIManager>();
+    if (!Kept(world()).game.isArcade || !IsPlaced()) {
         left_ = true;
         if (pages) pages->ChangePageWithFade(UIPage::mainMenu);
         return;
@@ -226,7 +229,7 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
         ShowAttention(Settings::attention_illegalityName);
         return;
     }
-    const TrackedList<PlayerData>& ranking = SaveManager::playerDataList;
+    const TrackedList<PlayerData>& ranking = Kept(world()).saves.playerDataList;
     if (std::any_of(ranking.begin(), ranking.end(), [&](const PlayerData& d) { return d.playerID == name; })) {
         tf::Trace::Event("name-refused", "repeated");
         ShowAttention(Settings::attention_repeatedName);
@@ -236,11 +239,11 @@ void ScoreShow::Btn_CheckPlayerIDAndSave() {
     playerData_this.playerID = name;
     // Entered into the ranking as stored now (another copy may have entered runs meanwhile),
     // so the place it takes may differ from the one shown; -1 when it no longer has one.
-    const int rank = SaveManager::Instance
-                         ? SaveManager::Instance->EnterRanking(playerData_this)
-                         : SaveManager::InsertRanked(SaveManager::playerDataList, playerData_this, Settings::rankingListCountMax);
+    const int rank = world().Single<SaveManager>()
+                         ? world().Single<SaveManager>()->EnterRanking(playerData_this)
+                         : SaveManager::InsertRanked(Kept(world()).saves.playerDataList, playerData_this, Kept(world()).settings.rankingListCountMax);
     if (rank >= 0) tf::Trace::Event("rank", std::to_string(rank));
-    UIManager::nowPlayerRankIndex = rank + 1;
+    Run(world()).ui.nowPlayerRankIndex = rank + 1;
     if (pages) pages->ChangePageWithFade(UIPage::rankingList);
 }
 
@@ -259,6 +262,6 @@ void ScoreShow::ShowThisScoreCharas() {
     charas->SetActive(true);
     for (int i = charas->childCount() - 1; i >= 0; --i) {
         tf::GameObject* child = charas->GetChild(i);
-        child->SetActive(Player::IncludeThis(child->name()));
+        child->SetActive(Player::IncludeThis(world(), child->name()));
     }
 }

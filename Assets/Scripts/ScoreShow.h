@@ -4,7 +4,7 @@
 //             and both results; a new record becomes the stored best.
 //   arcade    the run's place in the ranking; a placed run asks for a player name, which is
 //             checked (CJK ideographs U+4E00..U+9FA5, ASCII letters and digits, not already in
-//             the ranking), inserted, the list trimmed to Settings::rankingListCountMax and
+//             the ranking), inserted, the list trimmed to rankingListCountMax and
 //             saved, and the ranking page opens with the new row highlighted.
 // Sits on the UI manager's object; the widgets are found below it ("scoreShow/...") when the
 // page is built. The portraits of the run's team are the children of "/Charas", named by

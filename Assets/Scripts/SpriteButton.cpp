@@ -6,7 +6,7 @@ void SpriteButton::OnEnable() { ShowSprite(spr_normal); }
 
 void SpriteButton::OnPointerDown(const tf::PointerEvent&) {
     if (IsSilent()) return;
-    if (BGM::Instance) BGM::Instance->PlayYes();
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayYes();
     ShowSprite(spr_click);
 }
 

@@ -9,10 +9,13 @@
 #include "Assets/Scripts/BlackTalkPanel.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/PauseMenu.h"
-#include "Assets/Scripts/Preferences.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/Preferences.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkDataFile.h"
 #include "Assets/Scripts/TalkTyping.h"
@@ -47,7 +50,6 @@ void SetText(tf::Text* text, std::string value) {
 // --- participant ---
 
 void TalkBox::GetComponent() {
-    Instance = this;
     CG = tf::Component::GetComponent<tf::CanvasGroup>();
     profile = ComponentAt<tf::Image>(&gameObject(), "bg/avatar");
     if (!profile) profile = ComponentAt<tf::Image>(&gameObject(), "avatar");
@@ -101,20 +103,19 @@ void TalkBox::Awake() {
     InitializationBaseClass::Awake();
     // A new run started on another floor unloads it with no broadcast before: a rescue stored
     // then would outlive its object.
-    EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
+    Events(world()).Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
 }
 
 void TalkBox::OnDestroy() {
-    EventHandler::Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
-    if (Instance == this) Instance = nullptr;
+    Events(world()).Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&TalkBox::OnBeforeUnloadScene>(this));
 }
 
 void TalkBox::Update() {
     const tf::Input* input = world().GetService<tf::Input>();
     // The pause panel covers the box: the key is not the box's then.
-    if (!input || !input->GetConfirmDown() || FadeCanvas::isFading || PauseMenu::IsShown()) return;
+    if (!input || !input->GetConfirmDown() || Run(world()).fade.isFading || PauseMenu::IsShown(world())) return;
     // While the notice window is up the key is the notice's: it closes it, and skips nothing.
-    if (AttentionGlobal::IsShown()) return;
+    if (AttentionGlobal::IsShown(world())) return;
     if (PanelUp() && (!CG_black || CG_black->interactable)) Btn_SkipBlackTalk();
     else if (boxShown_) Btn_SkipOneTalk();
 }
@@ -122,15 +123,15 @@ void TalkBox::Update() {
 void TalkBox::OnPointerClick(const tf::PointerEvent&) {
     // While the notice unfolds or folds it takes no touches, and the game is paused: a touch
     // on the box then must not skip the line behind it.
-    if (boxShown_ && !AttentionGlobal::IsShown() && !PauseMenu::IsShown()) Btn_SkipOneTalk();
+    if (boxShown_ && !AttentionGlobal::IsShown(world()) && !PauseMenu::IsShown(world())) Btn_SkipOneTalk();
 }
 
 // --- starting a talk ---
 
 bool TalkBox::PlayAllTalk(const std::string& talkDataID, PartnerEnterTrigger* trigger) {
-    if (hash_haveTalkedID.contains(talkDataID)) return false;
+    if (state().hash_haveTalkedID.contains(talkDataID)) return false;
     // Marked before loading: a missing talk is not tried again in this run either.
-    hash_haveTalkedID.insert(talkDataID);
+    state().hash_haveTalkedID.insert(talkDataID);
     tf::Trace::Event("talk", talkDataID);
     talkID_ = talkDataID;
     lineIndex_ = 0;
@@ -162,14 +163,14 @@ bool TalkBox::AddTalkData(const std::string& talkDataID) {
     }
     // The team is asked once, now: someone joining mid-talk brings no dropped line back.
     for (const TalkData& line : talk->list)
-        if (Player::IncludeThis(line.needWho)) queue_talkDatas.push_back(line);
+        if (Player::IncludeThis(world(), line.needWho)) queue_talkDatas.push_back(line);
     return true;
 }
 
-void TalkBox::AddToRandomTalkList(const std::string& talkDataID) {
-    if (std::find(randomTalkList.begin(), randomTalkList.end(), talkDataID) != randomTalkList.end()) return;
-    if (hash_haveTalkedID.contains(talkDataID)) return;
-    randomTalkList.push_back(talkDataID);
+void TalkBox::AddToRandomTalkList(tf::World& world, const std::string& talkDataID) {
+    if (std::find(Run(world).talk.randomTalkList.begin(), Run(world).talk.randomTalkList.end(), talkDataID) != Run(world).talk.randomTalkList.end()) return;
+    if (Run(world).talk.hash_haveTalkedID.contains(talkDataID)) return;
+    Run(world).talk.randomTalkList.push_back(talkDataID);
 }
 
 // --- the narration panel ---
@@ -186,8 +187,8 @@ void TalkBox::SetBlackTalk(bool value) {
         CG_black->blocksRaycasts = true;
     }
     blackTalkShown = true;
-    TimeManager::SetTimeOn(false, TimeManager::kTimeNormal);
-    if (BGM::Instance) BGM::Instance->PlayMusic(BGMid::velun_blackstart);
+    TimeManager::SetTimeOn(world(), false, TimeManager::kTimeNormal);
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayMusic(BGMid::velun_blackstart);
 }
 
 bool TalkBox::PanelUp() const { return black ? black->activeSelf() : blackTalkShown; }
@@ -214,11 +215,11 @@ void TalkBox::StopAllTalk() {
     StopSequence("PlayerAllTalks");
     StopSequence("PlayRandomTalk");
     queue_talkDatas.clear();
-    hash_haveTalkedID.clear();
-    randomTalkList.clear();
+    state().hash_haveTalkedID.clear();
+    state().randomTalkList.clear();
     partnerEnterTrigger = nullptr;
     SetBoxShown(false);
-    isTalking = false;
+    state().isTalking = false;
 }
 
 void TalkBox::PartnerComeHereEnterTeam() {
@@ -241,7 +242,7 @@ std::string TalkBox::CharaIDTransCharaName(const std::string& charaID) {
 
 tf::Sequence TalkBox::PlayerAllTalks() {
     while (!queue_talkDatas.empty()) {
-        isTalking = true;
+        state().isTalking = true;
         SetBoxShown(false);
         SetActive(arrow, false);
         SetText(txt_blackText, "");
@@ -253,7 +254,7 @@ tf::Sequence TalkBox::PlayerAllTalks() {
         ++lineIndex_;
         co_await StartSequence("PlayOneTalk", PlayOneTalk());
     }
-    isTalking = false;
+    state().isTalking = false;
     SetBoxShown(false);
     SetActive(arrow, false);
     SetBlackTalk(false);
@@ -280,17 +281,17 @@ tf::Sequence TalkBox::PlayOneTalk() {
     tf::Text* text = narrated ? txt_blackText : txt_content;
     for (size_t k = narrated ? 1 : 0; k <= length; ++k) {
         const std::string shown = ShowTyped(text, now_content, k);
-        if (BGM::Instance) BGM::Instance->PlayTextSE(shown);
-        co_await tf::WaitWhile{[] { return FadeCanvas::isFading; }};
-        co_await tf::WaitSeconds{time_TextWait * Preferences::current.TextWaitFactor()};
+        if (auto* bgm = world().Single<BGM>()) bgm->PlayTextSE(shown);
+        co_await tf::WaitWhile{[this] { return Run(world()).fade.isFading; }};
+        co_await tf::WaitSeconds{time_TextWait * Kept(world()).preferences.TextWaitFactor()};
     }
     SetActive(narrated ? arrow_black : arrow, true);
     co_await tf::WaitSeconds{time_SentenceWait};
 }
 
 tf::Sequence TalkBox::Play_bg() {
-    int w = Settings::Instance ? Settings::Instance->boxWidth_start : 200;
-    const int step = Settings::Instance ? Settings::Instance->time_BoxWait : 40;
+    int w = world().Single<Settings>() ? world().Single<Settings>()->boxWidth_start : 200;
+    const int step = world().Single<Settings>() ? world().Single<Settings>()->time_BoxWait : 40;
     while (rect_bg) {
         // A growth that cannot widen shows the full box at once instead of never ending.
         if (w >= bg_width_max || step <= 0) {
@@ -319,21 +320,21 @@ tf::Sequence TalkBox::HideBlackTalk() {
     SetActive(black, false);
     blackTalkShown = false;
     co_await tf::NextFixedStep{};
-    TimeManager::SetTimeOn(true, TimeManager::kTimeNormal);
+    TimeManager::SetTimeOn(world(), true, TimeManager::kTimeNormal);
 }
 
 tf::Sequence TalkBox::PlayRandomTalk() {
-    const tf::Vector2 range = Settings::Instance ? Settings::Instance->ranTime : tf::Vector2{};
+    const tf::Vector2 range = world().Single<Settings>() ? world().Single<Settings>()->ranTime : tf::Vector2{};
     // Both bounds cut to whole seconds; the upper one is never drawn. Bounds given the wrong
     // way round (or equal) wait the lower one, never below a second, so chatter cannot spin.
     const int low = static_cast<int>(range.x), high = static_cast<int>(range.y);
     const int seconds = low < high ? world().random().Range(low, high) : std::max(low, 1);
     co_await tf::WaitSeconds{static_cast<float>(seconds)};
-    if (!randomTalkList.empty() && !isTalking && !FadeCanvas::isFading) {
-        const int index = world().random().Range(0, static_cast<int>(randomTalkList.size()));
-        const std::string id = randomTalkList[static_cast<size_t>(index)];
+    if (!state().randomTalkList.empty() && !state().isTalking && !Run(world()).fade.isFading) {
+        const int index = world().random().Range(0, static_cast<int>(state().randomTalkList.size()));
+        const std::string id = state().randomTalkList[static_cast<size_t>(index)];
         // Tried once: removed whether or not it then plays.
-        randomTalkList.erase(randomTalkList.begin() + index);
+        state().randomTalkList.erase(state().randomTalkList.begin() + index);
         PlayAllTalk(id, nullptr);
     }
     StartSequence("PlayRandomTalk", PlayRandomTalk());

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkData.h"
 #include "Platform/Engine.h"
@@ -48,11 +49,7 @@ class PartnerEnterTrigger;
 
 class TalkBox : public InitializationBaseClass, public tf::PointerHandler {
 public:
-    // --- class-wide state ---
-    static inline TalkBox* Instance = nullptr;
-    static inline std::unordered_set<std::string> hash_haveTalkedID;  ///< talks started in this run
-    static inline bool isTalking = false;                             ///< a talk loop is playing lines
-    static inline std::vector<std::string> randomTalkList;            ///< chatter talks waiting to be tried
+    // The run's fields of this class live in the world's RunState (Run(world()).talk, state() here).
 
     // --- widgets ---
     tf::CanvasGroup* CG = nullptr;
@@ -84,7 +81,7 @@ public:
 
     // --- participant ---
     int Priority() const override { return 4; }
-    /// Becomes Instance, finds the widgets, reads "bg"'s size and hides the narration panel.
+    /// Finds the widgets, reads "bg"'s size and hides the narration panel.
     void GetComponent() override;
     /// ExitGame, then the chatter timer ("PlayRandomTalk").
     void Restart() override;
@@ -115,7 +112,7 @@ public:
     /// line objects is logged and queues nothing (true).
     bool AddTalkData(const std::string& talkDataID);
     /// Offers a chatter talk: nothing if it waits already or was played in this run.
-    static void AddToRandomTalkList(const std::string& talkDataID);
+    static void AddToRandomTalkList(tf::World& world, const std::string& talkDataID);
     /// true: the panel up, blocking touches, the countdown off (time scale 1), its music;
     /// false: the panel fades out ("HideBlackTalk") if it is up, else nothing.
     void SetBlackTalk(bool value);
@@ -147,6 +144,8 @@ public:
     tf::Sequence PlayRandomTalk();   ///< waits a whole number of seconds from Settings::ranTime, then tries one chatter talk
 
 private:
+    /// This class's share of the world's state: the run's talks.
+    RunState::TalkRun& state() const { return Run(world()).talk; }
     void SetBoxShown(bool on);
     bool PanelUp() const;
     /// Holds back what of the name and the typed text the box does not yet reach.

@@ -7,6 +7,8 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 
 namespace {
@@ -26,7 +28,6 @@ int AddWithin(int a, int b) {
 // --- participant ---
 
 void TimeManager::GetComponent() {
-    Instance = this;
     tf::GameObject* time = gameObject().FindChild("Time");
     Text_countDown = time ? time->GetComponent<tf::Text>() : nullptr;
     RT_countDowm = time ? time->GetComponent<tf::RectTransform>() : nullptr;
@@ -40,15 +41,15 @@ void TimeManager::GetComponent() {
 
 void TimeManager::Restart() {
     ExitGame();
-    time_rest = Settings::time_all;
-    time_cost = 0;
+    state().time_rest = Kept(world()).settings.time_all;
+    state().time_cost = 0;
     totalSeconds = 0;
-    SetCountdownText(std::to_string(time_rest));
+    SetCountdownText(std::to_string(state().time_rest));
     if (Text_countDown) Text_countDown->color = timeText_normal;
     SetCountdownScale(kNormalScale);
     // The look is back to normal, so the flag is too: a run that starts below dangerTime
     // after one that ended warned must turn red again.
-    isWarnning = false;
+    state().isWarnning = false;
 }
 
 void TimeManager::ExitGame() {
@@ -59,12 +60,8 @@ void TimeManager::ExitGame() {
 
 // --- hooks ---
 
-void TimeManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void TimeManager::FixedUpdate() {
-    if (GameManager::isCheat || GameManager::gameState != GameState::play || !is_timeOn || FadeCanvas::isFading) return;
+    if (Run(world()).game.isCheat || Run(world()).game.gameState != GameState::play || !state().is_timeOn || Run(world()).fade.isFading) return;
     totalSeconds += world().time().fixedDeltaTime;
     // Summed float steps fall a little short of whole seconds; 0.99 absorbs that.
     if (static_cast<double>(totalSeconds) >= 0.99) {
@@ -76,31 +73,31 @@ void TimeManager::FixedUpdate() {
 // --- operations ---
 
 void TimeManager::UpdateTime() {
-    time_rest = AddWithin(time_rest, -1);
-    time_cost = AddWithin(time_cost, 1);
-    tf::Trace::Event("tick", std::to_string(time_rest));
-    TimeWarnning(time_rest < dangerTime);
-    SetCountdownText(std::to_string(time_rest));
+    state().time_rest = AddWithin(state().time_rest, -1);
+    state().time_cost = AddWithin(state().time_cost, 1);
+    tf::Trace::Event("tick", std::to_string(state().time_rest));
+    TimeWarnning(state().time_rest < dangerTime);
+    SetCountdownText(std::to_string(state().time_rest));
     // Below zero too: a run started with no time at all (the settings panel accepts any
     // value) must still end instead of counting down for ever.
-    if (time_rest <= 0 && GameManager::Instance) GameManager::Instance->DoWhile_TimeOver();
+    if (state().time_rest <= 0 && world().Single<GameManager>()) world().Single<GameManager>()->DoWhile_TimeOver();
 }
 
 void TimeManager::TimeWarnning(bool value) {
     if (value) {
         if (AS) {
-            AS->SetVolume(BGM::EffectsGain());
+            AS->SetVolume(BGM::EffectsGain(world()));
             AS->Play();
         }
-        if (isWarnning) return;
-        isWarnning = true;
+        if (state().isWarnning) return;
+        state().isWarnning = true;
         if (Text_countDown) Text_countDown->color = kWarningRed;
         SetCountdownScale(scale_big);
         if (obj_warnning) obj_warnning->SetActive(true);
         tf::Trace::Event("warning", "on");
     } else {
-        if (!isWarnning) return;
-        isWarnning = false;
+        if (!state().isWarnning) return;
+        state().isWarnning = false;
         if (Text_countDown) Text_countDown->color = timeText_normal;
         SetCountdownScale(kNormalScale);
         if (obj_warnning) obj_warnning->SetActive(false);
@@ -118,26 +115,26 @@ void TimeManager::SetCheatTime() {
     TimeWarnning(false);
 }
 
-void TimeManager::SetTimeOn(bool countdownOn, int timeScale) {
-    is_timeOn = countdownOn;
-    requestedScale_ = static_cast<float>(timeScale);
-    ApplyTimeScale();
+void TimeManager::SetTimeOn(tf::World& world, bool countdownOn, int timeScale) {
+    Run(world).time.is_timeOn = countdownOn;
+    Run(world).time.requestedScale_ = static_cast<float>(timeScale);
+    ApplyTimeScale(world);
 }
 
-void TimeManager::SetPaused(bool paused) {
-    paused_ = paused;
-    ApplyTimeScale();
+void TimeManager::SetPaused(tf::World& world, bool paused) {
+    Run(world).time.paused_ = paused;
+    ApplyTimeScale(world);
 }
 
-void TimeManager::ApplyTimeScale() {
-    if (Instance) Instance->world().SetTimeScale(paused_ ? 0.0f : requestedScale_);
+void TimeManager::ApplyTimeScale(tf::World& world) {
+    if (world.Single<TimeManager>()) world.SetTimeScale(Run(world).time.paused_ ? 0.0f : Run(world).time.requestedScale_);
 }
 
 // --- sequences ---
 
 tf::Sequence TimeManager::UpdateUI_AddTime() {
     if (CG_addTime)
-        if (auto* label = CG_addTime->gameObject().GetComponent<tf::Text>()) label->text = "+" + std::to_string(Settings::time_add_partner);
+        if (auto* label = CG_addTime->gameObject().GetComponent<tf::Text>()) label->text = "+" + std::to_string(Kept(world()).settings.time_add_partner);
     SetAddTimeAlpha(0);
     for (int i = 1; i <= kBonusFadeSteps; ++i) {
         SetAddTimeAlpha(static_cast<float>(i) / kBonusFadeSteps);
@@ -146,9 +143,9 @@ tf::Sequence TimeManager::UpdateUI_AddTime() {
     // The bonus counts only once the label is fully in: a show cut off before this adds nothing.
     SetAddTimeAlpha(1);
     SetCountdownScale(scale_big);
-    time_rest = AddWithin(time_rest, Settings::time_add_partner);
-    tf::Trace::Event("bonus", std::to_string(time_rest));
-    if (BGM::Instance) BGM::Instance->PlayDing();
+    state().time_rest = AddWithin(state().time_rest, Kept(world()).settings.time_add_partner);
+    tf::Trace::Event("bonus", std::to_string(state().time_rest));
+    if (auto* bgm = world().Single<BGM>()) bgm->PlayDing();
     co_await tf::WaitSeconds{kBonusHold};
     for (int i = kBonusFadeSteps; i >= 0; --i) {
         SetAddTimeAlpha(static_cast<float>(i) / kBonusFadeSteps);

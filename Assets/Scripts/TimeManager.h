@@ -1,6 +1,6 @@
 #pragma once
-// The run's countdown. It starts at Settings::time_all seconds, ticks once per displayed second
-// of play, takes a bonus of Settings::time_add_partner seconds for each rescued character with
+// The run's countdown. It starts at time_all seconds, ticks once per displayed second
+// of play, takes a bonus of time_add_partner seconds for each rescued character with
 // a short "+20" show, turns red, grows and beeps below dangerTime, and ends the run as lost at
 // zero. It also counts the seconds the run has used and owns the switch that pauses the
 // countdown together with the engine's time scale.
@@ -13,16 +13,12 @@
 #include <string>
 
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Platform/Engine.h"
 
 class TimeManager : public InitializationBaseClass {
 public:
-    // --- class-wide state ---
-    static inline TimeManager* Instance = nullptr;
-    static inline bool is_timeOn = false;   ///< the countdown runs only while set (see SetTimeOn)
-    static inline bool isWarnning = false;  ///< the warning look is on
-    static inline int time_rest = 0;        ///< seconds left
-    static inline int time_cost = 0;        ///< seconds of countdown this run has used (the save store reads it)
+    // The run's fields of this class live in the world's RunState (Run(world()).time, state() here).
 
     // --- scene data ---
     int dangerTime = 10;                     ///< seconds: below this after a tick the warning is on
@@ -39,7 +35,7 @@ public:
 
     // --- participant ---
     int Priority() const override { return 3; }
-    /// Becomes Instance, finds the widgets, hides the decoration and reads the normal colour.
+    /// Finds the widgets, hides the decoration and reads the normal colour.
     void GetComponent() override;
     /// ExitGame, then the full time, nothing used, the number shown in its normal look.
     void Restart() override;
@@ -50,7 +46,6 @@ public:
     void AfterChangeMap() override {}
 
     // --- hooks ---
-    void OnDestroy() override;
     /// The tick step: gathers fixed-step time while counting down in play without a fade or
     /// cheat mode; once the sum (compared in double) reaches 0.99 s, one tick, and the sum
     /// starts again from 0 (the remainder is dropped). With 0.02 s steps a tick takes 50 steps.
@@ -64,7 +59,7 @@ public:
     /// red, grows it and shows the decoration; false: back to the normal look if it was on.
     void TimeWarnning(bool value);
     /// Seconds this run has used.
-    static int GetCostTime() { return time_cost; }
+    static int GetCostTime(const tf::World& world) { return Run(world).time.time_cost; }
     /// Starts the bonus show anew ("UpdateUI_AddTime"); an interrupted show adds nothing.
     void AddTime();
     /// Cheat mode: the number becomes "∞" and the warning goes off.
@@ -78,16 +73,11 @@ public:
     /// countdown while the game goes on, the notice window stops both.
     /// The pause panel's own switch sits beside it: while paused the time scale is 0, and
     /// neither switch undoes the other (the scale asked last here comes back on resuming).
-    static void SetTimeOn(bool countdownOn, int timeScale);
+    static void SetTimeOn(tf::World& world, bool countdownOn, int timeScale);
     /// The pause panel: true freezes game time whatever SetTimeOn asked; false gives back the
     /// time scale SetTimeOn asked last. Leaves is_timeOn alone.
-    static void SetPaused(bool paused);
-    static bool IsPaused() { return paused_; }
-    /// Both switches as at program start (a new application, a test's new world).
-    static void ResetSwitches() {
-        requestedScale_ = 1;
-        paused_ = false;
-    }
+    static void SetPaused(tf::World& world, bool paused);
+    static bool IsPaused(const tf::World& world) { return Run(world).time.paused_; }
 
     // --- sequences ---
     /// The bonus show: "+20" fades in over 30 fixed steps, then the bonus is added, the number
@@ -96,9 +86,9 @@ public:
     tf::Sequence UpdateUI_AddTime();
 
 private:
-    static void ApplyTimeScale();
-    static inline float requestedScale_ = 1;  ///< what SetTimeOn asked last
-    static inline bool paused_ = false;       ///< the pause panel is up
+    /// This class's share of the world's state: the run's countdown.
+    RunState::TimeRun& state() const { return Run(world()).time; }
+    static void ApplyTimeScale(tf::World& world);
 
     void SetCountdownText(const std::string& text);
     void SetCountdownScale(tf::Vector3 scale);

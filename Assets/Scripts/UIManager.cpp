@@ -6,6 +6,7 @@
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/MainMenu.h"
 #include "Assets/Scripts/RankingList.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/ScoreShow.h"
 
 namespace {
@@ -41,15 +42,15 @@ void UIManager::ChangePage(UIPage page) { StartSequence("_ChangePage", _ChangePa
 
 tf::Sequence UIManager::_Initialize() {
     GetComponent();
-    nowPlayerRankIndex = 0;
+    Run(world()).ui.nowPlayerRankIndex = 0;
     if (endingShow) co_await endingShow->StartSequence("_Initialize", endingShow->_Initialize());
-    const GameState s = GameManager::gameState;
+    const GameState s = Run(world()).game.gameState;
     const UIPage first = s == GameState::mainMenu || s == GameState::exitGame ? UIPage::mainMenu : UIPage::endingShow;
     co_await StartSequence("_ChangePage", _ChangePage(first));
 }
 
 tf::Sequence UIManager::_ChangePageWithFade(UIPage page) {
-    FadeCanvas* fade = FadeCanvas::Instance;
+    FadeCanvas* fade = world().Single<FadeCanvas>();
     if (fade) co_await fade->StartSequence(fade->_FadeTo(1));
     co_await StartSequence("_ChangePage", _ChangePage(page));
     if (fade) co_await fade->StartSequence(fade->_FadeTo(0));
@@ -64,8 +65,8 @@ tf::Sequence UIManager::_ChangePage(UIPage page) {
     tf::Trace::Event("page", ToText(page));
     // A menu without the main page's behaviour still ends whatever the run left behind when
     // the main page shows; the behaviour does it itself as it builds the page.
-    if (page == UIPage::mainMenu && !mainMenu && GameManager::gameState != GameState::mainMenu)
-        GameManager::SetGameState(GameState::mainMenu);
+    if (page == UIPage::mainMenu && !mainMenu && Run(world()).game.gameState != GameState::mainMenu)
+        GameManager::SetGameState(world(), GameState::mainMenu);
     co_await tf::NextFrame{};
     switch (page) {
         case UIPage::mainMenu: co_await RunOn(mainMenu, "_UpdateUI", &MainMenu::_UpdateUI); break;

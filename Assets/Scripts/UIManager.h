@@ -16,6 +16,7 @@ class RankingList;
 
 class UIManager : public tf::Component {
 public:
+    // The run's fields of this class live in the world's RunState: Run(world()).ui.
     // --- the page behaviours, found on this object (null when the scene lacks one) ---
     MainMenu* mainMenu = nullptr;
     Gallery* gallery = nullptr;
@@ -23,19 +24,12 @@ public:
     ScoreShow* scoreShow = nullptr;
     RankingList* rankingList = nullptr;
 
-    /// 1-based rank of the ranking entry just made, for the ranking page's highlight; 0 = none.
-    static inline int nowPlayerRankIndex = 0;
-    static inline UIManager* Instance = nullptr;
     /// The page shown last.
     UIPage nowPage = UIPage::mainMenu;
 
     // --- hooks ---
     void Awake() override {
-        Instance = this;
         GetComponent();
-    }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
     }
 
     // --- operations ---

@@ -108,7 +108,7 @@ tf::Sequence UIwindow::_ShowOrClose(bool show) {
     FoldMotion fold{CG_self, btn, static_cast<float>(height_min), height_max, duringTime, show,
                     [this](float height) { SetHeight(height); }};
     fold.Begin();
-    if (show && BGM::Instance) BGM::Instance->PlayHint();
+    if (show && world().Single<BGM>()) world().Single<BGM>()->PlayHint();
     while (fold.NextStep()) co_await tf::WaitRealSeconds{kFoldStepSeconds};
     fold.Finish();
     state_ = show ? FoldState::open : FoldState::folded;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 
 namespace {
@@ -10,17 +11,16 @@ GameEvent<>::Handler AfterLoadHandler(VCamera* self) { return GameEvent<>::Bind<
 }  // namespace
 
 void VCamera::Awake() {
-    Instance = this;
     virtualCamera = GetComponent<tf::VirtualCamera>();
     if (virtualCamera) virtualCamera->orthoSize = orthoSize;
 }
 
-void VCamera::OnEnable() { EventHandler::Event_AfterLoadNewScene.Subscribe(AfterLoadHandler(this)); }
-void VCamera::OnDisable() { EventHandler::Event_AfterLoadNewScene.Unsubscribe(AfterLoadHandler(this)); }
+void VCamera::OnEnable() { Events(world()).Event_AfterLoadNewScene.Subscribe(AfterLoadHandler(this)); }
+void VCamera::OnDisable() { Events(world()).Event_AfterLoadNewScene.Unsubscribe(AfterLoadHandler(this)); }
 
 void VCamera::AfterLoadNewScene() {
     if (!virtualCamera) return;
-    const std::string scene = SceneControllerManager::GetNowSceneName();
+    const std::string scene = SceneControllerManager::GetNowSceneName(world());
     if (scene != "Floor1" && scene != "Floor2") {
         virtualCamera->confiner().Clear();
         return;

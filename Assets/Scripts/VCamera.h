@@ -6,19 +6,14 @@
 
 class VCamera : public tf::Component {
 public:
-    static inline VCamera* Instance = nullptr;
-
     tf::VirtualCamera* virtualCamera = nullptr;  ///< the rig on this object, found on creation
     /// The lens size this side gives the rig: sent on creation and by SetCameraOrthoSize, so
     /// the settings decide it rather than the rig's own scene value.
     float orthoSize = 6;
 
     // --- hooks ---
-    /// Becomes Instance, finds the rig and gives it the lens size.
+    /// Finds the rig and gives it the lens size.
     void Awake() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
     /// Listens to Event_AfterLoadNewScene while active.
     void OnEnable() override;
     void OnDisable() override;

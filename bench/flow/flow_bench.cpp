@@ -10,6 +10,7 @@
 
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
@@ -18,13 +19,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-bool SwitchRunning() {
-    const auto* s = SceneControllerManager::Instance;
+bool SwitchRunning(const tf::World& world) {
+    const auto* s = world.Single<SceneControllerManager>();
     return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
 }
 
 void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
-    ResetGameClassState();
     tf::WorldConfig c;
     c.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
     c.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
@@ -36,12 +36,12 @@ void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
         world.ProvideService<tf::AudioBackend>(&audio);
         world.AddSystem(audio);
         world.LoadScene("Persistent");
-        for (int i = 0; i < 600 && (SceneControllerManager::lastSceneName != "MainMenu" || SwitchRunning()); ++i)
+        for (int i = 0; i < 600 && (Run(world).scenes.lastSceneName != "MainMenu" || SwitchRunning(world)); ++i)
             world.RunFrame(kFrame);
-        GameManager::Instance->Restart();
-        for (int i = 0; i < 600 && (GameManager::gameState != GameState::play || SwitchRunning()); ++i)
+        world.Single<GameManager>()->Restart();
+        for (int i = 0; i < 600 && (Run(world).game.gameState != GameState::play || SwitchRunning(world)); ++i)
             world.RunFrame(kFrame);
-        if (SceneControllerManager::GetNowSceneName() != "Floor1") {
+        if (SceneControllerManager::GetNowSceneName(world) != "Floor1") {
             state.SkipWithError("the new run never reached Floor1");
             return;
         }
@@ -50,8 +50,8 @@ void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
         double worst = 0, total = 0;
         long frames = 0, switches = 0;
         for (auto _ : state) {
-            const char* target = SceneControllerManager::GetNowSceneName() == "Floor1" ? "Floor2" : "Floor1";
-            GameManager::Instance->ChangeMapScene(target, {0, 0, 0}, {0, 1});
+            const char* target = SceneControllerManager::GetNowSceneName(world) == "Floor1" ? "Floor2" : "Floor1";
+            world.Single<GameManager>()->ChangeMapScene(target, {0, 0, 0}, {0, 1});
             double spent = 0;
             do {
                 const auto t0 = Clock::now();
@@ -60,7 +60,7 @@ void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
                 spent += dt;
                 worst = std::max(worst, dt);
                 ++frames;
-            } while (SwitchRunning());
+            } while (SwitchRunning(world));
             total += spent;
             ++switches;
             state.SetIterationTime(spent);
@@ -69,7 +69,6 @@ void BM_PortalSwitchBetweenFloors(benchmark::State& state) {
         state.counters["worst_frame_ms"] = benchmark::Counter(1e3 * worst);
         state.counters["frames"] = benchmark::Counter(static_cast<double>(frames) / static_cast<double>(switches));
     }
-    ResetGameClassState();
 }
 BENCHMARK(BM_PortalSwitchBetweenFloors)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -19,7 +19,6 @@ tf::WorldConfig Config() {
 // From nothing to the first frame on which the menu scene is loaded and active.
 void BM_StartupToMenuLoaded(benchmark::State& state) {
     for (auto _ : state) {
-        ResetGameClassState();
         tf::World world(Config());
         RegisterGameComponents(world.registry());
         world.LoadScene("Persistent");
@@ -35,7 +34,6 @@ BENCHMARK(BM_StartupToMenuLoaded)->Unit(benchmark::kMillisecond);
 
 // One headless frame once the menu has faded in and nothing is left waiting.
 void BM_MenuFrame(benchmark::State& state) {
-    ResetGameClassState();
     tf::World world(Config());
     RegisterGameComponents(world.registry());
     world.LoadScene("Persistent");

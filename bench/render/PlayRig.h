@@ -19,6 +19,7 @@
 #include "App/Autoplay/RouteRunner.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/Audio/SilentAudio.h"
 #include "Platform/Engine.h"
@@ -92,7 +93,6 @@ class PlayRig {
 public:
     PlayRig(int width, int height, const std::string& route = {})
         : events_(input_), target_(width, height) {
-        ResetGameClassState();
         screen_.SetPixelSize(width, height);
         config_.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
         config_.resourcesDir = TWOFLOORS_ASSETS_DIR "/Resources";
@@ -126,7 +126,6 @@ public:
         CurrentRig() = nullptr;
         tf::Trace::SetSink(nullptr);
         tf::Trace::SetEnabled(false);
-        ResetGameClassState();
         std::filesystem::remove_all(config_.dataDir);
     }
     PlayRig(const PlayRig&) = delete;
@@ -148,8 +147,8 @@ public:
     }
 
     /// A floor or menu switch (or the first one) is under way, fades included.
-    static bool Switching() {
-        const auto* s = SceneControllerManager::Instance;
+    bool Switching() {
+        const auto* s = world().Single<SceneControllerManager>();
         return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
     }
     /// Runs frames until `done()` (true) or `limit` frames have run (false).
@@ -163,9 +162,9 @@ public:
     }
     /// From the start-up to a run in play on its first floor, as 开始游戏 starts it.
     bool StartRun() {
-        if (!RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); })) return false;
-        GameManager::Instance->Restart();
-        return RunUntil([] { return GameManager::gameState == GameState::play && !Switching(); });
+        if (!RunUntil([&] { return Run(world()).scenes.lastSceneName == "MainMenu" && !Switching(); })) return false;
+        world().Single<GameManager>()->Restart();
+        return RunUntil([&] { return Run(world()).game.gameState == GameState::play && !Switching(); });
     }
 
 private:

@@ -29,6 +29,7 @@
 
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Portal.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "bench/render/PlayRig.h"
 
@@ -53,8 +54,8 @@ struct Samples {
     }
 };
 
-bool OnAFloor() {
-    const std::string now = SceneControllerManager::GetNowSceneName();
+bool OnAFloor(const tf::World& world) {
+    const std::string now = SceneControllerManager::GetNowSceneName(world);
     return now == "Floor1" || now == "Floor2";
 }
 
@@ -73,9 +74,9 @@ void BM_WalkingFrame(benchmark::State& state) {
             const tf::Vector2 c = view->CurrentView().center;
             const bool moved = lastView && (c.x != lastView->x || c.y != lastView->y);
             lastView = c;
-            if (moved && OnAFloor() && GameManager::gameState == GameState::play && !PlayRig::Switching() &&
-                !FadeCanvas::isFading)
-                floors[SceneControllerManager::GetNowSceneName()].Add(cost, rig.renderer().stats().tileChunkBytes);
+            if (moved && OnAFloor(rig.world()) && Run(rig.world()).game.gameState == GameState::play && !rig.Switching() &&
+                !Run(rig.world()).fade.isFading)
+                floors[SceneControllerManager::GetNowSceneName(rig.world())].Add(cost, rig.renderer().stats().tileChunkBytes);
         }
         if (rig.runner() && rig.runner()->error()) {
             state.SkipWithError(rig.runner()->error()->c_str());
@@ -116,7 +117,7 @@ void BM_FloorSwitch(benchmark::State& state) {
         if (line.ends_with("] fade 1 end")) ++coverUp;
         if (line.ends_with("] fade 0 begin")) ++fadeInBegun;
     };
-    if (!rig.StartRun() || !OnAFloor()) {
+    if (!rig.StartRun() || !OnAFloor(rig.world())) {
         state.SkipWithError("the new run never reached a floor");
         return;
     }
@@ -131,11 +132,11 @@ void BM_FloorSwitch(benchmark::State& state) {
             state.SkipWithError("the floor has no elevator");
             return;
         }
-        GameManager::Instance->ChangeMapScene(std::string(ToText(portal->sceneName)), portal->pos, portal->drt);
+        rig.world().Single<GameManager>()->ChangeMapScene(std::string(ToText(portal->sceneName)), portal->pos, portal->drt);
         const long up = coverUp, begun = fadeInBegun;
         const long texturesBefore = rig.renderer().stats().texturesCreated;
         double spent = 0, worst = 0;
-        for (int i = 0; i < 600 && PlayRig::Switching(); ++i) {
+        for (int i = 0; i < 600 && rig.Switching(); ++i) {
             const FrameCost cost = bench::Timed([&] { rig.Frame(); });
             // From the frame whose fade step raised the cover fully to the last one before
             // the fade-in over the new floor: unload, load and the new floor's first frames.
@@ -214,10 +215,10 @@ void BM_TypingFrame(benchmark::State& state) {
         }
         // The opening narration told, nothing else talking.
         for (int i = 0; i < 60; ++i) rig.Frame();
-        rig.RunUntil([] { return !TalkBox::isTalking; }, 3600);
+        rig.RunUntil([&] { return !Run(rig.world()).talk.isTalking; }, 3600);
         for (int i = 0; i < 60; ++i) rig.Frame();
-        TalkBox* box = TalkBox::Instance;
-        if (!box || !box->txt_content || TalkBox::isTalking) {
+        TalkBox* box = rig.world().Single<TalkBox>();
+        if (!box || !box->txt_content || Run(rig.world()).talk.isTalking) {
             state.SkipWithError("no talk box, or it never fell quiet");
             return;
         }

@@ -29,7 +29,6 @@ void RunOnMainPage(benchmark::State& state, Frame frame) {
     tf::SdlLibraries sdl;
     const auto data = std::filesystem::temp_directory_path() / "tf-bench-data";
     std::filesystem::remove_all(data);
-    ResetGameClassState();
     tf::Input input;
     tf::UIScreen screen;
     screen.SetPixelSize(1280, 720);
@@ -99,7 +98,7 @@ void BM_MainPageFadeFrame(benchmark::State& state) {
     std::vector<double> ms;
     long i = 0;
     RunOnMainPage(state, [&](tf::World& world) {
-        FadeCanvas::Instance->alpha = static_cast<float>(i++ % 30 + 1) / 31;
+        world.Single<FadeCanvas>()->alpha = static_cast<float>(i++ % 30 + 1) / 31;
         const auto start = std::chrono::steady_clock::now();
         world.RunFrame(1.0 / 60);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

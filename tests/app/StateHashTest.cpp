@@ -7,8 +7,10 @@
 
 #include "App/StateHash.h"
 #include "Assets/Scripts/Enemy.h"
+#include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Platform/Engine.h"
 
@@ -19,6 +21,8 @@ namespace {
 // one, and a wall that is neither.
 struct Floor {
     Floor() {
+        RegisterGameComponents(world.registry());  // so that the player is the world's player
+        StartRun();
         tf::GameObject& p = scene.CreateRoot("Player");
         p.AddComponent<tf::Rigidbody2D>();
         player = &p.AddComponent<Player>();
@@ -28,6 +32,22 @@ struct Floor {
         wall = &scene.CreateRoot("Wall");
     }
     std::uint64_t Hash() const { return HashGameState(world); }
+    // The run's state as a new run has it.
+    void StartRun() {
+        ::Run(world).game.gameState = GameState::play;
+        ::Run(world).game.nowEndID = 0;
+        ::Run(world).game.lose = false;
+        ::Run(world).player.now_charaID = "ro_m";
+        ::Run(world).player.list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
+        ::Run(world).player.list_charaIDinTeam_ready.clear();
+        ::Run(world).player.itemList = TrackedList<std::string>{};
+        ::Run(world).player.list_playerTrack.clear();
+        ::Run(world).player.drt_player = {0, -1};
+        ::Run(world).player.isHurting = false;
+        ::Run(world).time.time_rest = 120;
+        ::Run(world).time.time_cost = 0;
+        ::Run(world).time.is_timeOn = true;
+    }
 
     tf::World world{tf::WorldConfig{}};
     tf::Scene& scene = world.CreateScene("Floor1");
@@ -44,27 +64,7 @@ struct Change {
 };
 void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
 
-// The game's class-wide state as a new run has it, put back after each case.
-class StateHash : public ::testing::TestWithParam<Change> {
-protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        GameManager::gameState = GameState::play;
-        GameManager::nowEndID = 0;
-        GameManager::lose = false;
-        Player::now_charaID = "ro_m";
-        Player::list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
-        Player::list_charaIDinTeam_ready.clear();
-        Player::itemList = TrackedList<std::string>{};
-        Player::list_playerTrack.clear();
-        Player::drt_player = {0, -1};
-        Player::isHurting = false;
-        TimeManager::time_rest = 120;
-        TimeManager::time_cost = 0;
-        TimeManager::is_timeOn = true;
-    }
-};
+class StateHash : public ::testing::TestWithParam<Change> {};
 
 TEST_P(StateHash, ChangesWithEveryPartOfTheGameState) {
     Floor floor;
@@ -83,21 +83,21 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"BodyGone", [](Floor& f) { f.crate->SetActive(false); }},
         Change{"EnemyMoved", [](Floor& f) { f.guard->gameObject().SetPosition({1, 0, 0}); }},
         Change{"EnemyHeadsOn", [](Floor& f) { f.guard->index = 1; }},
-        Change{"GameState", [](Floor&) { GameManager::gameState = GameState::ending; }},
-        Change{"Ending", [](Floor&) { GameManager::nowEndID = 3; }},
-        Change{"Lost", [](Floor&) { GameManager::lose = true; }},
-        Change{"Protagonist", [](Floor&) { Player::now_charaID = "va_m"; }},
-        Change{"TeamJoined", [](Floor&) { Player::list_charaIDinTeam.Add("va_m"); }},
-        Change{"TeamOrder", [](Floor&) { Player::list_charaIDinTeam = TrackedList<std::string>{"ro_s", "ro_m"}; }},
-        Change{"ReadyToJoin", [](Floor&) { Player::list_charaIDinTeam_ready.push_back("va_m"); }},
-        Change{"Item", [](Floor&) { Player::itemList.Add("book"); }},
-        Change{"Trail", [](Floor&) { Player::list_playerTrack.push_back({0, 0, 0}); }},
-        Change{"Facing", [](Floor&) { Player::drt_player = {1, 0}; }},
+        Change{"GameState", [](Floor& f) { ::Run(f.world).game.gameState = GameState::ending; }},
+        Change{"Ending", [](Floor& f) { ::Run(f.world).game.nowEndID = 3; }},
+        Change{"Lost", [](Floor& f) { ::Run(f.world).game.lose = true; }},
+        Change{"Protagonist", [](Floor& f) { ::Run(f.world).player.now_charaID = "va_m"; }},
+        Change{"TeamJoined", [](Floor& f) { ::Run(f.world).player.list_charaIDinTeam.Add("va_m"); }},
+        Change{"TeamOrder", [](Floor& f) { ::Run(f.world).player.list_charaIDinTeam = TrackedList<std::string>{"ro_s", "ro_m"}; }},
+        Change{"ReadyToJoin", [](Floor& f) { ::Run(f.world).player.list_charaIDinTeam_ready.push_back("va_m"); }},
+        Change{"Item", [](Floor& f) { ::Run(f.world).player.itemList.Add("book"); }},
+        Change{"Trail", [](Floor& f) { ::Run(f.world).player.list_playerTrack.push_back({0, 0, 0}); }},
+        Change{"Facing", [](Floor& f) { ::Run(f.world).player.drt_player = {1, 0}; }},
         Change{"Health", [](Floor& f) { --f.player->health_now; }},
-        Change{"HurtBlink", [](Floor&) { Player::isHurting = true; }},
-        Change{"SecondsLeft", [](Floor&) { --TimeManager::time_rest; }},
-        Change{"SecondsUsed", [](Floor&) { ++TimeManager::time_cost; }},
-        Change{"CountdownPaused", [](Floor&) { TimeManager::is_timeOn = false; }},
+        Change{"HurtBlink", [](Floor& f) { ::Run(f.world).player.isHurting = true; }},
+        Change{"SecondsLeft", [](Floor& f) { --::Run(f.world).time.time_rest; }},
+        Change{"SecondsUsed", [](Floor& f) { ++::Run(f.world).time.time_cost; }},
+        Change{"CountdownPaused", [](Floor& f) { ::Run(f.world).time.is_timeOn = false; }},
         Change{"GameTime", [](Floor& f) { f.world.RunFrame(1.0 / 60); }},
         Change{"Paused", [](Floor& f) { f.world.SetTimeScale(0); }}),
     [](const auto& info) { return std::string(info.param.name); });

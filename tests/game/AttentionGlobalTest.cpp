@@ -8,6 +8,7 @@
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "Assets/Scripts/UIAnim.h"
@@ -24,8 +25,8 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        notice = AttentionGlobal::Instance;
-        tb = TalkBox::Instance;
+        notice = world().Single<AttentionGlobal>();
+        tb = world().Single<TalkBox>();
         ASSERT_NE(notice, nullptr);
         ASSERT_NE(tb, nullptr);
     }
@@ -36,16 +37,16 @@ protected:
         tf::GameObject* start = world().FindByPath("/UIManager/mainMenu/btn_start");
         ASSERT_NE(start, nullptr);
         start->GetComponent<Button>()->OnPointerUp({});
-        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && tb->blackTalkShown; }, 600));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && tb->blackTalkShown; }, 600));
         PressConfirm();  // the narration
         ASSERT_TRUE(FinishSwitch());
         ASSERT_TRUE(RunUntil([&] { return tb->BoxShown() && tb->now_talker == "ro_m"; }, 600));
-        ASSERT_TRUE(TimeManager::is_timeOn);
+        ASSERT_TRUE(::Run(world()).time.is_timeOn);
     }
     /// The player walks into a notice area made for the test in the floor.
     void WalkIntoNoticeArea() {
         tf::GameObject& area = world().FindScene("Floor1")->CreateRoot("NoticeArea");
-        area.AddComponent<AttentionGlobalTrigger>().OnTriggerEnter({&Player::Instance->gameObject(), "Player"});
+        area.AddComponent<AttentionGlobalTrigger>().OnTriggerEnter({&world().Single<Player>()->gameObject(), "Player"});
     }
     void PressConfirm() {
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, tf::Key::Space));
@@ -90,7 +91,7 @@ TEST_F(PopupPlayInterfaceTest, TheConfirmKeyClosesTheOpenNoticeAndSkipsNoTalkLin
     EXPECT_EQ(tb->now_content, line) << "the key closed the notice only";
     ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 200));
     EXPECT_EQ(tb->now_content, line);
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_TRUE(EventsInOrder({"notice open", "notice close"}));
 
@@ -167,30 +168,30 @@ TEST_F(PopupTest, TheNoticeStartsFoldedWithTheHeightItWasLaidOutWith) {
     EXPECT_EQ(notice->CG_self->alpha, 0) << "the scene left it at 1";
     EXPECT_FALSE(notice->CG_self->interactable);
     EXPECT_FALSE(notice->CG_self->blocksRaycasts);
-    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
 }
 
 TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTheFixedSteps) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    BGM::Instance->PlayWalkSE(true);
-    ASSERT_TRUE(BGM::Instance->audioSource_walk->isPlaying());
+    world().Single<BGM>()->PlayWalkSE(true);
+    ASSERT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
     Steps(30);  // 30 of the 50 fixed steps of a tick gathered
     auto* pulse = world().FindByPath("/UI/Pulse")->GetComponent<UIAnim>();
     const float phase = pulse->time();
 
     EnterNotice("/NoticeAreaA");
-    EXPECT_TRUE(GameManager::isExitTriggered);
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).game.isExitTriggered);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 0);
-    EXPECT_FALSE(BGM::Instance->audioSource_walk->isPlaying()) << "the footsteps stop";
-    EXPECT_EQ(BGM::Instance->LastEffect(), "hint");
-    EXPECT_TRUE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(world().Single<BGM>()->audioSource_walk->isPlaying()) << "the footsteps stop";
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "hint");
+    EXPECT_TRUE(AttentionGlobal::IsShown(world()));
 
     const int steps = counter->steps;
     Frames(300);  // five seconds with the notice open
     EXPECT_EQ(notice->state(), FoldState::open) << "it unfolds on real time";
     EXPECT_EQ(counter->steps, steps) << "no fixed step while paused";
-    EXPECT_EQ(TimeManager::time_cost, 0) << "no tick while paused";
+    EXPECT_EQ(::Run(world()).time.time_cost, 0) << "no tick while paused";
     EXPECT_FLOAT_EQ(pulse->time(), phase) << "decorations stand still";
 
     PressCloseButton();
@@ -199,17 +200,17 @@ TEST_F(PopupTest, OpenTheNoticePausesTheGameAndClosingItResumesTheCountdownAndTh
     Frames(40);
     EXPECT_EQ(counter->steps, steps) << "still paused while it folds";
     ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 100));
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_EQ(notice->CG_self->alpha, 0);
     EXPECT_FLOAT_EQ(Height(notice->RT_self), 10);
-    EXPECT_FALSE(AttentionGlobal::IsShown());
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
     EXPECT_TRUE(EventsInOrder({"notice open", "notice close"}));
     EXPECT_EQ(CountEvents("notice open"), 1);
     EXPECT_EQ(CountEvents("notice close"), 1);
 
     // The 30 steps gathered before the pause still count: 20 more make the tick.
-    ASSERT_TRUE(RunUntil([&] { return TimeManager::time_cost == 1; }, 100));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).time.time_cost == 1; }, 100));
     EXPECT_EQ(counter->steps, steps + 20);
     EXPECT_GT(pulse->time(), phase);
 }
@@ -230,18 +231,18 @@ TEST_F(PopupTest, TheCloseButtonCanOnlyBeUsedOnceTheNoticeIsOpenAndAClosedNotice
 
     PressCloseButton();
     ASSERT_TRUE(RunUntil([&] { return notice->state() == FoldState::folded; }, 200));
-    TimeManager::SetTimeOn(false, 1);  // as the narration panel would
+    TimeManager::SetTimeOn(world(), false, 1);  // as the narration panel would
     notice->ShowOrClose(false);
     Frames(100);
-    EXPECT_FALSE(TimeManager::is_timeOn) << "a second close switches nothing on";
+    EXPECT_FALSE(::Run(world()).time.is_timeOn) << "a second close switches nothing on";
 }
 
 
 TEST_F(PopupTest, ANoticeTakenAwayWhileOpenLeavesTheGameGoing) {
     OpenNotice();
     notice->gameObject().SetActive(false);
-    EXPECT_FALSE(AttentionGlobal::IsShown());
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1);
 }
 

@@ -23,11 +23,11 @@ class PopupAreaTest : public PopupTest, public ::testing::WithParamInterface<Are
 
 TEST_P(PopupAreaTest, OnlyThePlayerInPlayOutsideAFadeOpensTheNotice) {
     const AreaCase& c = GetParam();
-    GameManager::gameState = c.state;
-    FadeCanvas::isFading = c.fading;
+    ::Run(world()).game.gameState = c.state;
+    ::Run(world()).fade.isFading = c.fading;
     EnterNotice("/NoticeAreaA", c.tag);
-    EXPECT_EQ(AttentionGlobal::IsShown(), c.opens);
-    EXPECT_EQ(GameManager::isExitTriggered, c.opens);
+    EXPECT_EQ(AttentionGlobal::IsShown(world()), c.opens);
+    EXPECT_EQ(::Run(world()).game.isExitTriggered, c.opens);
     EXPECT_EQ(world().time().timeScale, c.opens ? 0 : 1);
 }
 
@@ -44,15 +44,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PopupTest, APlayerPlacedInsideDuringAFadeGetsTheNoticeOnceTheFadeHasEnded) {
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     tf::GameObject* body = world().FindByPath("/Body");
     auto* area = world().FindByPath("/NoticeAreaA")->GetComponent<AttentionGlobalTrigger>();
     area->OnTriggerEnter({body, "Player"});
     area->OnTriggerStay({body, "Player"});
-    EXPECT_FALSE(AttentionGlobal::IsShown());
-    FadeCanvas::isFading = false;
+    EXPECT_FALSE(AttentionGlobal::IsShown(world()));
+    ::Run(world()).fade.isFading = false;
     area->OnTriggerStay({body, "Player"});
-    EXPECT_TRUE(AttentionGlobal::IsShown());
+    EXPECT_TRUE(AttentionGlobal::IsShown(world()));
 }
 
 TEST_F(PopupTest, TheNoticeOpensOncePerRunWhicheverAreaComesFirstAndAgainAfterANewGame) {
@@ -64,15 +64,15 @@ TEST_F(PopupTest, TheNoticeOpensOncePerRunWhicheverAreaComesFirstAndAgainAfterAN
     EnterNotice("/NoticeAreaA");
     EnterNotice("/NoticeAreaB");
     Frames(60);
-    EXPECT_FALSE(AttentionGlobal::IsShown()) << "the run has had its notice";
+    EXPECT_FALSE(AttentionGlobal::IsShown(world())) << "the run has had its notice";
     EXPECT_EQ(world().time().timeScale, 1);
     EXPECT_EQ(CountEvents("notice open"), 1);
 
-    GameManager::Instance->Restart();  // a new game clears the mark (no switcher here)
-    EXPECT_FALSE(GameManager::isExitTriggered);
-    GameManager::SetGameState(GameState::play);
+    world().Single<GameManager>()->Restart();  // a new game clears the mark (no switcher here)
+    EXPECT_FALSE(::Run(world()).game.isExitTriggered);
+    GameManager::SetGameState(world(), GameState::play);
     EnterNotice("/NoticeAreaB");
-    EXPECT_TRUE(AttentionGlobal::IsShown());
+    EXPECT_TRUE(AttentionGlobal::IsShown(world()));
     EXPECT_EQ(CountEvents("notice open"), 2);
 }
 

@@ -13,7 +13,7 @@ class BgmTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g.world->LoadScene("Sound");
-        bgm = BGM::Instance;
+        bgm = g.world->Single<BGM>();
         ASSERT_NE(bgm, nullptr);
     }
     tf::SourceReport Music() const { return bgm->audioSource_BGM->Report(); }
@@ -39,7 +39,7 @@ TEST_F(BgmTest, ASecondSoundPlayerDestroysItselfAndTheFirstStays) {
     second.AddComponent<BGM>();
     g.Frames(1);
     EXPECT_EQ(g.world->FindByPath("/BGM2"), nullptr);
-    EXPECT_EQ(BGM::Instance, bgm);
+    EXPECT_EQ(g.world->Single<BGM>(), bgm);
 }
 
 TEST_F(BgmTest, PlayMusicStartsATrackWithAFadeInAndDoesNotRestartTheOneLoaded) {

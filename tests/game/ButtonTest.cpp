@@ -15,26 +15,26 @@ TEST_F(ButtonTest, APressShowsThePressedSpriteAndPlaysTheConfirmSoundTheReleaseR
     TraceCapture trace;
     start.OnPointerDown({});
     EXPECT_EQ(SpriteOf(start), "Sprites/UI/button_pressed");
-    EXPECT_EQ(BGM::Instance->LastEffect(), "yes");
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "yes");
     start.OnPointerUp({});
     EXPECT_EQ(SpriteOf(start), "Sprites/UI/button");
 }
 
 TEST_F(ButtonTest, StartNewGameBeginsARunOnTheFirstFloor) {
     MenuButton("btn_start").OnPointerUp({});
-    EXPECT_EQ(GameManager::gameState, GameState::newGame);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::newGame);
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 TEST_F(ButtonTest, TheGalleryButtonEntersTheGalleryStateAndOpensItsPageBehindAFade) {
     TraceCapture trace;
     MenuButton("btn_gallery").OnPointerUp({});
-    EXPECT_EQ(GameManager::gameState, GameState::gallery) << "set before the page opens";
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::gallery && !FadeCanvas::isFading; }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery) << "set before the page opens";
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::gallery && !::Run(world()).fade.isFading; }));
     EXPECT_TRUE(EventsInOrder({"state gallery", "fade 1 begin", "page gallery", "fade 0 end"}));
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
 }
 
 TEST_F(ButtonTest, EveryKindActsOnRelease) {
@@ -42,9 +42,9 @@ TEST_F(ButtonTest, EveryKindActsOnRelease) {
     Button& b = MenuButton("btn_start");
     b.btnType = ButtonType::exitGame;
     b.OnPointerUp({});
-    EXPECT_EQ(GameManager::gameState, GameState::exitGame);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::exitGame);
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu) << "the main page ends the left run";
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu) << "the main page ends the left run";
 
     b.btnType = ButtonType::mainMenu;
     TraceCapture trace;

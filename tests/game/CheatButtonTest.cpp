@@ -9,16 +9,16 @@ namespace game_test {
 namespace {
 
 TEST_F(ProfileBarTest, TouchingTheCheatButtonTurnsCheatModeOn) {
-    SaveManager::times_end = Settings::times_end;
+    Kept(world()).saves.times_end = Kept(world()).settings.times_end;
     ASSERT_NO_FATAL_FAILURE(StartRun());
     ASSERT_TRUE(bar->btn_cheat->activeInHierarchy());
     TraceCapture trace;
     const tf::Vector2 button{1916 - 52, 1080 - 4 - 136 - 8 - 52};  // below the bar's right end
     Down(button);
-    EXPECT_FALSE(GameManager::isCheat) << "only the release acts";
+    EXPECT_FALSE(::Run(world()).game.isCheat) << "only the release acts";
     Up(button);
-    EXPECT_TRUE(GameManager::isCheat);
-    EXPECT_EQ(TimeManager::Instance->Text_countDown->text, "∞");
+    EXPECT_TRUE(::Run(world()).game.isCheat);
+    EXPECT_EQ(world().Single<TimeManager>()->Text_countDown->text, "∞");
     EXPECT_EQ(CountEvents("cheat"), 1);
     EXPECT_EQ(CountEvents("se yes"), 1);
 }

@@ -75,7 +75,7 @@ TEST_F(RoomTest, DoorEmptiedBeforeAFadeClosesWithoutTheSound) {
     Enter("/FrontDoor", "P");
     Leave("/FrontDoor", "P");
     Frames(5);
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     EXPECT_GE(FramesUntil("door FrontDoor close", kCloseFrames + 2), 0);
     EXPECT_TRUE(Drawn("/FrontDoor"));
     EXPECT_EQ(CountEvents("se closeDoor"), 0);
@@ -83,7 +83,7 @@ TEST_F(RoomTest, DoorEmptiedBeforeAFadeClosesWithoutTheSound) {
 
 TEST_F(RoomTest, DoorEmptiedDuringAFadeStaysOpen) {
     Enter("/FrontDoor", "P");
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     Leave("/FrontDoor", "P");
     EXPECT_FALSE(Object("/FrontDoor").GetComponent<Door>()->isChecking);
     Frames(2 * kCloseFrames);

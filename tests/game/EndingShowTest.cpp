@@ -6,6 +6,8 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "PagesTestSupport.h"
 #include "Platform/SpriteSource.h"
@@ -31,10 +33,10 @@ class PagesEndingShowTest : public PagesTest {
 protected:
     /// Opens the ending page in `state` for ending `id`, whose texts are replaced by these.
     void OpenEnding(GameState state, int id, std::vector<std::string> contents, std::string title = "停摆") {
-        EndingShow::list_endingTexts.assign(6, Ending{});
-        if (id >= 0 && id < 6) EndingShow::list_endingTexts[static_cast<size_t>(id)] = Ending{std::move(title), std::move(contents)};
-        GameManager::gameState = state;
-        GameManager::nowEndID = id;
+        Kept(world()).endings.list_endingTexts.assign(6, Ending{});
+        if (id >= 0 && id < 6) Kept(world()).endings.list_endingTexts[static_cast<size_t>(id)] = Ending{std::move(title), std::move(contents)};
+        ::Run(world()).game.gameState = state;
+        ::Run(world()).game.nowEndID = id;
         Open(UIPage::endingShow);
         es = ui->endingShow;
         ASSERT_NE(es, nullptr);
@@ -231,7 +233,7 @@ TEST_F(PagesEndingShowTest, AnEndingWithoutPictureOrTextsKeepsThePictureAndGoesS
 }
 
 TEST_F(PagesEndingShowTest, TheHintShowsAfterTheWaitInRealSecondsAndNeverAfterAnEarlyTouch) {
-    Settings::time_CGWait = 1;
+    Kept(world()).settings.time_CGWait = 1;
     OpenEnding(GameState::ending, 0, {"a"});
     world().SetTimeScale(0);  // real seconds: a paused game does not hold the hint back
     Frames(50);
@@ -251,7 +253,7 @@ TEST_F(PagesEndingShowTest, TheHintShowsAfterTheWaitInRealSecondsAndNeverAfterAn
 TEST_F(PagesEndingShowTest, TheLostEndingsPlayTheFailMusicAndTheOthersTheWinMusic) {
     for (int id = 0; id < 6; ++id) {
         OpenEnding(GameState::ending, id, {"a"});
-        EXPECT_EQ(BGM::Instance->MusicClip(), id == 1 || id == 2 ? "velun_fail" : "velun_win") << "ending " << id;
+        EXPECT_EQ(world().Single<BGM>()->MusicClip(), id == 1 || id == 2 ? "velun_fail" : "velun_win") << "ending " << id;
     }
 }
 
@@ -259,7 +261,7 @@ TEST_F(PagesEndingShowTest, TheLostEndingsPlayTheFailMusicAndTheOthersTheWinMusi
 
 TEST_F(PagesEndingShowTest, TheEndingTextsHoldTheSixEndingsInIdOrderWithClosedStretches) {
     const std::vector<std::string> titles = {"「晴天的陌生人」", "「熄灯」", "「停摆」", "「只有我们」", "「灯还亮着」", "「未完待续」"};
-    const auto& texts = EndingShow::list_endingTexts;
+    const auto& texts = Kept(world()).endings.list_endingTexts;
     ASSERT_EQ(texts.size(), titles.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(texts[i].title, titles[i]);
@@ -299,12 +301,14 @@ void PrintTo(const TextsFault& c, std::ostream* os) { *os << c.name; }
 
 class EndingTextsTest : public GameTest, public ::testing::WithParamInterface<TextsFault> {
 protected:
-    /// Reads `text` as the ending texts; what the reading logged.
-    std::string Read(const std::string& text) {
+    /// Reads `text` as the ending texts, with `inUse` the texts already read; what the
+    /// reading logged.
+    std::string Read(const std::string& text, std::vector<Ending> inUse = {}) {
         resources.Write(EndingShow::kTextsResource, text);
         tf::WorldConfig config = FixtureConfig(data.path());
         config.resourcesDir = resources.path().string();
         MakeWorld(config);
+        Kept(world()).endings.list_endingTexts = std::move(inUse);
         tf::GameObject& ui = world().CreateScene("Menu").CreateRoot("UIManager");
         ::testing::internal::CaptureStderr();
         EndingShow& page = ui.AddComponent<EndingShow>();
@@ -318,20 +322,19 @@ protected:
 
 TEST_F(EndingTextsTest, AListOfEndingsIsRead) {
     EXPECT_EQ(Read(R"([{"title":"「甲」","contents":["一","二"]},{"title":"「乙"}])"), "");
-    ASSERT_EQ(EndingShow::list_endingTexts.size(), 2u);
-    EXPECT_EQ(EndingShow::list_endingTexts[0].contents, (std::vector<std::string>{"一", "二"}));
-    EXPECT_EQ(EndingShow::list_endingTexts[1].title, "「乙");
-    EXPECT_TRUE(EndingShow::list_endingTexts[1].contents.empty());
+    ASSERT_EQ(Kept(world()).endings.list_endingTexts.size(), 2u);
+    EXPECT_EQ(Kept(world()).endings.list_endingTexts[0].contents, (std::vector<std::string>{"一", "二"}));
+    EXPECT_EQ(Kept(world()).endings.list_endingTexts[1].title, "「乙");
+    EXPECT_TRUE(Kept(world()).endings.list_endingTexts[1].contents.empty());
 }
 
 TEST_P(EndingTextsTest, AFaultIsLoggedWithItsPlaceAndTheTextsInUseStay) {
     const TextsFault& c = GetParam();
-    EndingShow::list_endingTexts = {{"「在用」", {"旧的"}}};
-    const std::string log = Read(c.text);
+    const std::string log = Read(c.text, {{"「在用」", {"旧的"}}});
     EXPECT_NE(log.find(std::string(EndingShow::kTextsResource) + ": "), std::string::npos) << log;
     EXPECT_NE(log.find(c.named), std::string::npos) << "\"" << c.named << "\" in: " << log;
-    ASSERT_EQ(EndingShow::list_endingTexts.size(), 1u);
-    EXPECT_EQ(EndingShow::list_endingTexts[0].title, "「在用」");
+    ASSERT_EQ(Kept(world()).endings.list_endingTexts.size(), 1u);
+    EXPECT_EQ(Kept(world()).endings.list_endingTexts[0].title, "「在用」");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         MakeFixtureWorld();
-        EndingShow::list_endingTexts = {{"「零」", {}}, {"「一」", {}}, {"「二」", {}}};
+        Kept(world()).endings.list_endingTexts = {{"「零」", {}}, {"「一」", {}}, {"「二」", {}}};
         row = &world().CreateScene("Gallery").CreateRoot("Slots");
         for (int i = 0; i < 4; ++i) {
             tf::GameObject& s = row->CreateChild("slot" + std::to_string(i));

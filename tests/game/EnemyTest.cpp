@@ -10,7 +10,9 @@
 
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/Enemy.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 #include "support/EngineAccess.h"
@@ -33,7 +35,7 @@ protected:
         world().AddSystem(steps);
         world().LoadScene("RescuePersistent");
         world().LoadScene("EnemyFloor");
-        ASSERT_NE(Player::Instance, nullptr);
+        ASSERT_NE(world().Single<Player>(), nullptr);
     }
 
     tf::GameObject& Object(const std::string& name) {
@@ -69,14 +71,14 @@ TEST_P(EnemyDamageTest, OnEnterAndOnStay) {
     const DamageCase& c = GetParam();
     for (tf::TriggerPhase phase : {tf::TriggerPhase::Enter, tf::TriggerPhase::Stay}) {
         SCOPED_TRACE(phase == tf::TriggerPhase::Enter ? "enter" : "stay");
-        GameManager::gameState = c.state;
-        GameManager::isCheat = c.cheat;
-        Player::isHurting = c.hurting;
-        Player::Instance->health_now = 3;
+        ::Run(world()).game.gameState = c.state;
+        ::Run(world()).game.isCheat = c.cheat;
+        ::Run(world()).player.isHurting = c.hurting;
+        world().Single<Player>()->health_now = 3;
         tf::test::EngineAccess::SendTrigger(world(), phase, Object("Patroller"), Object(c.toucher));
-        EXPECT_EQ(Player::Instance->health_now, c.hurts ? 2 : 3);
+        EXPECT_EQ(world().Single<Player>()->health_now, c.hurts ? 2 : 3);
         // A hit starts the blink at once, which guards against the next touch.
-        EXPECT_EQ(Player::isHurting, c.hurts || c.hurting);
+        EXPECT_EQ(::Run(world()).player.isHurting, c.hurts || c.hurting);
     }
 }
 
@@ -93,16 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(EnemyTest, AnEnemyWithoutARouteHurtsToo) {
-    GameManager::gameState = GameState::play;
-    Player::isHurting = false;
-    Player::Instance->health_now = 3;
+    ::Run(world()).game.gameState = GameState::play;
+    ::Run(world()).player.isHurting = false;
+    world().Single<Player>()->health_now = 3;
     tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Object("Guard"), Object("Player"));
-    EXPECT_EQ(Player::Instance->health_now, 2);
+    EXPECT_EQ(world().Single<Player>()->health_now, 2);
 }
 
 TEST_F(EnemyTest, StandingOnAnEnemyHurtsAgainAsSoonAsTheBlinkEnds) {
-    GameManager::gameState = GameState::play;
-    Player::Instance->health_now = 3;
+    ::Run(world()).game.gameState = GameState::play;
+    world().Single<Player>()->health_now = 3;
     tf::GameObject& player = Object("Player");
     player.AddComponent<tf::BoxCollider2D>().size = {0.5f, 0.5f};
     player.SetPosition(Object("Guard").position());
@@ -111,7 +113,7 @@ TEST_F(EnemyTest, StandingOnAnEnemyHurtsAgainAsSoonAsTheBlinkEnds) {
     int health = 3;
     while (hits.size() < 2 && steps.count < 400) {
         Frames(1);
-        for (; health > Player::Instance->health_now; --health) hits.push_back(steps.count);
+        for (; health > world().Single<Player>()->health_now; --health) hits.push_back(steps.count);
     }
     ASSERT_EQ(hits.size(), 2u);
     // The blink keeps the player safe for 151 steps; the next step's stay hurts.
@@ -244,9 +246,9 @@ TEST_F(EnemyTest, AnEnemyWithoutARouteIgnoresEveryLifecycleCall) {
 TEST_F(EnemyTest, EnemiesJoinTheParticipantsLast) {
     Enemy& e = Patroller();
     EXPECT_EQ(e.Priority(), 1);
-    const auto& list = GameManager::initializableList;
+    const auto& list = ::Events(world()).initializableList;
     EXPECT_NE(std::find(list.begin(), list.end(), &e), list.end());
-    EXPECT_EQ(ListPriorities().back(), 1);
+    EXPECT_EQ(ListPriorities(world()).back(), 1);
     Object("Patroller").SetActive(false);
     EXPECT_EQ(std::find(list.begin(), list.end(), &e), list.end());
 }

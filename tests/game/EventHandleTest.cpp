@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 
 namespace {
 
@@ -30,19 +31,18 @@ class EventHubTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_calls.clear();
-        EventHandler::ClearAll();
     }
-    void TearDown() override { EventHandler::ClearAll(); }
 
+    tf::World world{tf::WorldConfig{}};
     GameEvent<> event;
     Listener a{"A"}, b{"B"}, c{"C"};
 };
 
 TEST_F(EventHubTest, RaisingWithNoSubscribersDoesNothing) {
-    EventHandler::Call_Event_ItemGet();
-    EventHandler::Call_Event_BeforeUnloadNowScene();
-    EventHandler::Call_Event_AfterLoadNewScene();
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_s);
+    EventHandler::Call_Event_ItemGet(world);
+    EventHandler::Call_Event_BeforeUnloadNowScene(world);
+    EventHandler::Call_Event_AfterLoadNewScene(world);
+    EventHandler::Call_Event_CharaEnterTeam(world, CharaID::va_s);
     // An event whose last subscriber left is empty again, not broken.
     event.Subscribe(HitOf(a));
     event.Unsubscribe(HitOf(a));
@@ -51,9 +51,9 @@ TEST_F(EventHubTest, RaisingWithNoSubscribersDoesNothing) {
 }
 
 TEST_F(EventHubTest, HandlersAreCalledInSubscriptionOrderWithTheArgument) {
-    EventHandler::Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&Listener::Chara>(&b));
-    EventHandler::Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&Listener::Chara>(&a));
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_s);
+    ::Events(world).Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&Listener::Chara>(&b));
+    ::Events(world).Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&Listener::Chara>(&a));
+    EventHandler::Call_Event_CharaEnterTeam(world, CharaID::va_s);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"B:va_s", "A:va_s"}));
 }
 
@@ -147,13 +147,22 @@ TEST_F(EventHubTest, AFailingHandlerStopsTheRaiseButNotTheNextOne) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A", "B"})) << "the subscriptions are untouched";
 }
 
+TEST_F(EventHubTest, EachWorldHasItsOwnHubs) {
+    tf::World other{tf::WorldConfig{}};
+    ::Events(world).Event_ItemGet.Subscribe(HitOf(a));
+    ::Events(other).Event_ItemGet.Subscribe(HitOf(b));
+    EventHandler::Call_Event_ItemGet(other);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(::Events(tf::World{tf::WorldConfig{}}).Event_ItemGet.Count(), 0u) << "a new world starts with none";
+}
+
 TEST_F(EventHubTest, TheFourEventsHaveSeparateLists) {
-    EventHandler::Event_ItemGet.Subscribe(HitOf(a));
-    EventHandler::Event_AfterLoadNewScene.Subscribe(HitOf(b));
-    EventHandler::Event_BeforeUnloadNowScene.Subscribe(HitOf(c));
-    EventHandler::Call_Event_ItemGet();
-    EventHandler::Call_Event_AfterLoadNewScene();
-    EventHandler::Call_Event_BeforeUnloadNowScene();
+    ::Events(world).Event_ItemGet.Subscribe(HitOf(a));
+    ::Events(world).Event_AfterLoadNewScene.Subscribe(HitOf(b));
+    ::Events(world).Event_BeforeUnloadNowScene.Subscribe(HitOf(c));
+    EventHandler::Call_Event_ItemGet(world);
+    EventHandler::Call_Event_AfterLoadNewScene(world);
+    EventHandler::Call_Event_BeforeUnloadNowScene(world);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A", "B", "C"}));
 }
 

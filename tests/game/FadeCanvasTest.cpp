@@ -2,6 +2,7 @@
 // cleared, the loading text after a real second of black, and the instant black of SetFade.
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/RunState.h"
 #include "FlowTestSupport.h"
 
 namespace flow_test {
@@ -10,7 +11,6 @@ namespace {
 class FadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameClassState();
         tf::Scene& s = g.world->CreateScene("Persistent");
         tf::GameObject& root = s.CreateRoot("FadeCanvas");
         tf::GameObject& panel = s.CreateRoot("Panel");
@@ -75,23 +75,23 @@ TEST_F(FadeTest, StepsByTheSpeedTakenAtItsStart) {
 TEST_F(FadeTest, TheFlagIsSetFromTheStartAndClearedOnlyWhenAFadeToClearEnds) {
     fade->alpha = 0;
     const tf::SequenceHandle toBlack = fade->StartSequence(fade->_FadeTo(1));
-    EXPECT_TRUE(FadeCanvas::isFading);
+    EXPECT_TRUE(::Run(*g.world).fade.isFading);
     EXPECT_TRUE(fade->blocksInput);
     ASSERT_TRUE(g.RunUntil([&] { return !toBlack.IsRunning(); }));
-    EXPECT_TRUE(FadeCanvas::isFading) << "black keeps the flag";
+    EXPECT_TRUE(::Run(*g.world).fade.isFading) << "black keeps the flag";
 
     const tf::SequenceHandle toHalf = fade->StartSequence(fade->_FadeTo(0.5f));
     ASSERT_TRUE(g.RunUntil([&] { return !toHalf.IsRunning(); }));
-    EXPECT_TRUE(FadeCanvas::isFading) << "only a fade to 0 clears it";
+    EXPECT_TRUE(::Run(*g.world).fade.isFading) << "only a fade to 0 clears it";
 
     const tf::SequenceHandle toClear = fade->StartSequence(fade->_FadeTo(0));
     bool clearedEarly = false;
     ASSERT_TRUE(g.RunUntil([&] {
-        if (toClear.IsRunning() && !FadeCanvas::isFading) clearedEarly = true;
+        if (toClear.IsRunning() && !::Run(*g.world).fade.isFading) clearedEarly = true;
         return !toClear.IsRunning();
     }));
     EXPECT_FALSE(clearedEarly);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(*g.world).fade.isFading);
     EXPECT_FALSE(fade->blocksInput);
 }
 
@@ -100,9 +100,9 @@ TEST_F(FadeTest, SetFadeIsBlackAtOnceAndLeavesTheFlagClear) {
     fade->SetFade();
     EXPECT_EQ(fade->alpha, 1);
     EXPECT_TRUE(fade->blocksInput);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(*g.world).fade.isFading);
     g.Frames(3);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(*g.world).fade.isFading);
 }
 
 TEST_F(FadeTest, TheLoadingTextShowsOneRealSecondAfterBlackEvenWhenTheGameIsPaused) {

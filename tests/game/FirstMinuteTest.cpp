@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Assets/Scripts/Lantern.h"
+#include "Assets/Scripts/RunState.h"
 
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Player.h"
@@ -28,8 +29,8 @@ constexpr int kFirstSeconds = 15;
 
 class FirstMinuteTest : public RealPlayTest {
 protected:
-    static bool Covered() { return TalkBox::Instance && TalkBox::Instance->NarrationCovers(); }
-    tf::Vector3 At() const { return Player::Instance->gameObject().position(); }
+    bool Covered() const { return world().Single<TalkBox>() && world().Single<TalkBox>()->NarrationCovers(); }
+    tf::Vector3 At() const { return world().Single<Player>()->gameObject().position(); }
 };
 
 // --- the guards keep away from the start door ---
@@ -54,7 +55,7 @@ class FirstSecondsAtTheDoor : public FirstMinuteTest, public ::testing::WithPara
 // skips the narration a second after it begins, the middle case here.
 TEST_P(FirstSecondsAtTheDoor, NoGuardComesNearTheStartDoorUntilFifteenSecondsAfterTheNarration) {
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && Covered(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && Covered(); }, 900));
     const tf::GameObject* door = world().FindByPath("/Rooms/StartRoom/door");
     ASSERT_NE(door, nullptr);
     const tf::Bounds2D doorway = door->GetComponent<tf::BoxCollider2D>()->WorldBounds();
@@ -74,12 +75,12 @@ TEST_P(FirstSecondsAtTheDoor, NoGuardComesNearTheStartDoorUntilFifteenSecondsAft
     const int maxFrames = 60 * 60;
     for (int i = 0; i < maxFrames && countdownFrames < 60L * kFirstSeconds; ++i) {
         if (!skipped && GetParam().skipAfter >= 0 && sinceCovered >= GetParam().skipAfter) {
-            TalkBox::Instance->Btn_SkipBlackTalk();
+            world().Single<TalkBox>()->Btn_SkipBlackTalk();
             skipped = true;
         }
         Frames(1);
         sinceCovered += kFrame;
-        if (countdownFrames >= 0 || TimeManager::is_timeOn) ++countdownFrames;
+        if (countdownFrames >= 0 || ::Run(world()).time.is_timeOn) ++countdownFrames;
         for (const auto& [name, reach] : reaches) {
             const float gap = GapBetween(*reach, doorway);
             if (gap < closest) closest = gap, who = name, when = sinceCovered;
@@ -116,7 +117,7 @@ float LightWidth(const tf::GameObject& light) {
 
 TEST_F(FirstMinuteTest, EveryGuardsLanternLightLiesExactlyOverItsReach) {
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; }, 900));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play; }, 900));
     const tf::GameObject* enemies = world().FindByPath("/Enemies");
     ASSERT_NE(enemies, nullptr);
     int lit = 0;
@@ -161,21 +162,21 @@ TEST_F(FirstMinuteTest, ALanternFollowsItsGuardsReachAndScale) {
 TEST_F(FirstMinuteTest, KeysAndThePadWalkNobodyUnderTheNarrationAndWalkOnceItHasGone) {
     using T = tf::InputEvent::Type;
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && Covered(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && Covered(); }, 900));
     const tf::Vector3 before = At();
     input.Push(tf::InputEvent::KeyPress(T::KeyDown, tf::Key::S));
     input.Push(tf::PadEvent::Plug(tf::PadEvent::Type::Added, 0));
     input.Push(tf::PadEvent::StickAt(0, {1, 0}));
     Frames(120);
     ASSERT_TRUE(Covered()) << "the narration is still up";
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+    EXPECT_EQ(::Run(world()).joystick.move_player, (tf::Vector2{0, 0}));
     EXPECT_EQ(At(), before) << "the player stood still under the narration";
 
     // Skipped: once the panel fades it takes no touch, and the held key and stick walk again.
-    TalkBox::Instance->Btn_SkipBlackTalk();
-    ASSERT_TRUE(RunUntil([] { return !Covered(); }, 60));
+    world().Single<TalkBox>()->Btn_SkipBlackTalk();
+    ASSERT_TRUE(RunUntil([&] { return !Covered(); }, 60));
     Frames(60);
-    EXPECT_GT(Joystick_Free::move_player.SqrMagnitude(), 0.5f);
+    EXPECT_GT(::Run(world()).joystick.move_player.SqrMagnitude(), 0.5f);
     EXPECT_GT(At().x, before.x + 0.5f) << "the stick walks east";
     EXPECT_LT(At().y, before.y - 0.5f) << "the key walks south";
 }

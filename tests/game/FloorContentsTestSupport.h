@@ -18,12 +18,12 @@ protected:
     }
     /// A new run from the menu, the narration skipped, up to the end of its switch.
     void StartRun() {
-        GameManager::Instance->Restart();
-        ASSERT_TRUE(RunUntil([] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
-        TalkBox::Instance->Btn_SkipBlackTalk();
+        world().Single<GameManager>()->Restart();
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).talk.hash_haveTalkedID.contains("black_start"); }, 900));
+        world().Single<TalkBox>()->Btn_SkipBlackTalk();
         ASSERT_TRUE(FinishSwitch());
-        ASSERT_EQ(GameManager::gameState, GameState::play);
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::play);
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     }
     tf::GameObject& At(const std::string& path) {
         tf::GameObject* o = world().FindByPath(path);
@@ -37,8 +37,8 @@ protected:
     /// Rides the elevator of the floor shown to `floor`, to the end of the switch.
     void Ride(const std::string& floor) {
         Touch("/Elevator");
-        ASSERT_TRUE(RunUntil([] { return !SwitchRunning(); }, 900));
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), floor);
+        ASSERT_TRUE(RunUntil([&] { return !SwitchRunning(); }, 900));
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), floor);
     }
     bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
 };

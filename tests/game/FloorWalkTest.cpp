@@ -8,7 +8,9 @@
 #include "Assets/Scripts/AttentionGlobal.h"
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
@@ -21,11 +23,11 @@ protected:
     /// A new run from the menu with its narration skipped, up to the first floor in play.
     void StartRun() {
         PressStart();
-        ASSERT_TRUE(RunUntil([] { return TalkBox::hash_haveTalkedID.contains("black_start"); }, 900));
-        TalkBox::Instance->Btn_SkipBlackTalk();
-        ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play && !SwitchRunning(); }, 900));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).talk.hash_haveTalkedID.contains("black_start"); }, 900));
+        world().Single<TalkBox>()->Btn_SkipBlackTalk();
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && !SwitchRunning(); }, 900));
     }
-    tf::Vector3 At() const { return Player::Instance->gameObject().position(); }
+    tf::Vector3 At() const { return world().Single<Player>()->gameObject().position(); }
     int noticesClosed = 0;
 
     /// Holds the stick towards (x, y), easing off on the last step, until the player stands
@@ -38,30 +40,30 @@ protected:
             if (until && until()) return true;
             const tf::Vector3 p = At();
             // One fixed step covers speed_person x 0.02 x 0.02 units at full deflection.
-            const float step = static_cast<float>(Settings::speed_person) * 0.02f * 0.02f;
-            Joystick_Free::move_player = autoplay::StickTowards({p.x, p.y}, {x, y}, step);
-            return Joystick_Free::move_player.SqrMagnitude() == 0;
+            const float step = static_cast<float>(Kept(world()).settings.speed_person) * 0.02f * 0.02f;
+            ::Run(world()).joystick.move_player = autoplay::StickTowards({p.x, p.y}, {x, y}, step);
+            return ::Run(world()).joystick.move_player.SqrMagnitude() == 0;
         }, 60 * 30);
-        Joystick_Free::move_player = {};
+        ::Run(world()).joystick.move_player = {};
         ASSERT_TRUE(arrived) << "stuck at (" << At().x << ", " << At().y << ") on the way to (" << x << ", " << y << ")";
     }
     /// Stands still until `done` holds.
     void WaitFor(const std::function<bool()>& done, int maxFrames = 60 * 40) {
         if (HasFatalFailure()) return;  // one failure tells where the way is blocked
-        Joystick_Free::move_player = {};
+        ::Run(world()).joystick.move_player = {};
         ASSERT_TRUE(RunFrames([&] { return done(); }, maxFrames)) << "still at (" << At().x << ", " << At().y << ")";
     }
     /// Runs frames until `step` returns true before one of them.
     bool RunFrames(const std::function<bool()>& step, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             // The notice before the exit pauses the game until it is read and closed.
-            if (AttentionGlobal::Instance && AttentionGlobal::Instance->state() == FoldState::open) {
-                AttentionGlobal::Instance->ShowOrClose(false);
+            if (world().Single<AttentionGlobal>() && world().Single<AttentionGlobal>()->state() == FoldState::open) {
+                world().Single<AttentionGlobal>()->ShowOrClose(false);
                 ++noticesClosed;
             }
             if (step()) return true;
             world().RunFrame(kFrame);
-            if (GameManager::gameState != GameState::play && !SwitchRunning()) return step();
+            if (::Run(world()).game.gameState != GameState::play && !SwitchRunning()) return step();
         }
         return false;
     }
@@ -74,8 +76,8 @@ protected:
         const long before = CountEvents("portal " + floor);
         WalkTo(69, 27.5f, [&] { return CountEvents("portal " + floor) > before; });
         ASSERT_EQ(CountEvents("portal " + floor), before + 1);
-        WaitFor([] { return !SwitchRunning(); });
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), floor);
+        WaitFor([&] { return !SwitchRunning(); });
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), floor);
     }
     /// Walks into the character's trigger and waits for it to join the team.
     void Rescue(const std::string& chara, float x, float y) {
@@ -128,10 +130,10 @@ protected:
     void Push(tf::Vector2 direction, int frames = 180) {
         if (HasFatalFailure()) return;
         RunFrames([&] {
-            Joystick_Free::move_player = direction;
+            ::Run(world()).joystick.move_player = direction;
             return false;
         }, frames);
-        Joystick_Free::move_player = {};
+        ::Run(world()).joystick.move_player = {};
     }
     /// The index of the first event that begins with `prefix`, or -1.
     static long IndexOfPrefix(const std::string& prefix) {
@@ -239,7 +241,7 @@ TEST_F(FloorWalkTest, EveryCharacterAndTheBookCanBeReachedAndTheWholeTeamWithThe
 TEST_F(FloorWalkTest, WallsHoldThePlayerWhereThereIsNoDoor) {
     TraceCapture trace;
     ASSERT_NO_FATAL_FAILURE(StartRun());
-    GameManager::isCheat = true;  // the guards pass harmlessly: only the walls are walked into
+    ::Run(world()).game.isCheat = true;  // the guards pass harmlessly: only the walls are walked into
     const tf::Vector2 west{-1, 0}, east{1, 0}, north{0, 1}, south{0, -1};
     // The start room: the outer north wall (from y 50), its west wall (x 19 to 20) and its east
     // wall (from x 36). The body is a circle of 0.3 resting on its position.

@@ -74,11 +74,10 @@ inline ::testing::AssertionResult EventsInOrder(const std::vector<std::string>& 
 using DataFolder = tf::test::TempFolder;
 
 /// The game's world as the headless application runs it, with the silent backend as the
-/// audio service. Class-wide state is reset before and after.
+/// audio service. The game's state is the world's own, so each one starts clean.
 class GameWorld {
 public:
     explicit GameWorld(std::string scenesDir = kScenes, unsigned seed = 0) {
-        ResetGameClassState();
         tf::WorldConfig c;
         c.scenesDir = std::move(scenesDir);
         c.resourcesDir = kResources;
@@ -91,7 +90,6 @@ public:
     }
     ~GameWorld() {
         world.reset();
-        ResetGameClassState();
     }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
@@ -115,8 +113,8 @@ public:
 };
 
 /// A switch or first load runs, the new run's after-fade step included.
-inline bool SwitchRunning() {
-    const auto* s = SceneControllerManager::Instance;
+inline bool SwitchRunning(const tf::World& world) {
+    const auto* s = world.Single<SceneControllerManager>();
     return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
 }
 

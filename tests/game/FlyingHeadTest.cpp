@@ -14,6 +14,7 @@
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/ProfileGUI.h"
 #include "Assets/Scripts/ProfileManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 
 namespace game_test {
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         RealPlayTest::SetUp();
         if (HasFatalFailure()) return;
-        bar = ProfileManager::Instance;
+        bar = world().Single<ProfileManager>();
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(bar->flyingHead, nullptr) << "the bar has its flying picture";
     }
@@ -41,14 +42,14 @@ protected:
         int n = 0;
         ASSERT_TRUE(RunUntil([&] {
             if (++n % 20 == 0) Key(tf::Key::Space);
-            return GameManager::gameState == GameState::play && !SwitchRunning() && !FadeCanvas::isFading;
+            return ::Run(world()).game.gameState == GameState::play && !SwitchRunning() && !::Run(world()).fade.isFading;
         }, 60 * 60)) << "the run never got under way";
     }
     /// Leaves the run for the main page, as the pause panel's 返回主菜单 does.
     void BackToMenu() {
-        PauseMenu::Instance->Pause();
-        PauseMenu::Instance->ExitToMenu();
-        ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::mainMenu && !SwitchRunning(); }))
+        world().Single<PauseMenu>()->Pause();
+        world().Single<PauseMenu>()->ExitToMenu();
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::mainMenu && !SwitchRunning(); }))
             << "the menu never came back";
     }
     void Key(tf::Key k) {
@@ -58,9 +59,9 @@ protected:
     }
     /// Plays `id`, as a member of the team.
     void Play(const std::string& id) {
-        if (!Player::IncludeThis(id)) Player::list_charaIDinTeam.Add(id);
+        if (!Player::IncludeThis(world(), id)) ::Run(world()).player.list_charaIDinTeam.Add(id);
         bar->UpdateAllUI();
-        Player::Instance->ChangeChara(id);
+        world().Single<Player>()->ChangeChara(id);
     }
     ProfileGUI& Head(const std::string& id) {
         for (ProfileGUI* h : bar->profileGUIs)
@@ -73,7 +74,7 @@ protected:
     tf::GameObject& Rescue(const std::string& id) {
         tf::GameObject* chara = world().FindByPath("/MapCheck/Charas/" + id);
         if (!chara || !chara->activeInHierarchy()) throw std::runtime_error("no " + id + " on this floor");
-        chara->SetPosition(Player::Instance->gameObject().position() + tf::Vector3{2.5f, 0, 0});
+        chara->SetPosition(world().Single<Player>()->gameObject().position() + tf::Vector3{2.5f, 0, 0});
         Frames(1);
         chara->GetComponent<PartnerEnterTrigger>()->CheckEnterReadyTeam();
         chara->GetComponent<PartnerEnterTrigger>()->EnterTeam();
@@ -90,7 +91,7 @@ protected:
     /// showed it: its sprite's rectangle (one world unit high), screen points.
     tf::Rect RunToTheJoin(tf::GameObject& chara, const std::string& id) {
         tf::Vector2 stood = chara.position().xy();
-        for (int i = 0; i < 600 && !Player::IncludeThis(id); ++i) {
+        for (int i = 0; i < 600 && !Player::IncludeThis(world(), id); ++i) {
             stood = chara.position().xy();
             Frames(1);
         }
@@ -124,15 +125,15 @@ TEST_F(FlyingHeadTest, AJoinerWhoIsNotThePartnerFliesItsHeadFromWhereItStoodToIt
         TraceCapture trace(TraceCapture::FramePrefix::Strip);
         tf::GameObject& chara = Rescue(c.joiner);
         const tf::Rect stood = RunToTheJoin(chara, c.joiner);
-        ASSERT_TRUE(Player::IncludeThis(c.joiner)) << "the rescue walk ended";
+        ASSERT_TRUE(Player::IncludeThis(world(), c.joiner)) << "the rescue walk ended";
         EXPECT_FALSE(chara.activeSelf()) << "the character left the floor";
         EXPECT_EQ(CountEvents(std::string("head-flies ") + c.joiner), c.flies ? 1 : 0);
         EXPECT_EQ(CountEvents("se fly"), c.flies ? 1 : 0);
         if (!c.flies) {
             EXPECT_TRUE(Coloured(Head(c.joiner))) << "the partner's head lights at once";
             EXPECT_FALSE(Picture().has_value());
-            EXPECT_TRUE(Player::Instance->partner->isEnable) << "and it follows";
-            EXPECT_EQ(Player::Instance->partner->AC->animators.at(0)->controller, std::string("Anim/") + c.joiner);
+            EXPECT_TRUE(world().Single<Player>()->partner->isEnable) << "and it follows";
+            EXPECT_EQ(world().Single<Player>()->partner->AC->animators.at(0)->controller, std::string("Anim/") + c.joiner);
         } else {
             const auto start = Picture();
             ASSERT_TRUE(start.has_value()) << "the head is in the air";
@@ -170,8 +171,8 @@ TEST_F(FlyingHeadTest, TheFlightStandsStillWhileTheGameIsPausedAndLandsAfterward
     Frames(kFlightFrames / 2);
     const auto midway = Picture();
     ASSERT_TRUE(midway.has_value());
-    PauseMenu::Instance->Pause();
-    ASSERT_TRUE(PauseMenu::IsPaused());
+    world().Single<PauseMenu>()->Pause();
+    ASSERT_TRUE(PauseMenu::IsPaused(world()));
     Frames(1);
     const auto paused = Picture();
     ASSERT_TRUE(paused.has_value());
@@ -181,7 +182,7 @@ TEST_F(FlyingHeadTest, TheFlightStandsStillWhileTheGameIsPausedAndLandsAfterward
     EXPECT_EQ(Picture()->width, paused->width);
     EXPECT_FALSE(Coloured(Head("ro_s")));
 
-    PauseMenu::Instance->Resume();
+    world().Single<PauseMenu>()->Resume();
     ASSERT_TRUE(RunUntil([&] { return !Picture(); }, kFlightFrames)) << "it flies on and lands";
     EXPECT_TRUE(Coloured(Head("ro_s")));
 }

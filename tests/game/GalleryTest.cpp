@@ -5,6 +5,8 @@
 #include "Assets/Scripts/EndingShow.h"
 #include "Assets/Scripts/EndingSlot.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "PagesTestSupport.h"
@@ -18,7 +20,7 @@ protected:
     void OpenGallery() {
         Find("/UIManager/mainMenu/btn_gallery")->GetComponent<Button>()->OnPointerUp({});
         ASSERT_TRUE(ReachPage(UIPage::gallery));
-        ASSERT_EQ(GameManager::gameState, GameState::gallery);
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::gallery);
     }
     std::vector<EndingSlot*> Slots() { return Find("/UIManager/gallery/Slots")->GetComponentsInChildren<EndingSlot>(); }
     static bool Locked(const EndingSlot& s) {
@@ -43,7 +45,7 @@ TEST_F(PagesGalleryTest, WithNoEndingReachedEverySlotIsLockedAndIgnoresTaps) {
 }
 
 TEST_F(PagesGalleryTest, AReachedEndingShowsItsTitleInColourAndOnlyItsSlot) {
-    SaveManager::saveEndings.Add(2);
+    Kept(world()).saves.saveEndings.Add(2);
     OpenGallery();
     const auto slots = Slots();
     ASSERT_EQ(slots.size(), 6u);
@@ -52,21 +54,21 @@ TEST_F(PagesGalleryTest, AReachedEndingShowsItsTitleInColourAndOnlyItsSlot) {
         EXPECT_TRUE(Locked(*slots[i])) << "slot " << i;
     }
     EXPECT_TRUE(slots[2]->isEnable);
-    EXPECT_EQ(slots[2]->txt_title->text, "End" + EndingShow::list_endingTexts[2].title);
+    EXPECT_EQ(slots[2]->txt_title->text, "End" + Kept(world()).endings.list_endingTexts[2].title);
     EXPECT_EQ(slots[2]->txt_title->text, "End「停摆」");
     EXPECT_EQ(slots[2]->CG->color, (tf::Color{1, 1, 1, 1}));
     EXPECT_FALSE(slots[2]->gameObject().FindChild("lock")->activeSelf());
 }
 
 TEST_F(PagesGalleryTest, TappingAnUnlockedSlotReplaysItsEndingAndComesBackWithoutRecording) {
-    SaveManager::saveEndings.Add(2);
-    SaveManager::saveEndings.Add(0);
+    Kept(world()).saves.saveEndings.Add(2);
+    Kept(world()).saves.saveEndings.Add(0);
     OpenGallery();
     TraceCapture trace;
     Slots()[2]->OnPointerClick({});
     ASSERT_TRUE(ReachPage(UIPage::endingShow));
-    EXPECT_EQ(GameManager::nowEndID, 2);
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 2);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
 
     EndingShow* es = ui->endingShow;
     for (int i = 0; i < 20 && es->state != EndingShow_State::title; ++i) {
@@ -77,9 +79,9 @@ TEST_F(PagesGalleryTest, TappingAnUnlockedSlotReplaysItsEndingAndComesBackWithou
     EXPECT_EQ(es->titleTextBox->text, "恭 喜 你 解 锁 结 局 「停摆」");
     es->Btn_TouchNext();
     ASSERT_TRUE(ReachPage(UIPage::gallery));
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
-    EXPECT_EQ(SaveManager::times_end, 0);
-    EXPECT_EQ(SaveManager::saveEndings.Count(), 2);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
+    EXPECT_EQ(Kept(world()).saves.saveEndings.Count(), 2);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "a replay writes nothing";
     EXPECT_EQ(CountEvents("scene-unload MainMenu"), 0);
     EXPECT_TRUE(Slots()[0]->isEnable) << "refreshed on the way back";
@@ -89,7 +91,7 @@ TEST_F(PagesGalleryTest, EscapeAndAPadsBGoBackToTheMainPage) {
     OpenGallery();
     PressKey(tf::Key::Escape);
     ASSERT_TRUE(ReachPage(UIPage::mainMenu));
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
 
     OpenGallery();
     PressPad(tf::PadButton::B);

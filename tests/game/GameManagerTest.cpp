@@ -6,6 +6,8 @@
 
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -23,9 +25,9 @@ protected:
         MakeFixtureWorld();
         StartUp();
     }
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *world().Single<GameManager>(); }
     bool Recorded(int endID) const {
-        return SaveManager::times_end == 1 && SaveManager::saveEndings.Contains(endID);
+        return Kept(world()).saves.times_end == 1 && Kept(world()).saves.saveEndings.Contains(endID);
     }
 };
 
@@ -46,32 +48,32 @@ class GoEndingTest : public GameManagerTest, public ::testing::WithParamInterfac
 
 TEST_P(GoEndingTest, RecordsByStateAndFlagsAndKeepsTheFlagsUntilTheNextSetGameState) {
     const EndingCase& c = GetParam();
-    GameManager::gameState = c.onEntry;
-    GameManager::isCheat = c.isCheat;
-    GameManager::lose = c.lose;
+    ::Run(world()).game.gameState = c.onEntry;
+    ::Run(world()).game.isCheat = c.isCheat;
+    ::Run(world()).game.lose = c.lose;
 
     gm().GoEnding(3);
 
-    EXPECT_EQ(GameManager::nowEndID, 3);
-    EXPECT_EQ(GameManager::gameState, c.next);
-    EXPECT_EQ(Recorded(3), c.recorded) << "times_end " << SaveManager::times_end;
+    EXPECT_EQ(::Run(world()).game.nowEndID, 3);
+    EXPECT_EQ(::Run(world()).game.gameState, c.next);
+    EXPECT_EQ(Recorded(3), c.recorded) << "times_end " << Kept(world()).saves.times_end;
     EXPECT_EQ(std::filesystem::exists(data.File("savedEndings.txt")), c.recorded);
     if (!c.recorded) {
-        EXPECT_EQ(SaveManager::times_end, 0);
+        EXPECT_EQ(Kept(world()).saves.times_end, 0);
     }
     EXPECT_TRUE(Switching()) << "the switch to the menu starts at once";
 
     // The menu opens on the ending page, which changes no state: the flags are still set.
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::endingShow);
-    EXPECT_EQ(GameManager::gameState, c.next);
-    EXPECT_EQ(GameManager::isCheat, c.isCheat);
-    EXPECT_EQ(GameManager::lose, c.lose);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::endingShow);
+    EXPECT_EQ(::Run(world()).game.gameState, c.next);
+    EXPECT_EQ(::Run(world()).game.isCheat, c.isCheat);
+    EXPECT_EQ(::Run(world()).game.lose, c.lose);
 
-    GameManager::SetGameState(GameState::mainMenu);
-    EXPECT_FALSE(GameManager::isCheat);
-    EXPECT_FALSE(GameManager::lose);
+    GameManager::SetGameState(world(), GameState::mainMenu);
+    EXPECT_FALSE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).game.lose);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,21 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameManagerTest, GoEndingInTheGalleryOnlyOpensTheEndingPage) {
     TraceCapture trace;
-    GameManager::gameState = GameState::gallery;
-    GameManager::isCheat = true;  // ignored here: nothing is recorded either way
+    ::Run(world()).game.gameState = GameState::gallery;
+    ::Run(world()).game.isCheat = true;  // ignored here: nothing is recorded either way
 
     gm().GoEnding(5);
 
-    EXPECT_EQ(GameManager::nowEndID, 5);
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 5);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
     EXPECT_FALSE(SwitchRunning());
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::endingShow && !FadeCanvas::isFading; }));
-    EXPECT_EQ(GameManager::gameState, GameState::gallery);
-    EXPECT_EQ(SaveManager::times_end, 0);
-    EXPECT_TRUE(SaveManager::saveEndings.Count() == 0);
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::endingShow && !::Run(world()).fade.isFading; }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::gallery);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Count() == 0);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "nothing is written";
     EXPECT_EQ(CountEvents("scene-unload MainMenu"), 0);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
 }
 
 // --- time-out ---
@@ -111,13 +113,13 @@ TEST_F(GameManagerTest, GoEndingInTheGalleryOnlyOpensTheEndingPage) {
 class TimeOverOutsidePlayTest : public GameManagerTest, public ::testing::WithParamInterface<GameState> {};
 
 TEST_P(TimeOverOutsidePlayTest, ChangesNothing) {
-    GameManager::gameState = GetParam();
-    GameManager::nowEndID = 4;
+    ::Run(world()).game.gameState = GetParam();
+    ::Run(world()).game.nowEndID = 4;
     gm().DoWhile_TimeOver();
-    EXPECT_EQ(GameManager::gameState, GetParam());
-    EXPECT_FALSE(GameManager::lose);
-    EXPECT_EQ(GameManager::nowEndID, 4);
-    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_EQ(::Run(world()).game.gameState, GetParam());
+    EXPECT_FALSE(::Run(world()).game.lose);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 4);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_FALSE(SwitchRunning());
 }
 
@@ -127,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(EveryOtherState, TimeOverOutsidePlayTest,
                          [](const auto& info) { return std::string(ToText(info.param)); });
 
 TEST_F(GameManagerTest, TimeOverInPlayEndsTheRunAsLossTwo) {
-    GameManager::SetGameState(GameState::play);
+    GameManager::SetGameState(world(), GameState::play);
     gm().DoWhile_TimeOver();
-    EXPECT_TRUE(GameManager::lose);
-    EXPECT_EQ(GameManager::nowEndID, 2);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_TRUE(::Run(world()).game.lose);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 2);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
     EXPECT_TRUE(Recorded(2));
     EXPECT_TRUE(Switching());
 }
@@ -139,52 +141,52 @@ TEST_F(GameManagerTest, TimeOverInPlayEndsTheRunAsLossTwo) {
 // --- flags ---
 
 TEST_F(GameManagerTest, SetGameStateClearsCheatAndLoss) {
-    GameManager::isCheat = true;
-    GameManager::lose = true;
-    GameManager::SetGameState(GameState::play);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_FALSE(GameManager::isCheat);
-    EXPECT_FALSE(GameManager::lose);
+    ::Run(world()).game.isCheat = true;
+    ::Run(world()).game.lose = true;
+    GameManager::SetGameState(world(), GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
+    EXPECT_FALSE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).game.lose);
 }
 
 TEST_F(GameManagerTest, CheatTurnsCheatModeOnWithItsDisplayAndSound) {
-    GameManager::SetGameState(GameState::play);
-    TimeManager::isWarnning = true;
+    GameManager::SetGameState(world(), GameState::play);
+    ::Run(world()).time.isWarnning = true;
     gm().Cheat();
-    EXPECT_TRUE(GameManager::isCheat);
-    EXPECT_FALSE(TimeManager::isWarnning) << "the countdown's cheat display ends its warning";
-    EXPECT_EQ(BGM::Instance->LastEffect(), "yes");
+    EXPECT_TRUE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).time.isWarnning) << "the countdown's cheat display ends its warning";
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "yes");
 }
 
 // --- floor change ---
 
 TEST_F(GameManagerTest, ChangeMapSceneStoresTheDestinationWithAFlatFacing) {
-    GameManager::toDrt_newScene = {7, 7, 5};
+    ::Run(world()).game.toDrt_newScene = {7, 7, 5};
     gm().ChangeMapScene("Floor2", {3, -4, 0.5f}, {1, -1});
-    EXPECT_EQ(GameManager::toPos_newScene.x, 3);
-    EXPECT_EQ(GameManager::toPos_newScene.y, -4);
-    EXPECT_EQ(GameManager::toPos_newScene.z, 0.5f);
-    EXPECT_EQ(GameManager::toDrt_newScene.x, 1);
-    EXPECT_EQ(GameManager::toDrt_newScene.y, -1);
-    EXPECT_EQ(GameManager::toDrt_newScene.z, 0);
+    EXPECT_EQ(::Run(world()).game.toPos_newScene.x, 3);
+    EXPECT_EQ(::Run(world()).game.toPos_newScene.y, -4);
+    EXPECT_EQ(::Run(world()).game.toPos_newScene.z, 0.5f);
+    EXPECT_EQ(::Run(world()).game.toDrt_newScene.x, 1);
+    EXPECT_EQ(::Run(world()).game.toDrt_newScene.y, -1);
+    EXPECT_EQ(::Run(world()).game.toDrt_newScene.z, 0);
     ASSERT_TRUE(Switching());
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
 }
 
 // --- a fresh start ---
 
 TEST_F(GameManagerTest, AFreshStartIsInThePersonalVersion) {
     // Whatever the last session chose and saved, the next one starts personal and in the menu.
-    GameManager::isArcade = true;
-    SaveManager::Instance->SaveSettings(IntListData(Settings::BuildSettingsList()));
-    SaveManager::Instance->SaveEnding(0);
+    Kept(world()).game.isArcade = true;
+    world().Single<SaveManager>()->SaveSettings(IntListData(Settings::BuildSettingsList(world())));
+    world().Single<SaveManager>()->SaveEnding(0);
 
     Relaunch(FixtureConfig(data.path()));
     StartUp();
-    EXPECT_FALSE(GameManager::isArcade);
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
-    EXPECT_EQ(SaveManager::times_end, 1) << "the saved data itself did come back";
+    EXPECT_FALSE(Kept(world()).game.isArcade);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
+    EXPECT_EQ(Kept(world()).saves.times_end, 1) << "the saved data itself did come back";
 }
 
 }  // namespace
@@ -199,7 +201,7 @@ namespace {
 
 struct BroadcastKind {
     const char* operation;
-    tf::Sequence (*start)();
+    tf::Sequence (*start)(tf::World&);
 };
 void PrintTo(const BroadcastKind& k, std::ostream* os) { *os << k.operation; }
 
@@ -215,10 +217,10 @@ class BroadcastTimingTest : public ParticipantListTest,
 protected:
     /// Starts the broadcast from the runner's frame callback of frame `startFrame`; returns the
     /// frame after which it no longer runs.
-    long RunBroadcastFrom(long startFrame, tf::Sequence (*start)()) {
+    long RunBroadcastFrom(long startFrame, tf::Sequence (*start)(tf::World&)) {
         tf::SequenceHandle handle;
         runner->onUpdate = [&] {
-            if (frame() == startFrame) handle = runner->StartSequence(start());
+            if (frame() == startFrame) handle = runner->StartSequence(start(world()));
         };
         for (int i = 0; i < 50; ++i) {
             Frames(1);
@@ -275,7 +277,7 @@ TEST_P(MidBroadcastTest, TheRemainingStepsReadTheListAfresh) {
     Calls().clear();
 
     const long start = frame();
-    tf::SequenceHandle handle = runner->StartSequence(GameManager::_Restart_initializableList());
+    tf::SequenceHandle handle = runner->StartSequence(GameManager::_Restart_initializableList(world()));
     ASSERT_EQ(CallNames(), (std::vector<std::string>{"P7.Restart"}));
     // Between the first and the second step.
     if (joiner) ObjectOf(*joiner).SetActive(true);

@@ -17,8 +17,10 @@
 
 #include "Assets/Scripts/Button.h"
 #include "Assets/Scripts/GameComponents.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/InitializationBaseClass.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "Platform/ComponentFields.h"
 #include "Platform/Engine.h"
@@ -116,10 +118,10 @@ private:
     }
 };
 
-/// The priorities of GameManager::initializableList, front to back.
-inline std::vector<int> ListPriorities() {
+/// The priorities of the world's participant list, front to back.
+inline std::vector<int> ListPriorities(const tf::World& world) {
     std::vector<int> out;
-    for (const auto* p : GameManager::initializableList) out.push_back(p->Priority());
+    for (const auto* p : ::Events(world).initializableList) out.push_back(p->Priority());
     return out;
 }
 
@@ -190,17 +192,15 @@ inline tf::WorldConfig RealScenesConfig(const std::string& dataDir) {
     return c;
 }
 
-/// Base of the tests that run worlds: class-wide state reset before and after each test,
+/// Base of the tests that run worlds: a new world (and with it the game's state) per test,
 /// one data folder per test, and helpers to run frames and the start-up.
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameClassState();
         Calls().clear();
     }
     void TearDown() override {
         world_.reset();
-        ResetGameClassState();
     }
 
     /// A new world (the previous one goes first, as when the application ends).
@@ -217,7 +217,6 @@ protected:
     /// The application ends and starts again on the same data folder.
     tf::World& Relaunch(tf::WorldConfig config) {
         world_.reset();
-        ResetGameClassState();
         Calls().clear();
         return MakeWorld(std::move(config));
     }
@@ -238,7 +237,7 @@ protected:
         start->GetComponent<Button>()->OnPointerUp({});
     }
 
-    tf::World& world() { return *world_; }
+    tf::World& world() const { return *world_; }
     long frame() const { return world_->time().frameCount; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world_->RunFrame(kFrame);
@@ -252,21 +251,24 @@ protected:
         return false;
     }
     /// A switch runs that would refuse another request.
-    static bool Switching() { return SceneControllerManager::Instance && SceneControllerManager::Instance->IsSwitching(); }
+    bool Switching() const {
+        const auto* switcher = world().Single<SceneControllerManager>();
+        return switcher && switcher->IsSwitching();
+    }
     /// A switch runs, its after-fade step included.
-    static bool SwitchRunning() {
-        const auto* s = SceneControllerManager::Instance;
+    bool SwitchRunning() const {
+        const auto* s = world().Single<SceneControllerManager>();
         return s && (s->IsSequenceRunning("_FadeAndSwitchScenes") || s->IsSequenceRunning("_FirstInitialize"));
     }
     /// Runs frames until no switch runs any more, to the end of its after-fade step (for a new
     /// run from the menu that includes telling the whole opening narration: about 20 s).
-    bool FinishSwitch() { return RunUntil([] { return !SwitchRunning(); }, 3000); }
+    bool FinishSwitch() { return RunUntil([&] { return !SwitchRunning(); }, 3000); }
 
     /// Loads the persistent scene (unless the test has) and runs the first load of the menu to
     /// its end.
     void StartUp() {
         if (!world_->FindScene("Persistent")) world_->LoadScene("Persistent");
-        ASSERT_TRUE(RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }))
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).scenes.lastSceneName == "MainMenu" && !Switching(); }))
             << "the first load of the menu never ended";
     }
 

@@ -14,22 +14,22 @@ struct ItemListener {
 
 TEST_F(MapContentsTest, TheBookIsPickedUpAlsoOutsidePlay) {
     world().LoadScene("Floor2");  // beside the menu: the state is mainMenu
-    ASSERT_EQ(GameManager::gameState, GameState::mainMenu);
+    ASSERT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
     ItemListener listener;
-    EventHandler::Event_ItemGet.Subscribe(GameEvent<>::Bind<&ItemListener::OnItem>(&listener));
+    Events(world()).Event_ItemGet.Subscribe(GameEvent<>::Bind<&ItemListener::OnItem>(&listener));
     TraceCapture trace;
 
     Touch("/MapCheck/Items/book", "Partner");
     EXPECT_TRUE(Shown("/MapCheck/Items/book")) << "only the player's own body picks it up";
-    EXPECT_EQ(Player::itemList.Count(), 0);
+    EXPECT_EQ(::Run(world()).player.itemList.Count(), 0);
 
     Touch("/MapCheck/Items/book");
-    EXPECT_TRUE(Player::IncludeThisItem(ItemID::book));
+    EXPECT_TRUE(Player::IncludeThisItem(world(), ItemID::book));
     EXPECT_EQ(listener.count, 1);
-    EXPECT_TRUE(TalkBox::hash_haveTalkedID.contains("book"));
+    EXPECT_TRUE(::Run(world()).talk.hash_haveTalkedID.contains("book"));
     EXPECT_TRUE(EventsInOrder({"item book", "talk book", "se hint"}));
     EXPECT_FALSE(Shown("/MapCheck/Items/book"));
-    EventHandler::Event_ItemGet.Clear();
+    Events(world()).Event_ItemGet.Clear();
 }
 
 }  // namespace

@@ -22,15 +22,14 @@ void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndingChoice : public ::testing::TestWithParam<EndCase> {
 protected:
-    void SetUp() override { ResetGameClassState(); }
-    void TearDown() override { ResetGameClassState(); }
+    tf::World world{tf::WorldConfig{}};
 };
 
 TEST_P(EndingChoice, TheTeamAndTheBookGiveTheEnding) {
     const EndCase& c = GetParam();
-    for (const auto& id : c.joined) Player::list_charaIDinTeam.Add(id);
-    if (c.book) Player::itemList.Add("book");
-    EXPECT_EQ(Goal::GetEndID(), c.ending);
+    for (const auto& id : c.joined) ::Run(world).player.list_charaIDinTeam.Add(id);
+    if (c.book) ::Run(world).player.itemList.Add("book");
+    EXPECT_EQ(Goal::GetEndID(world), c.ending);
 }
 
 const std::vector<std::string> kSevenOthers{"va_m", "ro_s", "va_s", "ro_gb", "va_gb", "va_b", "ro_b"};
@@ -56,7 +55,7 @@ TEST_F(MapContentsTest, TheExitCountsWhoIsStillOnTheReadyListAndOnlyOnce) {
     Ride("Floor2");
     Ride("Floor1");  // the way out is on the first floor
     TraceCapture trace;
-    Player::list_charaIDinTeam_ready.push_back("va_m");
+    ::Run(world()).player.list_charaIDinTeam_ready.push_back("va_m");
     Touch("/Goal", "Partner");
     EXPECT_EQ(IndexOfEvent("team va_m"), -1);
     Touch("/Goal");

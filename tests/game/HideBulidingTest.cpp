@@ -20,7 +20,7 @@ class CoverTest : public RoomTest, public ::testing::WithParamInterface<CoverCas
 
 TEST_P(CoverTest, OnlyThePlayerInPlayLiftsACover) {
     const CoverCase& c = GetParam();
-    GameManager::gameState = c.state;
+    ::Run(world()).game.gameState = c.state;
     tf::GameObject& cover = Object("/Shop/Cover");
     ASSERT_TRUE(cover.activeSelf());
     Enter("/Shop", c.body);

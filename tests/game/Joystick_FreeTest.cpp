@@ -3,7 +3,9 @@
 // re-centres on a second press; the keyboard and pads steer while no finger is down.
 #include <cmath>
 
+#include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/Joystick_Free.h"
+#include "Assets/Scripts/RunState.h"
 #include "support/UiWorld.h"
 
 namespace game_test {
@@ -17,7 +19,9 @@ const tf::Vector2 kPress{600, 400};  // screen points inside the touch area
 class JoystickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Joystick_Free::move_player = {};
+        ::Run(ui.world()).joystick.move_player = {};
+        // The registry marks the stick as one of the world's managers (World::Single).
+        RegisterGameComponents(ui.world().registry());
         tf::GameObject& canvas = ui.Canvas("JoystickCanvas");
         tf::GameObject& area = ui.Rect(canvas, "TouchArea", {0, 0}, {1920, 1080});
         area.AddComponent<tf::Image>();
@@ -43,7 +47,7 @@ protected:
 };
 
 TEST_F(JoystickTest, FindsItsPartsAndRegisters) {
-    EXPECT_EQ(Joystick_Free::Instance, stick);
+    EXPECT_EQ(ui.world().Single<Joystick_Free>(), stick);
     ASSERT_NE(stick->parentCanvas, nullptr);
     EXPECT_EQ(&stick->parentCanvas->gameObject(), &stick->gameObject());
     ASSERT_NE(stick->joystick, nullptr);
@@ -79,11 +83,11 @@ TEST_P(JoystickVectors, TheMoveVectorIsTheKnobOffsetOverTheRadius) {
     const VectorCase& c = GetParam();
     Press(kPress);
     Drag(c.offset);
-    EXPECT_NEAR(Joystick_Free::move_player.x, c.move.x, 1e-5);
-    EXPECT_NEAR(Joystick_Free::move_player.y, c.move.y, 1e-5);
+    EXPECT_NEAR(::Run(ui.world()).joystick.move_player.x, c.move.x, 1e-5);
+    EXPECT_NEAR(::Run(ui.world()).joystick.move_player.y, c.move.y, 1e-5);
     EXPECT_NEAR(Knob().x, c.knob.x, 1e-3);
     EXPECT_NEAR(Knob().y, c.knob.y, 1e-3);
-    EXPECT_LE(Joystick_Free::move_player.Magnitude(), 1 + 1e-5);
+    EXPECT_LE(::Run(ui.world()).joystick.move_player.Magnitude(), 1 + 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, JoystickVectors,
@@ -98,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Offsets, JoystickVectors,
 TEST_F(JoystickTest, LiftingHidesAtOnceAndZeroesOnTheNextFrame) {
     Press(kPress);
     Drag({50, 0});
-    ASSERT_EQ(Joystick_Free::move_player, (tf::Vector2{0.5f, 0}));
+    ASSERT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{0.5f, 0}));
     stick->OnPointerUp(tf::PointerEvent{});
     EXPECT_FALSE(stick->joystick->activeSelf());
     EXPECT_FALSE(stick->inFinger);
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0.5f, 0})) << "pointer up itself only hides the joystick";
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{0.5f, 0})) << "pointer up itself only hides the joystick";
     ui.Frames();
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{0, 0}));
     EXPECT_EQ(Knob(), (tf::Vector2{0, 0}));
 }
 
@@ -114,7 +118,7 @@ TEST_F(JoystickTest, AReleaseThroughTheEventSystemZeroesTheVector) {
     ui.Up(kPress + tf::Vector2{0, -50});
     ui.Frames();
     EXPECT_FALSE(stick->inFinger);
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{0, 0}));
 }
 
 TEST_F(JoystickTest, ASecondPressRecentresTheBase) {
@@ -123,7 +127,7 @@ TEST_F(JoystickTest, ASecondPressRecentresTheBase) {
     stick->OnPointerDown(tf::PointerEvent{ui.input().pointerPosition(), tf::kMousePointer});  // a second press while held, at the current pointer
     EXPECT_EQ(stick->pos_center, (tf::Vector2{600 + 80 - 960, 400 - 540}));
     ui.Frames();
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{0, 0}));
 }
 
 TEST_F(JoystickTest, TheKeyboardSteersOnlyWhileNoFingerIsDown) {
@@ -131,32 +135,32 @@ TEST_F(JoystickTest, TheKeyboardSteersOnlyWhileNoFingerIsDown) {
     ui.input().Push(tf::InputEvent::KeyPress(T::KeyDown, tf::Key::D));
     ui.input().Push(tf::InputEvent::KeyPress(T::KeyDown, tf::Key::Up));
     ui.Frames();
-    EXPECT_NEAR(Joystick_Free::move_player.x, std::sqrt(0.5f), 1e-5) << "clamped to length 1";
-    EXPECT_NEAR(Joystick_Free::move_player.y, std::sqrt(0.5f), 1e-5);
+    EXPECT_NEAR(::Run(ui.world()).joystick.move_player.x, std::sqrt(0.5f), 1e-5) << "clamped to length 1";
+    EXPECT_NEAR(::Run(ui.world()).joystick.move_player.y, std::sqrt(0.5f), 1e-5);
     Press(kPress);
     Drag({-50, 0});
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{-0.5f, 0})) << "the finger wins";
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{-0.5f, 0})) << "the finger wins";
     ui.Up(kPress);
     ui.input().Push(tf::InputEvent::KeyPress(T::KeyUp, tf::Key::D));
     ui.input().Push(tf::InputEvent::KeyPress(T::KeyUp, tf::Key::Up));
     ui.Frames();
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{0, 0}));
 }
 
 TEST_F(JoystickTest, APadSteersOnlyWhileNoFingerIsDown) {
     ui.input().Push(tf::PadEvent::Plug(tf::PadEvent::Type::Added, 0));
     ui.input().Push(tf::PadEvent::StickAt(0, {0, -0.6f}));
     ui.Frames();
-    EXPECT_NEAR(Joystick_Free::move_player.x, 0, 1e-5);
-    EXPECT_NEAR(Joystick_Free::move_player.y, -0.5f, 1e-5) << "the stick after its dead zone";
+    EXPECT_NEAR(::Run(ui.world()).joystick.move_player.x, 0, 1e-5);
+    EXPECT_NEAR(::Run(ui.world()).joystick.move_player.y, -0.5f, 1e-5) << "the stick after its dead zone";
     Press(kPress);
     Drag({50, 0});
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0.5f, 0})) << "the finger wins";
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{0.5f, 0})) << "the finger wins";
     ui.Up(kPress);
     ui.input().Push(tf::PadEvent::StickAt(0, {0, 0}));
     ui.input().Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonDown, 0, tf::PadButton::DpadLeft));
     ui.Frames();
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{-1, 0}));
+    EXPECT_EQ(::Run(ui.world()).joystick.move_player, (tf::Vector2{-1, 0}));
 }
 
 }  // namespace

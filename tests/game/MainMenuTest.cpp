@@ -15,8 +15,8 @@ TEST_F(PagesMenuTest, ThePersonalMainPageColoursTheBestRunsTeamAndHidesTheRankin
     EXPECT_EQ(Pictures(), onlyRo) << "no best run yet: ro_m alone";
     EXPECT_FALSE(RankingShown());
 
-    SaveManager::saveData.charas.Add("va_s");
-    SaveManager::saveData.charas.Add("va_b");
+    Kept(world()).saves.saveData.charas.Add("va_s");
+    Kept(world()).saves.saveData.charas.Add("va_b");
     Open(UIPage::mainMenu);
     std::vector<std::string> expected = onlyRo;
     expected[3] = "Sprites/CGs/va_s_color";
@@ -25,21 +25,21 @@ TEST_F(PagesMenuTest, ThePersonalMainPageColoursTheBestRunsTeamAndHidesTheRankin
 }
 
 TEST_F(PagesMenuTest, TheArcadeMainPageShowsEveryoneInColourAndTheRankingButton) {
-    GameManager::isArcade = true;
+    Kept(world()).game.isArcade = true;
     Open(UIPage::mainMenu);
     for (const std::string& s : Pictures()) EXPECT_EQ(s.substr(s.size() - 6), "_color") << s;
     EXPECT_TRUE(RankingShown());
 }
 
 TEST_F(PagesMenuTest, TheMainPageEndsWhatTheRunLeftBehind) {
-    GameManager::gameState = GameState::ending;
-    GameManager::isCheat = true;
-    GameManager::lose = true;
+    ::Run(world()).game.gameState = GameState::ending;
+    ::Run(world()).game.isCheat = true;
+    ::Run(world()).game.lose = true;
     Open(UIPage::mainMenu);
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
-    EXPECT_FALSE(GameManager::isCheat);
-    EXPECT_FALSE(GameManager::lose);
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_menu");
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
+    EXPECT_FALSE(::Run(world()).game.isCheat);
+    EXPECT_FALSE(::Run(world()).game.lose);
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_menu");
 }
 
 }  // namespace

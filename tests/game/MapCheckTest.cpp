@@ -17,10 +17,10 @@ namespace {
 
 TEST_F(MapContentsTest, AFloorLoadedAgainHidesWhoJoinedAndWhatWasTakenANewRunBringsThemBack) {
     StartRun();
-    Player::list_charaIDinTeam.Add("va_m");
-    Player::list_charaIDinTeam_ready.push_back("ro_s");  // met, not yet joined: joins as the floor is left
+    ::Run(world()).player.list_charaIDinTeam.Add("va_m");
+    ::Run(world()).player.list_charaIDinTeam_ready.push_back("ro_s");  // met, not yet joined: joins as the floor is left
     Ride("Floor2");
-    EXPECT_TRUE(Player::IncludeThis("ro_s"));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_s"));
     ASSERT_TRUE(Shown("/MapCheck/Items/book"));
     Touch("/MapCheck/Items/book");
     Ride("Floor1");
@@ -35,9 +35,9 @@ TEST_F(MapContentsTest, AFloorLoadedAgainHidesWhoJoinedAndWhatWasTakenANewRunBri
     EXPECT_TRUE(Shown("/MapCheck/Items/book"));
 
     // A new run from the second floor: the first floor's characters wait again.
-    GameManager::Instance->Restart();
+    world().Single<GameManager>()->Restart();
     ASSERT_TRUE(FinishSwitch());
-    ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     for (const char* chara : {"va_m", "ro_s", "va_s"}) EXPECT_TRUE(Shown(std::string("/MapCheck/Charas/") + chara)) << chara;
 }
 

@@ -30,13 +30,12 @@ struct ShotPixel {
 
 class OffscreenGame {
 public:
-    /// The game's world drawn at `width` x `height` pixels, its class-wide state reset, its
+    /// The game's world drawn at `width` x `height` pixels, starting from a fresh state, its
     /// save files in a folder of its own, the persistent scene loaded.
     OffscreenGame(int width, int height) : width_(width), height_(height) {
         std::string pattern = (std::filesystem::temp_directory_path() / "tf-shot-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "no temporary folder";
         dir = pattern;
-        ResetGameClassState();
         screen.SetPixelSize(width, height);
         tf::WorldConfig config;
         config.scenesDir = TWOFLOORS_ASSETS_DIR "/Scenes";
@@ -55,7 +54,6 @@ public:
     }
     ~OffscreenGame() {
         world.reset();
-        ResetGameClassState();
         if (shot) SDL_FreeSurface(shot);
         std::filesystem::remove_all(dir);
     }

@@ -57,12 +57,12 @@ TEST_F(OptionButtonTest, EachControlDoesWhatItsActionNames) {
     ASSERT_FALSE(option->inputFields.empty());
     option->inputFields[0]->text = "401";
     Press(Control(OptionButtonAction::SaveSetting));
-    ASSERT_GT(SaveManager::settingsData.list.Count(), 0);
-    EXPECT_EQ(SaveManager::settingsData.list[0], 401) << "saved";
+    ASSERT_GT(Kept(world()).saves.settingsData.list.Count(), 0);
+    EXPECT_EQ(Kept(world()).saves.settingsData.list[0], 401) << "saved";
 
-    const bool arcade = GameManager::isArcade;
+    const bool arcade = Kept(world()).game.isArcade;
     Press(Control(OptionButtonAction::ChangeVersion));
-    EXPECT_EQ(GameManager::isArcade, !arcade) << "the version switched";
+    EXPECT_EQ(Kept(world()).game.isArcade, !arcade) << "the version switched";
 
     Press(Control(OptionButtonAction::HideSelf));
     EXPECT_FALSE(option->PanelShown()) << "closed";

@@ -5,8 +5,10 @@
 
 #include "Assets/Scripts/AnimationController.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Option.h"
 #include "Assets/Scripts/OptionButton.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkBox.h"
@@ -38,7 +40,7 @@ protected:
         return out;
     }
     std::vector<int32_t> Stored() const {
-        return {SaveManager::settingsData.list.begin(), SaveManager::settingsData.list.end()};
+        return {Kept(world()).saves.settingsData.list.begin(), Kept(world()).saves.settingsData.list.end()};
     }
     Option* option = nullptr;
     OptionButton* opener = nullptr;
@@ -99,11 +101,11 @@ TEST_F(PagesOptionTest, SavingParsesEachFieldStoresTheListAndAppliesIt) {
 
     const std::vector<int32_t> expected = {400, 12, -3, 99, 20, 15, 8};
     EXPECT_EQ(Stored(), expected);
-    EXPECT_EQ(Settings::speed_person, 400) << "letters keep the value";
-    EXPECT_EQ(Settings::speed_enemy, 12);
-    EXPECT_EQ(Settings::time_PointWait_enemy, -3) << "no range check";
-    EXPECT_EQ(VCamera::Instance->orthoSize, 8);
-    EXPECT_EQ(Settings::cameraOrthoSize, 6);
+    EXPECT_EQ(Kept(world()).settings.speed_person, 400) << "letters keep the value";
+    EXPECT_EQ(Kept(world()).settings.speed_enemy, 12);
+    EXPECT_EQ(Kept(world()).settings.time_PointWait_enemy, -3) << "no range check";
+    EXPECT_EQ(world().Single<VCamera>()->orthoSize, 8);
+    EXPECT_EQ(Kept(world()).settings.cameraOrthoSize, 6);
     EXPECT_EQ(option->inputFields[0]->text, "fast") << "a field that did not parse keeps what was typed";
     EXPECT_TRUE(option->PanelShown());
     EXPECT_EQ(CountEvents("options saved 400 12 -3 99 20 15 8"), 1);
@@ -117,21 +119,21 @@ TEST_F(PagesOptionTest, TheVersionSwitchesOnTheMainPageOnlyAndIsNeverSaved) {
     TraceCapture trace;
     PressOpener(Option::kOpeningCount);
     option->Btn_ChangeVersion();
-    EXPECT_TRUE(GameManager::isArcade);
+    EXPECT_TRUE(Kept(world()).game.isArcade);
     EXPECT_EQ(option->btnText_changeVersion->text, "切换为个人版");
     ASSERT_TRUE(ReachPage(UIPage::mainMenu));
     EXPECT_TRUE(EventsInOrder({"version arcade", "fade 1 begin", "page mainMenu", "fade 0 end"}));
     EXPECT_TRUE(Find("/UIManager/mainMenu/btn_ranking")->activeSelf()) << "the main page rebuilt in the arcade version";
 
-    GameManager::gameState = GameState::score;
+    ::Run(world()).game.gameState = GameState::score;
     option->Btn_ChangeVersion();
-    EXPECT_TRUE(GameManager::isArcade) << "outside the main page nothing changes";
+    EXPECT_TRUE(Kept(world()).game.isArcade) << "outside the main page nothing changes";
     EXPECT_EQ(option->btnText_changeVersion->text, "切换为个人版");
     EXPECT_EQ(CountEvents("version personal"), 0);
 
-    GameManager::gameState = GameState::mainMenu;
+    ::Run(world()).game.gameState = GameState::mainMenu;
     option->Btn_ChangeVersion();
-    EXPECT_FALSE(GameManager::isArcade);
+    EXPECT_FALSE(Kept(world()).game.isArcade);
     EXPECT_EQ(FileNames(data.path()), std::vector<std::string>{}) << "the version is never saved";
 }
 
@@ -142,9 +144,9 @@ TEST_F(PagesOptionTest, ACameraSizeOfZeroOrBelowIsStoredButTheLensKeepsItsSize) 
     for (const char* size : {"0", "-4"}) {
         option->inputFields[6]->SetText(size);
         option->Btn_SaveSetting();
-        EXPECT_EQ(SaveManager::settingsData.list[6], std::stoi(size));
-        EXPECT_EQ(VCamera::Instance->orthoSize, 6) << size;
-        EXPECT_EQ(VCamera::Instance->virtualCamera->orthoSize, 6) << size;
+        EXPECT_EQ(Kept(world()).saves.settingsData.list[6], std::stoi(size));
+        EXPECT_EQ(world().Single<VCamera>()->orthoSize, 6) << size;
+        EXPECT_EQ(world().Single<VCamera>()->virtualCamera->orthoSize, 6) << size;
     }
 }
 
@@ -161,16 +163,16 @@ TEST_F(PagesOptionTest, AWalkThatWouldNotBeFiniteStopsTheBodyInstead) {
 }
 
 TEST_F(PagesOptionTest, AnEndingCounterEditedBelowZeroCountsFromZeroAndOneAtTheTopStaysThere) {
-    SaveManager::times_end = -5;
-    SaveManager::Instance->SaveEnding(1);
-    EXPECT_EQ(SaveManager::times_end, 1);
+    Kept(world()).saves.times_end = -5;
+    world().Single<SaveManager>()->SaveEnding(1);
+    EXPECT_EQ(Kept(world()).saves.times_end, 1);
     const auto stored = nrbf::DecodeInt32(ReadBytes(data.File("savedTimesEnd.txt")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.value(), 1);
 
-    SaveManager::times_end = INT32_MAX;
-    SaveManager::Instance->SaveEnding(1);
-    EXPECT_EQ(SaveManager::times_end, INT32_MAX);
+    Kept(world()).saves.times_end = INT32_MAX;
+    world().Single<SaveManager>()->SaveEnding(1);
+    EXPECT_EQ(Kept(world()).saves.times_end, INT32_MAX);
 }
 
 TEST_F(PagesOptionTest, AChatterRangeWithItsLowerBoundNotBelowItsUpperWaitsTheLowerBoundAtLeastASecond) {
@@ -179,14 +181,14 @@ TEST_F(PagesOptionTest, AChatterRangeWithItsLowerBoundNotBelowItsUpperWaitsTheLo
         int framesUntried, framesTried;
     };
     for (const Case c : {Case{{5, 3}, 290, 310}, Case{{0, 0}, 50, 70}, Case{{2, 2}, 110, 130}}) {
-        Settings::Instance->ranTime = c.range;
-        TalkBox::randomTalkList = {"ran_ro_m&va_m"};
-        TalkBox* tb = TalkBox::Instance;
+        world().Single<Settings>()->ranTime = c.range;
+        ::Run(world()).talk.randomTalkList = {"ran_ro_m&va_m"};
+        TalkBox* tb = world().Single<TalkBox>();
         tb->StartSequence("PlayRandomTalk", tb->PlayRandomTalk());
         Frames(c.framesUntried);
-        EXPECT_EQ(TalkBox::randomTalkList.size(), 1u) << c.range.x << " " << c.range.y;
+        EXPECT_EQ(::Run(world()).talk.randomTalkList.size(), 1u) << c.range.x << " " << c.range.y;
         Frames(c.framesTried - c.framesUntried);
-        EXPECT_TRUE(TalkBox::randomTalkList.empty()) << c.range.x << " " << c.range.y;
+        EXPECT_TRUE(::Run(world()).talk.randomTalkList.empty()) << c.range.x << " " << c.range.y;
         tb->StopSequence("PlayRandomTalk");
         tb->ExitGame();
     }

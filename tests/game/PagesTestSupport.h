@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/UIManager.h"
 #include "GameTestSupport.h"
 #include "Platform/UI/EventSystem.h"
@@ -17,7 +18,7 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        ui = UIManager::Instance;
+        ui = world().Single<UIManager>();
         ASSERT_NE(ui, nullptr);
     }
 
@@ -28,7 +29,7 @@ protected:
     }
     /// Runs frames until `page` is shown and no fade runs.
     bool ReachPage(UIPage page) {
-        return RunUntil([this, page] { return ui->nowPage == page && !FadeCanvas::isFading && !ui->IsSequenceRunning("_ChangePageWithFade"); });
+        return RunUntil([this, page] { return ui->nowPage == page && !::Run(world()).fade.isFading && !ui->IsSequenceRunning("_ChangePageWithFade"); });
     }
     /// The names of the page objects (the first five children) that are active.
     std::vector<std::string> ActivePages() const {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
@@ -51,14 +53,14 @@ protected:
         world().AddSystem(steps);
         world().LoadScene("RescuePersistent");
         world().LoadScene("RescueFloor");
-        EventHandler::Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&JoinListener::OnJoin>(&joins));
+        ::Events(world()).Event_CharaEnterTeam.Subscribe(GameEvent<CharaID>::Bind<&JoinListener::OnJoin>(&joins));
 
-        ASSERT_NE(Player::Instance, nullptr);
-        ASSERT_NE(TalkBox::Instance, nullptr);
-        player = &Player::Instance->gameObject();
+        ASSERT_NE(world().Single<Player>(), nullptr);
+        ASSERT_NE(world().Single<TalkBox>(), nullptr);
+        player = &world().Single<Player>()->gameObject();
         player->SetPosition({0, 0, 0});
-        Player::now_charaID = "ro_m";
-        TalkBox::Instance->time_SentenceWait = 0.1f;
+        ::Run(world()).player.now_charaID = "ro_m";
+        world().Single<TalkBox>()->time_SentenceWait = 0.1f;
     }
 
     tf::GameObject& Chara(const std::string& name) {
@@ -78,9 +80,9 @@ protected:
         tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Chara(name), *other);
     }
 
-    static bool Talked(const std::string& id) { return TalkBox::hash_haveTalkedID.contains(id); }
-    static bool Ready(const std::string& id) {
-        const auto& r = Player::list_charaIDinTeam_ready;
+    bool Talked(const std::string& id) const { return ::Run(world()).talk.hash_haveTalkedID.contains(id); }
+    bool Ready(const std::string& id) const {
+        const auto& r = ::Run(world()).player.list_charaIDinTeam_ready;
         return std::find(r.begin(), r.end(), id) != r.end();
     }
 
@@ -102,7 +104,7 @@ protected:
         return RunUntil([&] { return !Chara(name).activeSelf(); }, 900);
     }
     bool RunUntilTalkEnds() {
-        return RunUntil([] { return !TalkBox::isTalking && !TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"); }, 900);
+        return RunUntil([&] { return !::Run(world()).talk.isTalking && !world().Single<TalkBox>()->IsSequenceRunning("PlayerAllTalks"); }, 900);
     }
 
     TempFolder resources;
@@ -117,7 +119,7 @@ protected:
 TEST_F(RescueTest, OnlyThePlayersOwnBodyStartsATalk) {
     for (const char* tag : {"Partner", "Untagged"}) {
         Touch("va_m", tag);
-        EXPECT_TRUE(TalkBox::hash_haveTalkedID.empty()) << tag;
+        EXPECT_TRUE(::Run(world()).talk.hash_haveTalkedID.empty()) << tag;
         EXPECT_FALSE(Ready("va_m")) << tag;
     }
     Touch("va_m");
@@ -129,11 +131,11 @@ TEST_F(RescueTest, OnlyThePlayersOwnBodyStartsATalk) {
 TEST_F(RescueTest, MainTalkPlaysOnceAndLaterContactsDoNothing) {
     Touch("va_m");
     ASSERT_TRUE(Trigger("va_m").playThisTalk);
-    EXPECT_EQ(Player::list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
 
     // Although it never joined, meeting it again neither plays its other talk nor anything else.
-    TalkBox::Instance->StopAllTalk();  // forgets the pending rescue: the character stays
-    Player::list_charaIDinTeam_ready.clear();
+    world().Single<TalkBox>()->StopAllTalk();  // forgets the pending rescue: the character stays
+    ::Run(world()).player.list_charaIDinTeam_ready.clear();
     Touch("va_m");
     EXPECT_FALSE(Trigger("va_m").playThisTalk_other);
     EXPECT_FALSE(Talked("va_m_other"));
@@ -150,11 +152,11 @@ TEST_F(RescueTest, TeamNotCompletePlaysTheOtherTalkThenTheMainOneOnceItIs) {
     EXPECT_TRUE(Ready("ro_s"));
 
     // Still without va_s: the other talk has played, so nothing happens.
-    TalkBox::hash_haveTalkedID.erase("ro_s_other");
+    ::Run(world()).talk.hash_haveTalkedID.erase("ro_s_other");
     Touch("ro_s");
     EXPECT_FALSE(Talked("ro_s_other"));
 
-    Player::list_charaIDinTeam.Add("va_s");
+    ::Run(world()).player.list_charaIDinTeam.Add("va_s");
     Touch("ro_s");
     EXPECT_TRUE(ro_s.playThisTalk);
     EXPECT_TRUE(Talked("ro_s_main"));
@@ -166,11 +168,11 @@ TEST_F(RescueTest, TeamNotCompletePlaysTheOtherTalkThenTheMainOneOnceItIs) {
     ASSERT_TRUE(RunUntilTalkEnds());
     Frames(5);
     EXPECT_EQ(joins.joined, std::vector<CharaID>{CharaID::ro_s});
-    EXPECT_TRUE(Player::IncludeThis("ro_s"));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_s"));
 }
 
 TEST_F(RescueTest, RefusedTalkStillMakesTheCharacterReadyWithoutAWalk) {
-    TalkBox::hash_haveTalkedID.insert("va_m_main");  // started earlier in this run
+    ::Run(world()).talk.hash_haveTalkedID.insert("va_m_main");  // started earlier in this run
     PartnerEnterTrigger& va_m = Trigger("va_m");
     Touch("va_m");
     EXPECT_FALSE(va_m.playThisTalk);
@@ -182,8 +184,8 @@ TEST_F(RescueTest, RefusedTalkStillMakesTheCharacterReadyWithoutAWalk) {
     EXPECT_FALSE(va_m.IsSequenceRunning("MoveToPlayer"));
 
     // The next flush of the ready list takes it into the team; its figure stays where it was.
-    Player::Instance->ReadyTeamEnter(CharaID::ro_m);
-    EXPECT_TRUE(Player::IncludeThis("va_m"));
+    world().Single<Player>()->ReadyTeamEnter(CharaID::ro_m);
+    EXPECT_TRUE(Player::IncludeThis(world(), "va_m"));
     EXPECT_TRUE(Chara("va_m").activeSelf());
     EXPECT_EQ(Chara("va_m").position(), va_m.pos_start);
     Touch("va_m");
@@ -203,12 +205,12 @@ TEST_F(RescueTest, RoBWaitsForVaB) {
     EXPECT_TRUE(Chara("ro_b").activeSelf());
     EXPECT_EQ(Chara("ro_b").position(), ro_b.pos_start);
 
-    Player::list_charaIDinTeam.Add("va_b");
+    ::Run(world()).player.list_charaIDinTeam.Add("va_b");
     Touch("ro_b");
     EXPECT_TRUE(ro_b.playThisTalk);
     EXPECT_TRUE(Ready("ro_b"));
     ASSERT_TRUE(RunUntilGone("ro_b"));
-    EXPECT_TRUE(Player::IncludeThis("ro_b"));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_b"));
     EXPECT_EQ(joins.joined, std::vector<CharaID>{CharaID::ro_b});
 }
 
@@ -217,18 +219,18 @@ TEST_F(RescueTest, WalkingCharacterIgnoresContacts) {
     va_m.EnterTeam();
     ASSERT_TRUE(va_m.isMoving);
     Touch("va_m");
-    EXPECT_TRUE(TalkBox::hash_haveTalkedID.empty());
+    EXPECT_TRUE(::Run(world()).talk.hash_haveTalkedID.empty());
     EXPECT_FALSE(Ready("va_m"));
 }
 
 TEST_F(RescueTest, MeetingASecondCharacterSendsTheFirstOnItsWay) {
     Touch("va_m");
-    Player::list_charaIDinTeam.Add("va_s");
+    ::Run(world()).player.list_charaIDinTeam.Add("va_s");
     Touch("ro_s");
     EXPECT_TRUE(Trigger("va_m").isMoving);
     EXPECT_FALSE(Trigger("ro_s").isMoving);
     EXPECT_TRUE(Talked("ro_s_main"));
-    EXPECT_EQ(Player::list_charaIDinTeam_ready, (std::vector<std::string>{"va_m", "ro_s"}));
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam_ready, (std::vector<std::string>{"va_m", "ro_s"}));
 }
 
 // --- the walk ---
@@ -247,11 +249,11 @@ TEST_F(RescueTest, FromContactToTeam) {
     ASSERT_TRUE(RunUntilGone("va_m"));
     EXPECT_LE((Chara("va_m").position() - player->position()).SqrMagnitude(), 1.0f + 0.25f);
     EXPECT_EQ(joins.joined, std::vector<CharaID>{CharaID::va_m});
-    EXPECT_TRUE(Player::IncludeThis("va_m"));
-    EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
+    EXPECT_TRUE(Player::IncludeThis(world(), "va_m"));
+    EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
     // The couple partner of the protagonist now follows.
-    ASSERT_NE(Player::Instance->partner, nullptr);
-    EXPECT_TRUE(Player::Instance->partner->isEnable);
+    ASSERT_NE(world().Single<Player>()->partner, nullptr);
+    EXPECT_TRUE(world().Single<Player>()->partner->isEnable);
 }
 
 struct WalkLimitCase {
@@ -295,7 +297,7 @@ TEST_F(RescueTest, RestartStopsTheWalkAndPutsTheCharacterBack) {
     PartnerEnterTrigger& va_m = Trigger("va_m");
     tf::Rigidbody2D* rb = Chara("va_m").GetComponent<tf::Rigidbody2D>();
     Touch("va_m");
-    TalkBox::Instance->StopAllTalk();
+    world().Single<TalkBox>()->StopAllTalk();
     va_m.EnterTeam();
     for (int i = 0; i < 10; ++i) OneFixedStep();
     ASSERT_NE(Chara("va_m").position(), va_m.pos_start);
@@ -319,8 +321,8 @@ TEST_F(RescueTest, RestartAfterJoiningMakesTheCharacterMeetableAgain) {
     ASSERT_TRUE(RunUntilGone("va_m"));
 
     // A new run: the floor's character list activates it again, then resets it.
-    TalkBox::Instance->StopAllTalk();
-    Player::list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
+    world().Single<TalkBox>()->StopAllTalk();
+    ::Run(world()).player.list_charaIDinTeam = TrackedList<std::string>{"ro_m"};
     Chara("va_m").SetActive(true);
     va_m.Restart();
     EXPECT_EQ(Chara("va_m").position(), va_m.pos_start);

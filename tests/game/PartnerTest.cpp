@@ -24,11 +24,11 @@ class FollowDistanceTest : public PlayerTest, public ::testing::WithParamInterfa
 TEST_P(FollowDistanceTest, FarItJumpsOntoItsTargetNearerItWalksSlowingWithTheDistanceClosestItStands) {
     const DistanceCase& c = GetParam();
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Team({"va_m"});
     const tf::Vector3 target{5, 5, 0};
-    Player::list_playerTrack = {target, {6, 5, 0}};
-    Player::list_playerTrack_drt = {{1, 0}, {1, 0}};
+    ::Run(world()).player.list_playerTrack = {target, {6, 5, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{1, 0}, {1, 0}};
     player().CheckMyCP("va_m");
     ASSERT_TRUE(partner().isEnable);
     const tf::Vector3 start = target - tf::Vector3{c.offset.x, c.offset.y, 0};
@@ -57,19 +57,19 @@ INSTANTIATE_TEST_SUITE_P(Distances, FollowDistanceTest,
 
 TEST_F(PlayerTest, AHiddenFollowerOrOneOutsidePlayStaysPutButAFadeDoesNotStopIt) {
     Play();
-    Player::list_playerTrack = {{0, 3, 0}};
-    Player::list_playerTrack_drt = {{0, 1}};
+    ::Run(world()).player.list_playerTrack = {{0, 3, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}};
     partner().gameObject().SetPosition({0, 2.5f, 0});
     Steps(1);
     EXPECT_EQ(partnerBody().velocity, tf::Vector2(0, 0)) << "hidden";
 
     partner().isEnable = true;
-    GameManager::gameState = GameState::ending;
+    ::Run(world()).game.gameState = GameState::ending;
     Steps(1);
     EXPECT_EQ(partnerBody().velocity, tf::Vector2(0, 0)) << "outside play";
 
     Play();
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     Steps(1);
     EXPECT_NEAR(partnerBody().velocity.y, 4, 1e-4f) << "the follower does not look at the fade";
 }
@@ -77,19 +77,19 @@ TEST_F(PlayerTest, AHiddenFollowerOrOneOutsidePlayStaysPutButAFadeDoesNotStopIt)
 TEST_F(PlayerTest, AFollowerWhoseCouplePartnerJoinedWalksThePlayersTrailAndClosesUpWhenThePlayerStops) {
     MoveTheBodies();
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     player().gameObject().SetPosition({0, 0, 0});
     // The rescue: met, then joined at the end of its walk, then shown as the follower.
     player().PartnerEnterTeam_Ready("va_m");
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
-    ASSERT_TRUE(Player::IncludeThis("va_m"));
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_m);
+    ASSERT_TRUE(Player::IncludeThis(world(), "va_m"));
     player().CheckMyCP("va_m");
     ASSERT_TRUE(partner().isEnable);
     EXPECT_EQ(partnerAnimator().controller, "Anim/va_m");
     EXPECT_TRUE(Near(PartnerPos(), PlayerPos())) << "with no trail yet it appears on the player";
 
     // Walk right, then up.
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     float lastX = PartnerPos().x;
     for (int i = 0; i < 25; ++i) {
         Steps(1);
@@ -103,15 +103,15 @@ TEST_F(PlayerTest, AFollowerWhoseCouplePartnerJoinedWalksThePlayersTrailAndClose
     EXPECT_GT(partnerAnimator().GetFloat("Horizontal"), 0);
 
     const float corner = PlayerPos().x;
-    Joystick_Free::move_player = {0, 1};
+    ::Run(world()).joystick.move_player = {0, 1};
     Steps(40);
     EXPECT_NEAR(PartnerPos().x, corner, 0.05f) << "it has come round the corner onto the player's line";
     EXPECT_GT(PartnerPos().y, 1);
     EXPECT_LT(PartnerPos().y, PlayerPos().y - 1);
 
-    Joystick_Free::move_player = {0, 0};
+    ::Run(world()).joystick.move_player = {0, 0};
     Steps(200);
-    const tf::Vector3 oldest = Player::list_playerTrack.front();
+    const tf::Vector3 oldest = ::Run(world()).player.list_playerTrack.front();
     EXPECT_LT((PartnerPos() - oldest).SqrMagnitude(), 0.01f) << "it closes up to the oldest point";
     EXPECT_FALSE(partnerAnimator().GetBool("isWalk")) << "and stands there";
     EXPECT_GT(PlayerPos().y, PartnerPos().y);

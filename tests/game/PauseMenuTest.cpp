@@ -7,8 +7,10 @@
 #include "Assets/Scripts/AttentionGlobalTrigger.h"
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/PauseMenu.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -31,20 +33,20 @@ public:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        tb = TalkBox::Instance;
+        tb = world().Single<TalkBox>();
         ASSERT_NE(tb, nullptr);
-        ASSERT_NE(PauseMenu::Instance, nullptr);
+        ASSERT_NE(world().Single<PauseMenu>(), nullptr);
     }
 
     /// Starts a run, skips the opening narration and waits until the countdown runs and 洛岚
     /// talks in the box.
     void StartRun() {
         PressStart();
-        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && tb->blackTalkShown; }, 600));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && tb->blackTalkShown; }, 600));
         Key(tf::Key::Space);
         ASSERT_TRUE(FinishSwitch());
         ASSERT_TRUE(RunUntil([&] { return tb->BoxShown() && tb->now_talker == "ro_m"; }, 600));
-        ASSERT_TRUE(TimeManager::is_timeOn);
+        ASSERT_TRUE(::Run(world()).time.is_timeOn);
     }
     void Key(tf::Key k) {
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, k));
@@ -96,40 +98,40 @@ TEST_F(PauseMenuTest, EveryWayOfPausingStopsTheCountdownTypingAndTheGuardsUntilI
         SCOPED_TRACE(way.name);
         Trace trace;
         way.open(*this);
-        ASSERT_TRUE(PauseMenu::IsPaused());
+        ASSERT_TRUE(PauseMenu::IsPaused(world()));
         EXPECT_EQ(CountEvents("pause on"), 1);
         // A line whose end fell in the pausing frame starts in the next one, as the frame
         // had already run; from then on nothing moves.
         Frames(1);
         const size_t linesBefore = EventsWith("line").size();
-        const int rest = TimeManager::time_rest;
+        const int rest = ::Run(world()).time.time_rest;
         const std::string typed = tb->txt_content ? tb->txt_content->text : std::string();
-        const tf::Vector3 player = Player::Instance->gameObject().position();
+        const tf::Vector3 player = world().Single<Player>()->gameObject().position();
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, tf::Key::D));  // walking right
         Frames(300);  // five seconds: five ticks if anything ran
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, tf::Key::D));
         EXPECT_TRUE(EventsWith("tick").empty());
         EXPECT_EQ(EventsWith("line").size(), linesBefore);
-        EXPECT_EQ(TimeManager::time_rest, rest);
+        EXPECT_EQ(::Run(world()).time.time_rest, rest);
         EXPECT_EQ(world().time().timeScale, 0);
         if (tb->txt_content) {
             EXPECT_EQ(tb->txt_content->text, typed) << "typing stands still";
         }
-        EXPECT_EQ(Player::Instance->gameObject().position().x, player.x) << "walking stands still";
-        EXPECT_TRUE(PauseMenu::IsPaused()) << "it never resumes by itself";
+        EXPECT_EQ(world().Single<Player>()->gameObject().position().x, player.x) << "walking stands still";
+        EXPECT_TRUE(PauseMenu::IsPaused(world())) << "it never resumes by itself";
 
         TouchCentreOf("/PauseCanvas/PauseMenu/content/btn_resume");
-        EXPECT_FALSE(PauseMenu::IsPaused());
+        EXPECT_FALSE(PauseMenu::IsPaused(world()));
         EXPECT_EQ(CountEvents("pause off"), 1);
         EXPECT_EQ(world().time().timeScale, 1);
-        EXPECT_TRUE(RunUntil([] { return !EventsWith("tick").empty(); }, 120)) << "the countdown goes on";
+        EXPECT_TRUE(RunUntil([&] { return !EventsWith("tick").empty(); }, 120)) << "the countdown goes on";
     }
 }
 
 TEST_F(PauseMenuTest, NothingUnderThePanelTakesAKeyOrATouch) {
     StartRun();
     Key(tf::Key::Escape);
-    ASSERT_TRUE(PauseMenu::IsPaused());
+    ASSERT_TRUE(PauseMenu::IsPaused(world()));
     Trace trace;
     const std::string line = tb->now_content;
     Key(tf::Key::Space);
@@ -139,30 +141,30 @@ TEST_F(PauseMenuTest, NothingUnderThePanelTakesAKeyOrATouch) {
     EXPECT_TRUE(EventsWith("line").empty());
     EXPECT_FALSE(world().FindByPath("/JoystickCanvas/TouchArea/Joystick")->activeSelf()) << "no joystick under the panel";
     Key(tf::Key::Escape);
-    EXPECT_FALSE(PauseMenu::IsPaused()) << "Escape again goes on";
+    EXPECT_FALSE(PauseMenu::IsPaused(world())) << "Escape again goes on";
 }
 
 TEST_F(PauseMenuTest, TheNoticesOwnPauseOutlastsThePanelAndThePanelOutlastsTheNotice) {
     StartRun();
     world().FindScene("Floor1")->CreateRoot("NoticeArea").AddComponent<AttentionGlobalTrigger>().OnTriggerEnter(
-        {&Player::Instance->gameObject(), "Player"});
-    ASSERT_TRUE(RunUntil([] { return AttentionGlobal::Instance->state() == FoldState::open; }, 120));
+        {&world().Single<Player>()->gameObject(), "Player"});
+    ASSERT_TRUE(RunUntil([&] { return world().Single<AttentionGlobal>()->state() == FoldState::open; }, 120));
     Key(tf::Key::Escape);
-    ASSERT_TRUE(PauseMenu::IsPaused());
+    ASSERT_TRUE(PauseMenu::IsPaused(world()));
     Key(tf::Key::Space);
-    EXPECT_EQ(AttentionGlobal::Instance->state(), FoldState::open) << "the confirm key is the panel's, not the notice's";
+    EXPECT_EQ(world().Single<AttentionGlobal>()->state(), FoldState::open) << "the confirm key is the panel's, not the notice's";
     Key(tf::Key::Escape);
-    EXPECT_FALSE(PauseMenu::IsPaused());
+    EXPECT_FALSE(PauseMenu::IsPaused(world()));
     EXPECT_EQ(world().time().timeScale, 0) << "resuming leaves the notice's pause alone";
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
 
     // The other way round: the notice folding up while the panel is up does not resume the run.
     Key(tf::Key::Space);  // closes the notice
-    EXPECT_EQ(AttentionGlobal::Instance->state(), FoldState::folding);
+    EXPECT_EQ(world().Single<AttentionGlobal>()->state(), FoldState::folding);
     LoseFocus();
-    ASSERT_TRUE(PauseMenu::IsPaused());
-    ASSERT_TRUE(RunUntil([] { return AttentionGlobal::Instance->state() == FoldState::folded; }, 120));
-    EXPECT_TRUE(TimeManager::is_timeOn);
+    ASSERT_TRUE(PauseMenu::IsPaused(world()));
+    ASSERT_TRUE(RunUntil([&] { return world().Single<AttentionGlobal>()->state() == FoldState::folded; }, 120));
+    EXPECT_TRUE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 0) << "still paused";
     Key(tf::Key::Escape);
     EXPECT_EQ(world().time().timeScale, 1);
@@ -170,26 +172,26 @@ TEST_F(PauseMenuTest, TheNoticesOwnPauseOutlastsThePanelAndThePanelOutlastsTheNo
 
 TEST_F(PauseMenuTest, BackToTheMainMenuLeavesTheRunWithoutRecordingAnEnding) {
     StartRun();
-    const int endsBefore = SaveManager::times_end;
+    const int endsBefore = Kept(world()).saves.times_end;
     Key(tf::Key::Escape);
     Trace trace;
     TouchCentreOf("/PauseCanvas/PauseMenu/content/btn_exit");
-    EXPECT_FALSE(PauseMenu::IsShown());
+    EXPECT_FALSE(PauseMenu::IsShown(world()));
     ASSERT_TRUE(EventsInOrder({"pause off", "state exitGame"}));
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::mainMenu && !SwitchRunning(); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::mainMenu && !SwitchRunning(); }, 600));
     EXPECT_TRUE(EventsWith("ending").empty());
-    EXPECT_EQ(SaveManager::times_end, endsBefore);
-    EXPECT_EQ(SaveManager::saveEndings.Count(), 0);
+    EXPECT_EQ(Kept(world()).saves.times_end, endsBefore);
+    EXPECT_EQ(Kept(world()).saves.saveEndings.Count(), 0);
     EXPECT_FALSE(std::filesystem::exists(data / "savedEndings.txt"));
     EXPECT_EQ(world().time().timeScale, 1);
     Key(tf::Key::Escape);
-    EXPECT_FALSE(PauseMenu::IsShown()) << "the menu does not pause";
+    EXPECT_FALSE(PauseMenu::IsShown(world())) << "the menu does not pause";
 }
 
 TEST_F(PauseMenuTest, TheMainPagesSettingsChangeTheSoundAtOnceAndSurviveARestart) {
     TouchCentreOf("/UIManager/mainMenu/btn_settings");
-    ASSERT_TRUE(PauseMenu::IsShown());
-    EXPECT_FALSE(PauseMenu::IsPaused());
+    ASSERT_TRUE(PauseMenu::IsShown(world()));
+    EXPECT_FALSE(PauseMenu::IsPaused(world()));
     Trace trace;
     for (int i = 0; i < 3; ++i) TouchCentreOf("/PauseCanvas/PauseMenu/content/music/minus");
     TouchCentreOf("/PauseCanvas/PauseMenu/content/effects/mute");
@@ -197,20 +199,20 @@ TEST_F(PauseMenuTest, TheMainPagesSettingsChangeTheSoundAtOnceAndSurviveARestart
     EXPECT_EQ(EventsWith("prefs saved"),
               (std::vector<std::string>{"prefs saved 90 100 normal", "prefs saved 80 100 normal", "prefs saved 70 100 normal",
                                         "prefs saved 70 100-muted normal", "prefs saved 70 100-muted fast"}));
-    EXPECT_FLOAT_EQ(BGM::Instance->audioSource_BGM->volume(), 0.7f);
-    EXPECT_FLOAT_EQ(BGM::Instance->audioSource_SE->volume(), 0);
+    EXPECT_FLOAT_EQ(world().Single<BGM>()->audioSource_BGM->volume(), 0.7f);
+    EXPECT_FLOAT_EQ(world().Single<BGM>()->audioSource_SE->volume(), 0);
     TouchCentreOf("/PauseCanvas/PauseMenu/content/btn_close");
-    EXPECT_FALSE(PauseMenu::IsShown());
+    EXPECT_FALSE(PauseMenu::IsShown(world()));
 
     Relaunch(RealScenesConfig(data.path()));
     world().ProvideService(&input);
     world().ProvideService(&events);
     world().AddSystem(events);
     StartUp();
-    EXPECT_EQ(Preferences::current.music, 70);
-    EXPECT_TRUE(Preferences::current.effectsMuted);
-    EXPECT_EQ(Preferences::current.textSpeed, TextSpeed::fast);
-    EXPECT_FLOAT_EQ(BGM::Instance->audioSource_BGM->volume(), 0.7f);
+    EXPECT_EQ(Kept(world()).preferences.music, 70);
+    EXPECT_TRUE(Kept(world()).preferences.effectsMuted);
+    EXPECT_EQ(Kept(world()).preferences.textSpeed, TextSpeed::fast);
+    EXPECT_FLOAT_EQ(world().Single<BGM>()->audioSource_BGM->volume(), 0.7f);
     for (const char* save : {"savedata.txt", "savedEndings.txt", "savedTimesEnd.txt", "rankingListData.txt"})
         EXPECT_FALSE(std::filesystem::exists(data / save)) << save << ": the settings touch no save file";
 }

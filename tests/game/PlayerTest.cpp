@@ -16,32 +16,32 @@ namespace {
 
 TEST_F(PlayerTest, TheStickSetsAVelocityProportionalToItsDeflectionAndTheFacing) {
     Play();
-    Joystick_Free::move_player = {0, 0.5f};
+    ::Run(world()).joystick.move_player = {0, 0.5f};
     Steps(1);
     // 0.5 x 400 x the 0.02 s step: half speed, no dead zone.
     EXPECT_FLOAT_EQ(playerBody().velocity.x, 0);
     EXPECT_FLOAT_EQ(playerBody().velocity.y, 4);
-    EXPECT_EQ(Player::drt_player, tf::Vector2(0, 1)) << "the facing is the direction, normalised";
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(0, 1)) << "the facing is the direction, normalised";
     EXPECT_TRUE(playerAnimator().GetBool("isWalk"));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Vertical"), 0.5f) << "the animator gets the vector as it is";
-    EXPECT_TRUE(BGM::Instance->audioSource_walk->isPlaying());
+    EXPECT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
 }
 
 TEST_F(PlayerTest, AZeroVectorStopsAtOnceRecordsNothingAndSilencesTheFootstepsOnTheSameStep) {
     Play();
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     Steps(1);
-    ASSERT_TRUE(BGM::Instance->audioSource_walk->isPlaying());
-    const size_t points = Player::list_playerTrack.size();
+    ASSERT_TRUE(world().Single<BGM>()->audioSource_walk->isPlaying());
+    const size_t points = ::Run(world()).player.list_playerTrack.size();
 
-    Joystick_Free::move_player = {0, 0};
+    ::Run(world()).joystick.move_player = {0, 0};
     Steps(1);
     EXPECT_EQ(playerBody().velocity, tf::Vector2(0, 0));
     EXPECT_FALSE(playerAnimator().GetBool("isWalk"));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Horizontal"), 1) << "standing keeps the facing";
-    EXPECT_EQ(Player::list_playerTrack.size(), points);
-    EXPECT_EQ(Player::drt_player, tf::Vector2(1, 0)) << "the last direction of travel stays";
-    EXPECT_FALSE(BGM::Instance->audioSource_walk->isPlaying());
+    EXPECT_EQ(::Run(world()).player.list_playerTrack.size(), points);
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(1, 0)) << "the last direction of travel stays";
+    EXPECT_FALSE(world().Single<BGM>()->audioSource_walk->isPlaying());
 }
 
 struct GuardCase {
@@ -54,14 +54,14 @@ void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 class MovementGuardTest : public PlayerTest, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(MovementGuardTest, OutsidePlayOrDuringAFadeTheStickIsIgnoredAndTheBodyKeepsItsVelocity) {
-    GameManager::gameState = GetParam().state;
-    FadeCanvas::isFading = GetParam().fading;
+    ::Run(world()).game.gameState = GetParam().state;
+    ::Run(world()).fade.isFading = GetParam().fading;
     playerBody().velocity = {3, -2};
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     Steps(3);
     EXPECT_EQ(playerBody().velocity, tf::Vector2(3, -2));
-    EXPECT_TRUE(Player::list_playerTrack.empty());
-    EXPECT_EQ(Player::drt_player, tf::Vector2(0, -1));
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack.empty());
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(0, -1));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MovementGuardTest,
@@ -83,19 +83,19 @@ class TrailPaceTest : public PlayerTest, public ::testing::WithParamInterface<Pa
 TEST_P(TrailPaceTest, APointIsRecordedEachTimeTheSummedDeflectionReachesTrackUnitAndTheSumStartsAgainFromZero) {
     const PaceCase& c = GetParam();
     Play();
-    Joystick_Free::move_player = {c.deflection, 0};
+    ::Run(world()).joystick.move_player = {c.deflection, 0};
     for (int step = 1; step <= 9; ++step) {
         player().gameObject().SetPosition({static_cast<float>(step), 0, 0});  // where this step records
         Steps(1);
         const bool recorded = step % c.stepsPerPoint == 0;
-        ASSERT_EQ(Player::list_playerTrack.size(), static_cast<size_t>(step / c.stepsPerPoint)) << "step " << step;
+        ASSERT_EQ(::Run(world()).player.list_playerTrack.size(), static_cast<size_t>(step / c.stepsPerPoint)) << "step " << step;
         if (recorded) {
             EXPECT_EQ(player().haveMoven_player, 0) << "the excess is dropped, step " << step;
-            EXPECT_TRUE(Near(Player::list_playerTrack.back(), {static_cast<float>(step), 0, 0}));
-            EXPECT_EQ(Player::list_playerTrack_drt.back(), tf::Vector2(1, 0));
+            EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack.back(), {static_cast<float>(step), 0, 0}));
+            EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.back(), tf::Vector2(1, 0));
         }
     }
-    EXPECT_EQ(Player::list_playerTrack_drt.size(), Player::list_playerTrack.size());
+    EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.size(), ::Run(world()).player.list_playerTrack.size());
 }
 
 // 0.045 tells a dropped excess from a carried one: carrying 0.04 would record on every step
@@ -107,54 +107,54 @@ INSTANTIATE_TEST_SUITE_P(Deflections, TrailPaceTest,
 
 TEST_F(PlayerTest, ANewRunsTrailGrowsToTenPointsAndThenDropsItsOldestOneAtATime) {
     Play();
-    Joystick_Free::move_player = {0, -1};
+    ::Run(world()).joystick.move_player = {0, -1};
     for (int step = 0; step < 15; ++step) {
         player().gameObject().SetPosition({0, static_cast<float>(step), 0});
         Steps(1);
-        EXPECT_EQ(Player::list_playerTrack.size(), static_cast<size_t>(std::min(step + 1, 10)));
+        EXPECT_EQ(::Run(world()).player.list_playerTrack.size(), static_cast<size_t>(std::min(step + 1, 10)));
     }
     // The positions of steps 5 to 14, oldest first.
-    for (int k = 0; k < 10; ++k) EXPECT_TRUE(Near(Player::list_playerTrack[k], {0, static_cast<float>(k + 5), 0})) << k;
-    EXPECT_EQ(Player::list_playerTrack_drt.size(), 10u);
+    for (int k = 0; k < 10; ++k) EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack[k], {0, static_cast<float>(k + 5), 0})) << k;
+    EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.size(), 10u);
 }
 
 // --- placing on a new floor ---
 
 TEST_F(PlayerTest, ANewFloorSeedsElevenPointsFromOneAndAHalfAwayToTheEntryAndTheTrailKeepsEleven) {
     Play();
-    GameManager::toPos_newScene = {3, 4, 0};
-    GameManager::toDrt_newScene = {-1, 0, 0};
-    Player::list_playerTrack = {{9, 9, 0}};
-    Player::list_playerTrack_drt = {{0, 1}};
+    ::Run(world()).game.toPos_newScene = {3, 4, 0};
+    ::Run(world()).game.toDrt_newScene = {-1, 0, 0};
+    ::Run(world()).player.list_playerTrack = {{9, 9, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}};
     player().haveMoven_player = 0.04f;
 
     player().AfterChangeMap();
-    EXPECT_TRUE(Player::list_playerTrack.empty()) << "emptied at once";
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack.empty()) << "emptied at once";
     EXPECT_TRUE(Near(PlayerPos(), {0, 0, 0}));
     EXPECT_EQ(player().haveMoven_player, 0);
     Frames(1);
 
-    ASSERT_EQ(Player::list_playerTrack.size(), 11u);
-    EXPECT_TRUE(Near(Player::list_playerTrack.front(), {4, 4.5f, 0}));
-    EXPECT_TRUE(Near(Player::list_playerTrack[5], {3.5f, 4.25f, 0}));
-    EXPECT_TRUE(Near(Player::list_playerTrack.back(), {3, 4, 0}));
-    for (tf::Vector2 f : Player::list_playerTrack_drt) EXPECT_EQ(f, tf::Vector2(-1, 0));
-    EXPECT_EQ(Player::list_playerTrack_drt.size(), 11u);
+    ASSERT_EQ(::Run(world()).player.list_playerTrack.size(), 11u);
+    EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack.front(), {4, 4.5f, 0}));
+    EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack[5], {3.5f, 4.25f, 0}));
+    EXPECT_TRUE(Near(::Run(world()).player.list_playerTrack.back(), {3, 4, 0}));
+    for (tf::Vector2 f : ::Run(world()).player.list_playerTrack_drt) EXPECT_EQ(f, tf::Vector2(-1, 0));
+    EXPECT_EQ(::Run(world()).player.list_playerTrack_drt.size(), 11u);
     EXPECT_TRUE(Near(PlayerPos(), {3, 4, 0}));
-    EXPECT_EQ(Player::drt_player, tf::Vector2(-1, 0));
+    EXPECT_EQ(::Run(world()).player.drt_player, tf::Vector2(-1, 0));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Horizontal"), -1);
 
-    Joystick_Free::move_player = {1, 0};
+    ::Run(world()).joystick.move_player = {1, 0};
     Steps(20);
-    EXPECT_EQ(Player::list_playerTrack.size(), 11u) << "recording trims one point, never down to ten";
+    EXPECT_EQ(::Run(world()).player.list_playerTrack.size(), 11u) << "recording trims one point, never down to ten";
 }
 
 TEST_F(PlayerTest, ANewFloorShowsTheCouplePartnerInTheTeamBesideTheEntryFacingTheFloorsWay) {
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Team({"va_m"});
-    GameManager::toPos_newScene = {10, 20, 0};
-    GameManager::toDrt_newScene = {0, 1, 0};
+    ::Run(world()).game.toPos_newScene = {10, 20, 0};
+    ::Run(world()).game.toDrt_newScene = {0, 1, 0};
     player().AfterChangeMap();
     EXPECT_TRUE(Near(PartnerPos(), {0, 0, 0})) << "the follower waits at the origin meanwhile";
     Frames(1);
@@ -168,9 +168,9 @@ TEST_F(PlayerTest, ANewFloorShowsTheCouplePartnerInTheTeamBesideTheEntryFacingTh
 
 TEST_F(PlayerTest, ANewFloorWithoutTheCouplePartnerKeepsTheFollowerHidden) {
     Play();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Team({"ro_s"});
-    GameManager::toPos_newScene = {10, 20, 0};
+    ::Run(world()).game.toPos_newScene = {10, 20, 0};
     player().AfterChangeMap();
     Frames(1);
     EXPECT_FALSE(partner().isEnable);
@@ -185,25 +185,28 @@ TEST_F(PlayerTest, ANewFloorWithoutTheCouplePartnerKeepsTheFollowerHidden) {
 namespace game_test {
 namespace {
 
-std::vector<std::string> TeamIds() { return {Player::list_charaIDinTeam.begin(), Player::list_charaIDinTeam.end()}; }
+std::vector<std::string> TeamIds(const tf::World& world) {
+    const TrackedList<std::string>& team = ::Run(world).player.list_charaIDinTeam;
+    return {team.begin(), team.end()};
+}
 
 // --- queries ---
 
 TEST_F(PlayerTest, IncludeTheseIsTrueForAnEmptyListAndOnlyWhenEveryOneIsInTheTeam) {
     Team({"va_m", "ro_gb"});
-    EXPECT_TRUE(Player::IncludeThese({}));
-    EXPECT_TRUE(Player::IncludeThese({CharaID::ro_m, CharaID::va_m, CharaID::ro_gb}));
-    EXPECT_FALSE(Player::IncludeThese({CharaID::ro_m, CharaID::va_gb}));
-    EXPECT_TRUE(Player::IncludeThis("ro_gb"));
-    EXPECT_FALSE(Player::IncludeThis("ro_g"));
+    EXPECT_TRUE(Player::IncludeThese(world(), {}));
+    EXPECT_TRUE(Player::IncludeThese(world(), {CharaID::ro_m, CharaID::va_m, CharaID::ro_gb}));
+    EXPECT_FALSE(Player::IncludeThese(world(), {CharaID::ro_m, CharaID::va_gb}));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_gb"));
+    EXPECT_FALSE(Player::IncludeThis(world(), "ro_g"));
 }
 
 TEST_F(PlayerTest, TheBookPickedUpTwiceIsListedTwice) {
-    EXPECT_FALSE(Player::IncludeThisItem(ItemID::book));
-    Player::GetItem(ItemID::book);
-    Player::GetItem(ItemID::book);
-    EXPECT_EQ(Player::itemList.Count(), 2);
-    EXPECT_TRUE(Player::IncludeThisItem(ItemID::book));
+    EXPECT_FALSE(Player::IncludeThisItem(world(), ItemID::book));
+    Player::GetItem(world(), ItemID::book);
+    Player::GetItem(world(), ItemID::book);
+    EXPECT_EQ(::Run(world()).player.itemList.Count(), 2);
+    EXPECT_TRUE(Player::IncludeThisItem(world(), ItemID::book));
 }
 
 TEST(CoupleOf, SwapsTheProtagonistAndKeepsTheTheme) {
@@ -218,33 +221,33 @@ TEST(CoupleOf, SwapsTheProtagonistAndKeepsTheTheme) {
 
 TEST_F(PlayerTest, ACharacterGoesOnTheReadyListOnceAndBringsOneTimeBonus) {
     TraceCapture trace;
-    TimeManager::time_rest = 50;
+    ::Run(world()).time.time_rest = 50;
     player().PartnerEnterTeam_Ready("va_m");
     player().PartnerEnterTeam_Ready("va_m");
-    EXPECT_EQ(Player::list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam_ready, std::vector<std::string>{"va_m"});
     EXPECT_EQ(CountEvents("ready va_m"), 1);
-    EXPECT_FALSE(Player::IncludeThis("va_m")) << "ready is not yet joined";
-    EXPECT_TRUE(TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"));
+    EXPECT_FALSE(Player::IncludeThis(world(), "va_m")) << "ready is not yet joined";
+    EXPECT_TRUE(world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"));
     Frames(240);  // the bonus show ends
-    EXPECT_EQ(TimeManager::time_rest, 50 + Settings::time_add_partner) << "one bonus, not two";
+    EXPECT_EQ(::Run(world()).time.time_rest, 50 + Kept(world()).settings.time_add_partner) << "one bonus, not two";
 }
 
 TEST_F(PlayerTest, AnyRescueEventBringsTheWholeReadyListInMeetingOrder) {
     TraceCapture trace;
     Team({"ro_s"});
-    Player::list_charaIDinTeam_ready = {"va_s", "ro_s", "va_b"};  // ro_s is already a member
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_b);
-    EXPECT_EQ(TeamIds(), (std::vector<std::string>{"ro_m", "ro_s", "va_s", "va_b"}));
-    EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
+    ::Run(world()).player.list_charaIDinTeam_ready = {"va_s", "ro_s", "va_b"};  // ro_s is already a member
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_b);
+    EXPECT_EQ(TeamIds(world()), (std::vector<std::string>{"ro_m", "ro_s", "va_s", "va_b"}));
+    EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
     EXPECT_TRUE(EventsInOrder({"team va_s", "team va_b"}));
     EXPECT_EQ(CountEvents("team ro_s"), 0) << "a member joining again changes nothing";
 }
 
 TEST_F(PlayerTest, LeavingTheFloorBringsTheReadyListIn) {
-    Player::list_charaIDinTeam_ready = {"ro_gb"};
+    ::Run(world()).player.list_charaIDinTeam_ready = {"ro_gb"};
     player().BeforeChangeMap();
-    EXPECT_TRUE(Player::IncludeThis("ro_gb"));
-    EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_gb"));
+    EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
 }
 
 TEST_F(PlayerTest, AMemberJoiningAgainStartsNoChatterCheck) {
@@ -252,7 +255,7 @@ TEST_F(PlayerTest, AMemberJoiningAgainStartsNoChatterCheck) {
     ASSERT_FALSE(player().IsSequenceRunning("CheckAddToRandomTalkList"));
     player().PartnerEnterTeam("ro_m");
     EXPECT_FALSE(player().IsSequenceRunning("CheckAddToRandomTalkList"));
-    EXPECT_EQ(Player::list_charaIDinTeam.Count(), 1);
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam.Count(), 1);
 }
 
 // --- chatter ---
@@ -260,13 +263,13 @@ TEST_F(PlayerTest, AMemberJoiningAgainStartsNoChatterCheck) {
 TEST_F(PlayerTest, CompletedCouplesUnlockTheirChatterOverThreeFramesMAndGbFirst) {
     Team({"va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b"});
     player().PartnerEnterTeam("va_b");  // every couple and both protagonists complete now
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb"})) << "frame one";
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb"})) << "frame one";
     Frames(1);
-    EXPECT_EQ(TalkBox::randomTalkList,
+    EXPECT_EQ(::Run(world()).talk.randomTalkList,
               (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb", "ran_ro_s&va_s", "ran_ro_b&va_b"}))
         << "frame two";
     Frames(1);
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb", "ran_ro_s&va_s",
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"ran_ro_m&va_m", "ran_ro_gb&va_gb", "ran_ro_s&va_s",
                                                                  "ran_ro_b&va_b", "ran_ro_all", "ran_va_all"}))
         << "frame three";
     EXPECT_FALSE(player().IsSequenceRunning("CheckAddToRandomTalkList"));
@@ -277,7 +280,7 @@ TEST_F(PlayerTest, OnlyCompleteCouplesUnlockAndEachChatterIsOfferedOnce) {
     player().PartnerEnterTeam("ro_gb");  // two checks run side by side
     player().PartnerEnterTeam("va_m");
     Frames(3);
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"ran_ro_gb&va_gb", "ran_ro_m&va_m"}));
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"ran_ro_gb&va_gb", "ran_ro_m&va_m"}));
 }
 
 // --- switching the protagonist ---
@@ -297,14 +300,14 @@ TEST_P(ChangeCharaTest, InPlayTheCouplePartnerInTheTeamFollowsOtherwiseTheFollow
     TraceCapture trace;
     Play();
     Team(c.team);
-    Player::now_charaID = "ro_m";
-    Player::drt_player = {-1, 0};
-    Player::list_playerTrack = {{2, 3, 0}, {2.5f, 3, 0}};
-    Player::list_playerTrack_drt = {{0, 1}, {1, 0}};
+    ::Run(world()).player.now_charaID = "ro_m";
+    ::Run(world()).player.drt_player = {-1, 0};
+    ::Run(world()).player.list_playerTrack = {{2, 3, 0}, {2.5f, 3, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}, {1, 0}};
     partner().SetChara("va_m");  // some follower is shown before the switch
 
     player().ChangeChara(c.to);
-    EXPECT_EQ(Player::now_charaID, c.to);
+    EXPECT_EQ(::Run(world()).player.now_charaID, c.to);
     EXPECT_EQ(playerAnimator().controller, "Anim/" + c.to);
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Horizontal"), -1) << "turned to drt_player";
     EXPECT_EQ(CountEvents("chara " + c.to), 1);
@@ -327,13 +330,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaderSwitchCase{"RoBWithVaB", {"ro_b", "va_b"}, "ro_b", "va_b"}));
 
 TEST_F(PlayerTest, OutsidePlayASwitchOnlyChangesTheProtagonist) {
-    GameManager::gameState = GameState::newGame;
+    ::Run(world()).game.gameState = GameState::newGame;
     Team({"ro_gb"});
-    Player::list_playerTrack = {{2, 3, 0}};
-    Player::list_playerTrack_drt = {{0, 1}};
+    ::Run(world()).player.list_playerTrack = {{2, 3, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, 1}};
     partner().SetChara("va_m");
     player().ChangeChara("va_gb");
-    EXPECT_EQ(Player::now_charaID, "va_gb");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "va_gb");
     EXPECT_EQ(playerAnimator().controller, "Anim/va_gb");
     EXPECT_EQ(partnerAnimator().controller, "Anim/va_m") << "the follower is not touched";
     EXPECT_TRUE(partner().isEnable);
@@ -341,9 +344,9 @@ TEST_F(PlayerTest, OutsidePlayASwitchOnlyChangesTheProtagonist) {
 
 TEST_F(PlayerTest, AJoiningCouplePartnerBecomesTheFollowerAndAnotherThemeLeavesItInPlace) {
     Play();
-    Player::now_charaID = "va_s";
-    Player::list_playerTrack = {{1, 1, 0}};
-    Player::list_playerTrack_drt = {{0, -1}};
+    ::Run(world()).player.now_charaID = "va_s";
+    ::Run(world()).player.list_playerTrack = {{1, 1, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{0, -1}};
     player().CheckMyCP("ro_s");
     ASSERT_TRUE(partner().isEnable);
     EXPECT_EQ(partnerAnimator().controller, "Anim/ro_s");
@@ -363,21 +366,21 @@ TEST_F(PlayerTest, AJoiningCouplePartnerBecomesTheFollowerAndAnotherThemeLeavesI
 TEST_F(PlayerTest, ANewRunHidesTheFollowerAndStartsANewTeamWhileTheLastRunsRecordKeepsItsOwn) {
     TraceCapture trace;
     Play();
-    Player::now_charaID = "va_s";
+    ::Run(world()).player.now_charaID = "va_s";
     Team({"va_m", "ro_s", "va_s"});
-    Player::list_charaIDinTeam_ready = {"ro_b"};
-    Player::GetItem(ItemID::book);
-    Player::list_playerTrack = {{4, 4, 0}};
-    Player::list_playerTrack_drt = {{1, 0}};
+    ::Run(world()).player.list_charaIDinTeam_ready = {"ro_b"};
+    Player::GetItem(world(), ItemID::book);
+    ::Run(world()).player.list_playerTrack = {{4, 4, 0}};
+    ::Run(world()).player.list_playerTrack_drt = {{1, 0}};
     player().CheckMyCPinTeam("va_s");
     ASSERT_TRUE(partner().isEnable);
-    SaveManager::Instance->SavePersonalData(true);  // the personal best of this run
-    const TrackedList<std::string> lastTeam = Player::list_charaIDinTeam;
-    GameManager::gameState = GameState::score;
+    world().Single<SaveManager>()->SavePersonalData(true);  // the personal best of this run
+    const TrackedList<std::string> lastTeam = ::Run(world()).player.list_charaIDinTeam;
+    ::Run(world()).game.gameState = GameState::score;
 
-    GameManager::Instance->Restart();
+    world().Single<GameManager>()->Restart();
     // The run is on screen once the state is play; the opening talks may still be told.
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; })) << [] {
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play; })) << [] {
         std::string all;
         for (const auto& l : TraceLines()) all += "\n  " + l;
         return all;
@@ -387,16 +390,16 @@ TEST_F(PlayerTest, ANewRunHidesTheFollowerAndStartsANewTeamWhileTheLastRunsRecor
     EXPECT_TRUE(Near(PartnerPos(), {0, 0, 0}));
     EXPECT_TRUE(Near(PlayerPos(), {27, 32, 0}));
     EXPECT_FLOAT_EQ(playerAnimator().GetFloat("Vertical"), -1) << "the start facing";
-    EXPECT_EQ(Player::now_charaID, "ro_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m");
     EXPECT_EQ(playerAnimator().controller, "Anim/ro_m");
-    EXPECT_TRUE(Player::list_playerTrack.empty());
-    EXPECT_TRUE(Player::list_playerTrack_drt.empty());
-    EXPECT_TRUE(Player::list_charaIDinTeam_ready.empty());
-    EXPECT_EQ(Player::itemList.Count(), 0);
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack.empty());
+    EXPECT_TRUE(::Run(world()).player.list_playerTrack_drt.empty());
+    EXPECT_TRUE(::Run(world()).player.list_charaIDinTeam_ready.empty());
+    EXPECT_EQ(::Run(world()).player.itemList.Count(), 0);
     // A new list, as made fresh (capacity 4, one change), not the old one emptied and refilled.
-    EXPECT_EQ(Player::list_charaIDinTeam, TrackedList<std::string>{"ro_m"});
-    EXPECT_EQ(SaveManager::saveData.charas, lastTeam) << "the last run's record keeps that run's team";
-    EXPECT_EQ(SaveManager::GetCountCharas(), 4);
+    EXPECT_EQ(::Run(world()).player.list_charaIDinTeam, TrackedList<std::string>{"ro_m"});
+    EXPECT_EQ(Kept(world()).saves.saveData.charas, lastTeam) << "the last run's record keeps that run's team";
+    EXPECT_EQ(SaveManager::GetCountCharas(world()), 4);
     EXPECT_TRUE(EventsInOrder({"state newGame", "broadcast Restart begin", "chara ro_m", "broadcast Restart end",
                                "state play"}));
 }
@@ -412,9 +415,9 @@ namespace {
 class HealthTest : public PlayerTest {
 protected:
     void StartRun(bool arcade) {
-        GameManager::isArcade = arcade;
+        Kept(world()).game.isArcade = arcade;
         Play();
-        Player::now_charaID = "ro_m";
+        ::Run(world()).player.now_charaID = "ro_m";
         player().PlayerStatus_Initialize();
     }
     float Fill() { return player().IMG_health_now->fillAmount; }
@@ -458,19 +461,19 @@ class BlinkTest : public HealthTest, public ::testing::WithParamInterface<TintCa
 TEST_P(BlinkTest, AHitBlinksTheProtagonistsTintAndTheBarAndKeepsThePlayerSafeFor151FixedSteps) {
     const TintCase& c = GetParam();
     StartRun(true);
-    Player::now_charaID = c.chara;
+    ::Run(world()).player.now_charaID = c.chara;
     TraceCapture trace;
 
     player().PlayerHealth_Change(-1);
     EXPECT_EQ(player().health_now, 2);
-    EXPECT_TRUE(Player::isHurting);
+    EXPECT_TRUE(::Run(world()).player.isHurting);
     EXPECT_EQ(CountEvents("hurt 2"), 1);
     EXPECT_EQ(CountEvents("se hurt"), 1);
 
     float lowest = 1;
     for (int step = 1; step <= 150; ++step) {
         Steps(1);
-        ASSERT_TRUE(Player::isHurting) << "safe on step " << step;
+        ASSERT_TRUE(::Run(world()).player.isHurting) << "safe on step " << step;
         EXPECT_FLOAT_EQ(Fill(), 1) << "the bar shows the old health while blinking";
         const tf::Color s = SpriteColor(), b = BarColor();
         const float x = c.blueish ? s.r : s.g;
@@ -486,7 +489,7 @@ TEST_P(BlinkTest, AHitBlinksTheProtagonistsTintAndTheBarAndKeepsThePlayerSafeFor
     }
     EXPECT_LT(lowest, 0.51f) << "the blink reaches half brightness";
     Steps(1);
-    EXPECT_FALSE(Player::isHurting) << "after 151 fixed steps";
+    EXPECT_FALSE(::Run(world()).player.isHurting) << "after 151 fixed steps";
     EXPECT_FLOAT_EQ(Fill(), 0.66f);
     EXPECT_EQ(SpriteColor(), (tf::Color{1, 1, 1, 1}));
     EXPECT_EQ(BarColor(), (tf::Color{1, 1, 1, 1}));
@@ -502,7 +505,7 @@ TEST_F(HealthTest, SwitchingTheProtagonistMidBlinkSwitchesTheTint) {
     Steps(15);
     EXPECT_EQ(SpriteColor().b, 1);
     EXPECT_LT(SpriteColor().r, 1);
-    Player::now_charaID = "va_m";
+    ::Run(world()).player.now_charaID = "va_m";
     Steps(1);
     EXPECT_EQ(SpriteColor().r, 1);
     EXPECT_LT(SpriteColor().b, 1);
@@ -517,28 +520,28 @@ TEST_F(HealthTest, InTheArcadeThreeHitsEndTheRunWithEndingOneAndTheBarFallsAfter
     player().PlayerHealth_Change(-1);
     Steps(151);
     EXPECT_FLOAT_EQ(Fill(), 0.33f);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_TRUE(SaveManager::saveEndings.Count() == 0);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Count() == 0);
 
     player().PlayerHealth_Change(-1);
     EXPECT_EQ(player().health_now, 0);
-    EXPECT_TRUE(GameManager::lose);
-    EXPECT_EQ(GameManager::nowEndID, 1);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
-    EXPECT_TRUE(SaveManager::saveEndings.Contains(1)) << "the ending is recorded";
+    EXPECT_TRUE(::Run(world()).game.lose);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 1);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Contains(1)) << "the ending is recorded";
     EXPECT_TRUE(EventsInOrder({"hurt 2", "hurt 1", "hurt 0", "state ending"}));
     Steps(151);
     EXPECT_FLOAT_EQ(Fill(), 0) << "the last blink still runs to its end";
-    EXPECT_FALSE(Player::isHurting);
+    EXPECT_FALSE(::Run(world()).player.isHurting);
 }
 
 TEST_F(HealthTest, InThePersonalVersionTheFirstHitEndsTheRun) {
     StartRun(false);
     player().PlayerHealth_Change(-1);
     EXPECT_EQ(player().health_now, 0);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
-    EXPECT_EQ(GameManager::nowEndID, 1);
-    EXPECT_TRUE(SaveManager::saveEndings.Contains(1));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 1);
+    EXPECT_TRUE(Kept(world()).saves.saveEndings.Contains(1));
     EXPECT_FALSE(player().obj_health->activeSelf());
 }
 
@@ -546,10 +549,10 @@ TEST_F(HealthTest, HealthStaysBetweenZeroAndFull) {
     StartRun(true);
     player().PlayerHealth_Change(+2);
     EXPECT_EQ(player().health_now, 3);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
     player().PlayerHealth_Change(-7);
     EXPECT_EQ(player().health_now, 0);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
 }
 
 TEST_F(HealthTest, ASecondChangeDuringABlinkStartsTheBlinkAfreshInsteadOfEndingItEarly) {
@@ -558,9 +561,9 @@ TEST_F(HealthTest, ASecondChangeDuringABlinkStartsTheBlinkAfreshInsteadOfEndingI
     Steps(100);
     player().PlayerHealth_Change(+1);
     Steps(100);
-    EXPECT_TRUE(Player::isHurting) << "the first blink's end does not clear the second one's";
+    EXPECT_TRUE(::Run(world()).player.isHurting) << "the first blink's end does not clear the second one's";
     Steps(51);
-    EXPECT_FALSE(Player::isHurting);
+    EXPECT_FALSE(::Run(world()).player.isHurting);
     EXPECT_FLOAT_EQ(Fill(), 1);
 }
 
@@ -569,7 +572,7 @@ TEST_F(HealthTest, TheFollowersTouchHurtsThePlayerAsThePlayersOwnDoesAndNotAgain
     StartRun(true);
     tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, Enemy(), partner().gameObject());
     EXPECT_EQ(player().health_now, 2) << "the follower is tagged \"Partner\"";
-    EXPECT_TRUE(Player::isHurting);
+    EXPECT_TRUE(::Run(world()).player.isHurting);
     tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Stay, Enemy(), player().gameObject());
     EXPECT_EQ(player().health_now, 2) << "safe while blinking";
     Steps(151);

@@ -11,6 +11,7 @@
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Partner.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 
 namespace game_test {
@@ -34,14 +35,14 @@ protected:
         GameTest::SetUp();
         MakeFixtureWorld();
         world().LoadScene("PlayerPersistent");
-        ASSERT_TRUE(RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }))
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).scenes.lastSceneName == "MainMenu" && !Switching(); }))
             << "the first load of the menu never ended";
-        ASSERT_NE(Player::Instance, nullptr);
-        ASSERT_NE(Player::Instance->partner, nullptr) << "the player finds the follower at /Partner";
+        ASSERT_NE(world().Single<Player>(), nullptr);
+        ASSERT_NE(world().Single<Player>()->partner, nullptr) << "the player finds the follower at /Partner";
     }
 
-    Player& player() { return *Player::Instance; }
-    Partner& partner() { return *Player::Instance->partner; }
+    Player& player() { return *world().Single<Player>(); }
+    Partner& partner() { return *world().Single<Player>()->partner; }
     tf::Rigidbody2D& playerBody() { return *player().rb; }
     tf::Rigidbody2D& partnerBody() { return *partner().GetComponent<tf::Rigidbody2D>(); }
     tf::Animator& playerAnimator() { return *player().AC->animators.at(0); }
@@ -50,7 +51,7 @@ protected:
     tf::Vector3 PartnerPos() { return partner().gameObject().position(); }
 
     /// Gameplay acts only in play; the tests set it directly instead of running a new game.
-    static void Play() { GameManager::gameState = GameState::play; }
+    void Play() const { ::Run(world()).game.gameState = GameState::play; }
     /// Runs `n` frames of exactly one fixed step each.
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world().RunFrame(world().time().fixedDeltaTime);
@@ -61,9 +62,9 @@ protected:
         world().AddSystem(physics);
     }
     /// Puts characters straight into the team, as joining would.
-    static void Team(const std::vector<std::string>& ids) {
+    void Team(const std::vector<std::string>& ids) const {
         for (const auto& id : ids)
-            if (!Player::IncludeThis(id)) Player::list_charaIDinTeam.Add(id);
+            if (!Player::IncludeThis(world(), id)) ::Run(world()).player.list_charaIDinTeam.Add(id);
     }
 
     MoveBodies physics;  // the world, reset in TearDown, goes before it

@@ -30,15 +30,15 @@ protected:
         world().LoadScene("PopupScene");
         Frames(1);  // the game manager's first frame sets the menu state
         window = world().FindByPath("/UI/Window")->GetComponent<UIwindow>();
-        notice = AttentionGlobal::Instance;
+        notice = world().Single<AttentionGlobal>();
         ASSERT_NE(window, nullptr);
         ASSERT_NE(notice, nullptr);
         ASSERT_NE(notice->RT_self, nullptr);
         ASSERT_NE(notice->btn, nullptr);
         counter = &world().FindScene("PopupScene")->CreateRoot("Steps").AddComponent<PopupStepCounter>();
         Frames(1);  // a new component steps from its first frame on
-        GameManager::SetGameState(GameState::play);
-        TimeManager::SetTimeOn(true, 1);
+        GameManager::SetGameState(world(), GameState::play);
+        TimeManager::SetTimeOn(world(), true, 1);
     }
 
     void FoldFrames(int n) {

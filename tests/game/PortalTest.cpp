@@ -22,10 +22,10 @@ TEST_F(MapContentsTest, OutsidePlayTheExitAndTheElevatorDoNothing) {
 TEST_F(MapContentsTest, DuringAFadeTheElevatorDoesNothingInPlayItTakesThePlayerUp) {
     StartRun();
     TraceCapture trace;
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     Touch("/Elevator");
     Touch("/Elevator", "Partner");
-    FadeCanvas::isFading = false;
+    ::Run(world()).fade.isFading = false;
     Touch("/Elevator", "Partner");
     EXPECT_TRUE(TraceEvents().empty()) << TraceEvents().front();
     EXPECT_FALSE(Switching());
@@ -37,14 +37,14 @@ TEST_F(MapContentsTest, DuringAFadeTheElevatorDoesNothingInPlayItTakesThePlayerU
     const tf::Vector2 drt = portal->drt;
     Touch("/Elevator");
     EXPECT_TRUE(Switching());
-    ASSERT_TRUE(RunUntil([] { return !SwitchRunning(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return !SwitchRunning(); }, 900));
     EXPECT_TRUE(EventsInOrder({"portal Floor2", "se elevator", "scene-unload Floor1", "scene-load Floor2", "active-scene Floor2"}));
     EXPECT_EQ(CountEvents("portal Floor2"), 1);
-    const tf::Vector3 at = Player::Instance->gameObject().position();
+    const tf::Vector3 at = world().Single<Player>()->gameObject().position();
     EXPECT_NEAR(at.x, pos.x, 1e-4);
     EXPECT_NEAR(at.y, pos.y, 1e-4);
-    EXPECT_EQ(Player::drt_player, drt);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).player.drt_player, drt);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 }  // namespace

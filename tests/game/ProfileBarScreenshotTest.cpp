@@ -9,9 +9,11 @@
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameComponents.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
 #include "Assets/Scripts/ProfileGUI.h"
 #include "Assets/Scripts/ProfileManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/SceneControllerManager.h"
 #include "OffscreenGame.h"
@@ -40,9 +42,9 @@ protected:
         start->GetComponent<Button>()->OnPointerUp({});
         const tf::GameObject* panel = world->FindByPath("/PlayUI/black");
         ASSERT_NE(panel, nullptr);
-        const auto underWay = [panel] {
-            const auto* s = SceneControllerManager::Instance;
-            return GameManager::gameState == GameState::play && !FadeCanvas::isFading && s &&
+        const auto underWay = [&, panel] {
+            const auto* s = world->Single<SceneControllerManager>();
+            return ::Run(*world).game.gameState == GameState::play && !::Run(*world).fade.isFading && s &&
                    !s->IsSequenceRunning("_FadeAndSwitchScenes") && !panel->activeInHierarchy();
         };
         for (int i = 0; i < 3600 && !underWay(); ++i) {
@@ -81,15 +83,15 @@ protected:
 
 TEST_P(ProfileBarShot, MembersInColourTheOthersDarkTheFrameOnThePlayedHeadAndBothIcons) {
     Frames(60);                  // the menu, the save files read
-    SaveManager::times_end = 7;  // enough finished runs for the cheat button at the run's start
+    Kept(*world).saves.times_end = 7;  // enough finished runs for the cheat button at the run's start
     ASSERT_NO_FATAL_FAILURE(StartRun());
-    ProfileManager* bar = ProfileManager::Instance;
+    ProfileManager* bar = world->Single<ProfileManager>();
     ASSERT_NE(bar, nullptr);
-    for (const char* id : {"va_m", "va_s"}) Player::list_charaIDinTeam.Add(id);
+    for (const char* id : {"va_m", "va_s"}) ::Run(*world).player.list_charaIDinTeam.Add(id);
     bar->UpdateAllUI();
     bar->profileGUIs.at(1)->Choose();  // play va_m
-    Player::GetItem(ItemID::book);
-    EventHandler::Call_Event_ItemGet();
+    Player::GetItem(*world, ItemID::book);
+    EventHandler::Call_Event_ItemGet(*world);
     Frames(2);
     ASSERT_NO_FATAL_FAILURE(Shoot());
 

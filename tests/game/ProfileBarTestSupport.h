@@ -27,7 +27,7 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         ASSERT_NO_FATAL_FAILURE(StartUp());
-        bar = ProfileManager::Instance;
+        bar = world().Single<ProfileManager>();
         ASSERT_NE(bar, nullptr);
         ASSERT_EQ(bar->profileGUIs.size(), 8u);
     }
@@ -43,7 +43,7 @@ protected:
         int n = 0;
         ASSERT_TRUE(RunUntil([&] {
             if (++n % 20 == 0) Key(tf::Key::Space);
-            return GameManager::gameState == GameState::play && !SwitchRunning() && !FadeCanvas::isFading;
+            return ::Run(world()).game.gameState == GameState::play && !SwitchRunning() && !::Run(world()).fade.isFading;
         }, 60 * 60)) << "the run never got under way";
     }
     ProfileGUI& Head(const std::string& id) {
@@ -69,9 +69,9 @@ protected:
         Frames(1);
     }
     /// Characters straight into the team, as joining would, without the bar hearing of it.
-    static void Team(const std::vector<std::string>& ids) {
+    void Team(const std::vector<std::string>& ids) const {
         for (const auto& id : ids)
-            if (!Player::IncludeThis(id)) Player::list_charaIDinTeam.Add(id);
+            if (!Player::IncludeThis(world(), id)) ::Run(world()).player.list_charaIDinTeam.Add(id);
     }
     static tf::Vector2 PictureAt(const ProfileGUI& h) { return h.color_all->localPosition().xy(); }
     static bool Framed(const ProfileGUI& h) { return h.selected && h.selected->enabled(); }

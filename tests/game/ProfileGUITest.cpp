@@ -18,15 +18,15 @@ TEST_F(ProfileBarTest, TouchingAMemberPlaysItMovesTheFrameAndBringsItsPartnerAlo
     Down(HeadAt(1));
     EXPECT_EQ(PictureAt(Head("va_m")), Settings::avatar_down) << "the picture dips while held";
     EXPECT_EQ(CountEvents("se yes"), 1);
-    EXPECT_EQ(Player::now_charaID, "ro_m") << "nothing switches before the release";
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m") << "nothing switches before the release";
     Up(HeadAt(1));
-    EXPECT_EQ(Player::now_charaID, "va_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "va_m");
     EXPECT_EQ(PictureAt(Head("va_m")), Settings::avatar_normal);
     EXPECT_EQ(bar->nowSelected, &Head("va_m"));
     EXPECT_TRUE(Framed(Head("va_m")));
     EXPECT_FALSE(Framed(Head("ro_m")));
-    EXPECT_TRUE(Player::Instance->partner->isEnable) << "ro_m follows va_m";
-    EXPECT_EQ(Player::Instance->partner->AC->animators.at(0)->controller, "Anim/ro_m");
+    EXPECT_TRUE(world().Single<Player>()->partner->isEnable) << "ro_m follows va_m";
+    EXPECT_EQ(world().Single<Player>()->partner->AC->animators.at(0)->controller, "Anim/ro_m");
 
     // The head already played, touched again, switches to the same character again.
     Down(HeadAt(1));
@@ -43,7 +43,7 @@ TEST_F(ProfileBarTest, ASilhouetteIgnoresTouchAndKeyAndTheTouchDoesNotReachTheJo
     EXPECT_FALSE(world().FindByPath("/JoystickCanvas/TouchArea/Joystick")->activeSelf()) << "the bar took the touch";
     Up(HeadAt(2));
     Key(tf::Key::Num3);
-    EXPECT_EQ(Player::now_charaID, "ro_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m");
     EXPECT_EQ(bar->nowSelected, &Head("ro_m"));
     EXPECT_EQ(CountEvents("se yes"), 0);
     EXPECT_EQ(CountEvents("chara ro_s"), 0);

@@ -36,15 +36,15 @@ TEST_F(ProfileBarTest, ANewRunLeavesOnlyRoMInColourAndFramed) {
     EXPECT_FALSE(bar->btn_cheat->activeSelf()) << "a fresh data folder has no finished runs";
 
     // A run that went on (two members, va_m played and half pressed, the book) is undone by the next.
-    Player::list_charaIDinTeam_ready = {"va_m", "ro_s"};
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
+    ::Run(world()).player.list_charaIDinTeam_ready = {"va_m", "ro_s"};
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_m);
     bar->UpdateAllUI();
     Head("va_m").OnPointerDown({});
     Head("va_m").OnPointerUp({});
     Head("ro_s").OnPointerDown({});
-    Player::itemList.Add("book");
-    Player::list_charaIDinTeam = {"ro_m"};
-    Player::itemList.Clear();
+    ::Run(world()).player.itemList.Add("book");
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m"};
+    ::Run(world()).player.itemList.Clear();
     bar->Restart();
     EXPECT_EQ(ColouredIds(), std::vector<std::string>{"ro_m"});
     EXPECT_EQ(bar->nowSelected, &Head("ro_m"));
@@ -59,10 +59,10 @@ TEST_F(ProfileBarTest, ANewRunLeavesOnlyRoMInColourAndFramed) {
 TEST_F(ProfileBarTest, AJoinColoursOnlyTheNamedHeadTheOtherJoinerWaitsForTheFloorChange) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     TraceCapture trace;
-    Player::list_charaIDinTeam_ready = {"va_m", "ro_s"};
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::ro_s);  // ro_s's walk ended; va_m was met before
-    EXPECT_TRUE(Player::IncludeThis("va_m"));
-    EXPECT_TRUE(Player::IncludeThis("ro_s"));
+    ::Run(world()).player.list_charaIDinTeam_ready = {"va_m", "ro_s"};
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::ro_s);  // ro_s's walk ended; va_m was met before
+    EXPECT_TRUE(Player::IncludeThis(world(), "va_m"));
+    EXPECT_TRUE(Player::IncludeThis(world(), "ro_s"));
     Frames(60);  // ro_s's head flies into the bar first
     EXPECT_EQ(ColouredIds(), (std::vector<std::string>{"ro_m", "ro_s"}));
 
@@ -81,7 +81,7 @@ TEST_F(ProfileBarTest, NumberKeysChooseTheHeadInThatPlaceOfTheBar) {
     for (size_t i : {4u, 7u, 1u, 0u, 6u, 3u, 5u, 2u}) {
         TraceCapture trace;
         Key(keys[i]);
-        EXPECT_EQ(Player::now_charaID, kIds[i]) << "key " << i + 1;
+        EXPECT_EQ(::Run(world()).player.now_charaID, kIds[i]) << "key " << i + 1;
         EXPECT_EQ(bar->nowSelected, bar->profileGUIs[i]) << "key " << i + 1;
         EXPECT_EQ(CountEvents("se yes"), 1) << "key " << i + 1 << " sounds like a touch";
     }
@@ -90,9 +90,9 @@ TEST_F(ProfileBarTest, NumberKeysChooseTheHeadInThatPlaceOfTheBar) {
 TEST_F(ProfileBarTest, NumberKeysDoNothingOutsidePlay) {
     Team({"va_m"});
     bar->UpdateAllUI();
-    Player::now_charaID = "ro_m";
+    ::Run(world()).player.now_charaID = "ro_m";
     Key(tf::Key::Num2);  // in the menu
-    EXPECT_EQ(Player::now_charaID, "ro_m");
+    EXPECT_EQ(::Run(world()).player.now_charaID, "ro_m");
 }
 
 // --- the book and the cheat button ---
@@ -100,8 +100,8 @@ TEST_F(ProfileBarTest, NumberKeysDoNothingOutsidePlay) {
 TEST_F(ProfileBarTest, TheBookIconShowsAsSoonAsTheBookIsPickedUp) {
     ASSERT_NO_FATAL_FAILURE(StartRun());
     EXPECT_FALSE(bar->obj_book->activeSelf());
-    Player::GetItem(ItemID::book);
-    EventHandler::Call_Event_ItemGet();
+    Player::GetItem(world(), ItemID::book);
+    EventHandler::Call_Event_ItemGet(world());
     EXPECT_TRUE(bar->obj_book->activeSelf());
 }
 
@@ -114,30 +114,30 @@ struct CheatCase {
 TEST_F(ProfileBarTest, TheCheatButtonComesInThePersonalVersionAfterEnoughFinishedRuns) {
     const CheatCase cases[] = {{0, false, false}, {6, false, false}, {7, false, true}, {7, true, false}, {6, true, false}};
     for (const CheatCase& c : cases) {
-        SaveManager::times_end = c.finishedRuns;
-        GameManager::isArcade = c.arcade;
+        Kept(world()).saves.times_end = c.finishedRuns;
+        Kept(world()).game.isArcade = c.arcade;
         bar->Restart();
         EXPECT_EQ(bar->btn_cheat->activeSelf(), c.shown) << c.finishedRuns << " runs, arcade " << c.arcade;
     }
 }
 
 TEST_F(ProfileBarTest, InitializingAgainSubscribesNothingMoreAndTheBarLeavesTheHubWhenDestroyed) {
-    const size_t joins = EventHandler::Event_CharaEnterTeam.Count(), items = EventHandler::Event_ItemGet.Count();
+    const size_t joins = Events(world()).Event_CharaEnterTeam.Count(), items = Events(world()).Event_ItemGet.Count();
     const size_t clicks = bar->profileGUIs.front()->OnClick.Count();
     bar->Initialize();
     bar->Initialize();
-    EXPECT_EQ(EventHandler::Event_CharaEnterTeam.Count(), joins);
-    EXPECT_EQ(EventHandler::Event_ItemGet.Count(), items);
+    EXPECT_EQ(Events(world()).Event_CharaEnterTeam.Count(), joins);
+    EXPECT_EQ(Events(world()).Event_ItemGet.Count(), items);
     EXPECT_EQ(bar->profileGUIs.front()->OnClick.Count(), clicks);
 
     world().Destroy(bar->gameObject());
     Frames(1);
-    ASSERT_EQ(ProfileManager::Instance, nullptr);
+    ASSERT_EQ(world().Single<ProfileManager>(), nullptr);
     // No entry is left that would call the freed bar.
-    EXPECT_EQ(EventHandler::Event_CharaEnterTeam.Count(), joins - 1);
-    EXPECT_EQ(EventHandler::Event_ItemGet.Count(), items - 1);
-    EventHandler::Call_Event_ItemGet();
-    EventHandler::Call_Event_CharaEnterTeam(CharaID::va_m);
+    EXPECT_EQ(Events(world()).Event_CharaEnterTeam.Count(), joins - 1);
+    EXPECT_EQ(Events(world()).Event_ItemGet.Count(), items - 1);
+    EventHandler::Call_Event_ItemGet(world());
+    EventHandler::Call_Event_CharaEnterTeam(world(), CharaID::va_m);
 }
 
 }  // namespace

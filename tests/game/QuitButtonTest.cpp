@@ -15,7 +15,7 @@ TEST_F(ButtonTest, TheMainPagesQuitEndsTheApplicationOnRelease) {
     EXPECT_FALSE(world().quitRequested()) << "a press alone does not quit";
     button->OnPointerUp({});
     EXPECT_TRUE(world().quitRequested());
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu) << "nothing of a run is touched";
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu) << "nothing of a run is touched";
 }
 
 TEST_F(ButtonTest, TheQuitPressSoundsAndADraggedReleaseQuitsNothing) {

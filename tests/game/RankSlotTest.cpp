@@ -50,7 +50,7 @@ protected:
 
 TEST_P(RankSlotTest, FillsEveryWidgetOfTheRow) {
     const RowCase& c = GetParam();
-    UIManager::nowPlayerRankIndex = c.markedRank;
+    ::Run(world()).ui.nowPlayerRankIndex = c.markedRank;
     slot->thisIsYou->SetEnabled(!c.marked);  // the row is reused: the marker must be set either way
     slot->UpdateUI(Entry(c), c.index);
     EXPECT_EQ(slot->rank->text, c.rank);
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RankSlotTest, ARowWithoutSomeWidgetsFillsTheOthers) {
     slot->score = nullptr;
     slot->thisIsYou = nullptr;
-    UIManager::nowPlayerRankIndex = 1;
+    ::Run(world()).ui.nowPlayerRankIndex = 1;
     slot->UpdateUI(Entry({"", 2, 60, false, 0, 1, "", "", true}), 0);
     EXPECT_EQ(slot->rank->text, "1");
     EXPECT_EQ(slot->time->text, "21:07　03/14");

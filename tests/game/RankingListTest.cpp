@@ -1,8 +1,10 @@
 // The ranking page on the game's own menu: one filled row per entry from the row resource, the
 // marker on the entry just made, the scroll position that centres it, the rows rebuilt on each
 // opening, and Escape or a pad's B back to the main page.
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/RankSlot.h"
 #include "Assets/Scripts/RankingList.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/UIManager.h"
@@ -39,7 +41,7 @@ protected:
         list->trs_scroll = &root.AddComponent<tf::RectTransform>();
     }
     float ScrollFor(int rank) {
-        UIManager::nowPlayerRankIndex = rank;
+        ::Run(world()).ui.nowPlayerRankIndex = rank;
         list->trs_scroll->SetLocalPosition({0, -1});
         list->SetScrollPos();
         return list->trs_scroll->localPosition().y;
@@ -59,12 +61,12 @@ TEST_F(RankingScrollTest, TheNewEntryIsCentredTheTopAndTheEndStayPut) {
 TEST_F(RankingScrollTest, SceneSizesAndUnusualLimitsNeverScrollAboveTheTop) {
     list->slotSize = 100;
     list->scrollSize = 5;  // three rows above the middle one
-    Settings::rankingListCountMax = 10;
+    Kept(world()).settings.rankingListCountMax = 10;
     EXPECT_EQ(ScrollFor(3), 0);
     EXPECT_EQ(ScrollFor(4), 100);
     EXPECT_EQ(ScrollFor(9), 800);
     for (int limit : {0, -4, 2}) {
-        Settings::rankingListCountMax = limit;
+        Kept(world()).settings.rankingListCountMax = limit;
         EXPECT_EQ(ScrollFor(6), 0) << "limit " << limit << " with a stale rank";
         EXPECT_EQ(ScrollFor(0), 0) << "limit " << limit;
     }
@@ -78,13 +80,13 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        list = UIManager::Instance->gameObject().GetComponent<RankingList>();
+        list = world().Single<UIManager>()->gameObject().GetComponent<RankingList>();
         ASSERT_NE(list, nullptr) << "the ranking page's behaviour sits on the UI manager";
-        GameManager::isArcade = true;
+        Kept(world()).game.isArcade = true;
     }
     void OpenRankingPage() {
-        UIManager::Instance->ChangePage(UIPage::rankingList);
-        ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }));
+        world().Single<UIManager>()->ChangePage(UIPage::rankingList);
+        ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }));
         Frames(1);  // the scroll view holds its content after the frame's late step
     }
     std::vector<RankSlot*> Rows() const {
@@ -104,8 +106,8 @@ protected:
 };
 
 TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
-    SaveManager::playerDataList = RankingOf(15);
-    UIManager::nowPlayerRankIndex = 13;
+    Kept(world()).saves.playerDataList = RankingOf(15);
+    ::Run(world()).ui.nowPlayerRankIndex = 13;
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 15u);
@@ -123,11 +125,11 @@ TEST_F(RankingListTest, EachEntryGetsAFilledRowAndTheNewOneIsMarkedAndInView) {
               rows[0]->gameObject().GetComponent<tf::RectTransform>()->localPosition().y);
     // Rank 13 asks for 1500; the view holds the list's end: 15 rows of 125 in a view of 7.
     EXPECT_FLOAT_EQ(list->trs_scroll->localPosition().y, 15 * 125 - 7 * 125);
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 0) << "the highlight lasts one building";
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 0) << "the highlight lasts one building";
 }
 
 TEST_F(RankingListTest, OpenedFromTheMainPageItShowsTheTopAndNoMarker) {
-    SaveManager::playerDataList = RankingOf(15);
+    Kept(world()).saves.playerDataList = RankingOf(15);
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 15u);
@@ -136,15 +138,15 @@ TEST_F(RankingListTest, OpenedFromTheMainPageItShowsTheTopAndNoMarker) {
 }
 
 TEST_F(RankingListTest, EachOpeningRebuildsTheRowsFromTheRanking) {
-    SaveManager::playerDataList = RankingOf(9);
+    Kept(world()).saves.playerDataList = RankingOf(9);
     OpenRankingPage();
     ASSERT_EQ(Rows().size(), 9u);
-    SaveManager::playerDataList = RankingOf(3);
+    Kept(world()).saves.playerDataList = RankingOf(3);
     OpenRankingPage();
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2]->playerID->text, "p2");
-    SaveManager::playerDataList = {};
+    Kept(world()).saves.playerDataList = {};
     OpenRankingPage();
     EXPECT_TRUE(Rows().empty());
 }
@@ -163,10 +165,10 @@ class LongRankingTest : public RankingListTest, public ::testing::WithParamInter
 
 TEST_P(LongRankingTest, OpensWithinASecondWithTheRowsWithinTheLimit) {
     const LongRankingCase& c = GetParam();
-    SaveManager::playerDataList = RankingOf(c.entries);
-    Settings::rankingListCountMax = c.limit;
-    UIManager::Instance->ChangePage(UIPage::rankingList);
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }, 60))
+    Kept(world()).saves.playerDataList = RankingOf(c.entries);
+    Kept(world()).settings.rankingListCountMax = c.limit;
+    world().Single<UIManager>()->ChangePage(UIPage::rankingList);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }, 60))
         << "the page took more than a second of frames to open";
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), c.rows);
@@ -174,8 +176,8 @@ TEST_P(LongRankingTest, OpensWithinASecondWithTheRowsWithinTheLimit) {
         EXPECT_EQ(rows.back()->rank->text, std::to_string(c.rows));
     }
     // Opened again, the rows of the first opening go at once too.
-    UIManager::Instance->ChangePage(UIPage::rankingList);
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }, 60));
+    world().Single<UIManager>()->ChangePage(UIPage::rankingList);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }, 60));
     EXPECT_EQ(Rows().size(), c.rows);
 }
 
@@ -187,12 +189,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongRankingTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RankingListTest, EscapeOrAPadsBGoesBackToTheMainPage) {
-    SaveManager::playerDataList = RankingOf(2);
+    Kept(world()).saves.playerDataList = RankingOf(2);
     OpenRankingPage();
     TraceCapture trace;
     Press(tf::Key::Escape);
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePageWithFade"); }));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePageWithFade"); }));
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
     EXPECT_TRUE(EventsInOrder({"fade 1 begin", "page mainMenu", "fade 0 end"}));
 
     OpenRankingPage();
@@ -200,8 +202,8 @@ TEST_F(RankingListTest, EscapeOrAPadsBGoesBackToTheMainPage) {
     input.Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonDown, 1, tf::PadButton::B));
     Frames(1);
     input.Push(tf::PadEvent::Press(tf::PadEvent::Type::ButtonUp, 1, tf::PadButton::B));
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePageWithFade"); }));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePageWithFade"); }));
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
 }
 
 TEST_F(RankingListTest, EscapeElsewhereLeavesThePageAlone) {

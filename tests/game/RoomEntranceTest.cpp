@@ -125,12 +125,12 @@ TEST_F(RoomTest, LeavingAndComingBackWithinTheCloseTimeKeepsTheRoomOpen) {
 TEST_F(RoomTest, LastLeaveDuringAFadeKeepsTheRoomOpenUntilTheNextLeave) {
     Room("Hall").HideRoom();
     EnterRoom("P");
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     LeaveRoom("P");
     EXPECT_FALSE(Room("Hall").isChecking);
     Frames(2 * kCloseFrames);
     EXPECT_TRUE(HallShown());
-    FadeCanvas::isFading = false;
+    ::Run(world()).fade.isFading = false;
     Frames(kCloseFrames);
     EXPECT_TRUE(HallShown()) << "nothing closes the room by itself after the fade";
     EnterRoom("A");
@@ -141,17 +141,17 @@ TEST_F(RoomTest, LastLeaveDuringAFadeKeepsTheRoomOpenUntilTheNextLeave) {
 // --- rooms in the run's lifecycle ---
 
 TEST_F(RoomTest, RoomsAndCoversComeBeforeThePlayerInTheParticipantList) {
-    const std::vector<int> priorities = ListPriorities();
+    const std::vector<int> priorities = ListPriorities(world());
     ASSERT_EQ(priorities, (std::vector<int>{7, 7, 7, 6, 6}));
     Object("/Hall/Entrance").SetActive(false);
-    EXPECT_EQ(ListPriorities(), (std::vector<int>{7, 7, 6, 6}));
+    EXPECT_EQ(ListPriorities(world()), (std::vector<int>{7, 7, 6, 6}));
 }
 
 TEST_F(RoomTest, RestartShowsTheStartRoomAndLiftsTheStartCover) {
     Room("Hall").ShowRoom();
     Object("/Home/Cover").SetActive(true);
     Object("/Shop/Cover").SetActive(false);
-    for (InitializationBaseClass* p : std::vector(GameManager::initializableList)) p->Restart();
+    for (InitializationBaseClass* p : std::vector(Events(world()).initializableList)) p->Restart();
     EXPECT_TRUE(Object("/Bedroom/Floor").activeSelf()) << "the start room, though nobody entered it";
     EXPECT_TRUE(HallHidden());
     EXPECT_FALSE(Object("/Home/Cover").activeSelf());

@@ -9,7 +9,9 @@
 
 #include <tuple>
 
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -74,14 +76,14 @@ TEST_F(SaveStoreTest, FirstLaunchGivesTheDefaultsSilentlyAndWritesNoFile) {
     Launch();
     EXPECT_EQ(GetCapturedStderr(), "") << "a missing file is not worth a line";
 
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 0);
-    EXPECT_EQ(SaveManager::saveEndings.Count(), 0);
-    EXPECT_EQ(SaveManager::times_end, 0);
-    EXPECT_EQ(SaveManager::saveData.charas, TrackedList<std::string>{"ro_m"});
-    EXPECT_EQ(SaveManager::saveData.time, 9999);
-    EXPECT_FALSE(SaveManager::saveData.hasBook);
-    EXPECT_EQ(SaveManager::saveData.endings.Count(), 0);
-    EXPECT_EQ(StoredValues(SaveManager::settingsData.list), kDefaultSettings);
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 0);
+    EXPECT_EQ(Kept(world()).saves.saveEndings.Count(), 0);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
+    EXPECT_EQ(Kept(world()).saves.saveData.charas, TrackedList<std::string>{"ro_m"});
+    EXPECT_EQ(Kept(world()).saves.saveData.time, 9999);
+    EXPECT_FALSE(Kept(world()).saves.saveData.hasBook);
+    EXPECT_EQ(Kept(world()).saves.saveData.endings.Count(), 0);
+    EXPECT_EQ(StoredValues(Kept(world()).saves.settingsData.list), kDefaultSettings);
     EXPECT_EQ(camera().orthoSize, 6);
     EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{});
 }
@@ -105,11 +107,11 @@ class EndingCounterTest : public SaveStoreTest, public ::testing::WithParamInter
 TEST_P(EndingCounterTest, IsStoredOnlyBelowTheThresholdAndARelaunchStartsFromTheStoredValue) {
     const int threshold = GetParam();
     Launch();
-    Settings::times_end = threshold;
+    Kept(world()).settings.times_end = threshold;
     const int runs = threshold + 2;
     for (int n = 1; n <= runs; ++n) {
         store().SaveEnding(n % 3);
-        EXPECT_EQ(SaveManager::times_end, n) << "memory keeps counting";
+        EXPECT_EQ(Kept(world()).saves.times_end, n) << "memory keeps counting";
         const int stored = std::min(n, threshold - 1);
         if (stored > 0) {
             EXPECT_EQ(StoredCounter(), stored) << "after ending " << n;
@@ -119,8 +121,8 @@ TEST_P(EndingCounterTest, IsStoredOnlyBelowTheThresholdAndARelaunchStartsFromThe
     }
 
     Launch();
-    EXPECT_EQ(SaveManager::times_end, threshold - 1);
-    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{1, 2, 0})) << "first-reached order, no repeats";
+    EXPECT_EQ(Kept(world()).saves.times_end, threshold - 1);
+    EXPECT_EQ(StoredValues(Kept(world()).saves.saveEndings), (std::vector<int>{1, 2, 0})) << "first-reached order, no repeats";
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, EndingCounterTest, ::testing::Values(7, 3, 1),
@@ -131,11 +133,11 @@ TEST_F(SaveStoreTest, WithTheDefaultThresholdTheSeventhEndingLeavesTheFileAtSix)
     for (int id : {0, 1, 2, 3, 4, 5}) store().SaveEnding(id);
     EXPECT_EQ(StoredCounter(), 6);
     store().SaveEnding(0);
-    EXPECT_EQ(SaveManager::times_end, 7);
+    EXPECT_EQ(Kept(world()).saves.times_end, 7);
     EXPECT_EQ(StoredCounter(), 6);
     Launch();
-    EXPECT_EQ(SaveManager::times_end, 6);
-    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(Kept(world()).saves.times_end, 6);
+    EXPECT_EQ(StoredValues(Kept(world()).saves.saveEndings), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(SaveStoreTest, ANewEndingWritesTheCounterThenTheList) {
@@ -156,10 +158,10 @@ TEST_F(SaveStoreTest, AnEndingAlreadyReachedWritesAtMostTheCounter) {
     store().SaveEnding(4);
     EXPECT_EQ(GetCapturedStderr(), SavedLine("savedTimesEnd"));
     EXPECT_EQ(ReadBytes(File("savedEndings")), endingsBefore);
-    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{4}));
+    EXPECT_EQ(StoredValues(Kept(world()).saves.saveEndings), (std::vector<int>{4}));
 
     // At the threshold the counter is not written either: nothing is.
-    SaveManager::times_end = Settings::times_end;
+    Kept(world()).saves.times_end = Kept(world()).settings.times_end;
     CaptureStderr();
     store().SaveEnding(4);
     EXPECT_EQ(GetCapturedStderr(), "");
@@ -169,39 +171,39 @@ TEST_F(SaveStoreTest, AnEndingAlreadyReachedWritesAtMostTheCounter) {
 
 TEST_F(SaveStoreTest, SavePersonalDataFalseWritesNothingAndTrueStoresTheRun) {
     Launch();
-    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
-    TimeManager::time_cost = 42;
-    Player::itemList = {"book"};
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
+    ::Run(world()).time.time_cost = 42;
+    ::Run(world()).player.itemList = {"book"};
 
     CaptureStderr();
     store().SavePersonalData(false);
     EXPECT_EQ(GetCapturedStderr(), "");
     EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{});
-    EXPECT_EQ(SaveManager::saveData, SaveManager::DefaultSaveData());
+    EXPECT_EQ(Kept(world()).saves.saveData, SaveManager::DefaultSaveData());
 
     CaptureStderr();
     store().SavePersonalData(true);
     EXPECT_EQ(GetCapturedStderr(), SavedLine("savedata"));
-    EXPECT_EQ(SaveManager::saveData.charas, (TrackedList<std::string>{"ro_m", "va_m", "ro_s"}));
-    EXPECT_EQ(SaveManager::saveData.time, 42);
-    EXPECT_TRUE(SaveManager::saveData.hasBook);
-    const auto saved = SaveManager::saveData;
+    EXPECT_EQ(Kept(world()).saves.saveData.charas, (TrackedList<std::string>{"ro_m", "va_m", "ro_s"}));
+    EXPECT_EQ(Kept(world()).saves.saveData.time, 42);
+    EXPECT_TRUE(Kept(world()).saves.saveData.hasBook);
+    const auto saved = Kept(world()).saves.saveData;
 
     Launch();
-    EXPECT_EQ(SaveManager::saveData, saved);
-    EXPECT_TRUE(SaveManager::IncludeThis("va_m"));
-    EXPECT_FALSE(SaveManager::IncludeThis("va_s"));
-    EXPECT_EQ(SaveManager::GetCountCharas(), 3);
+    EXPECT_EQ(Kept(world()).saves.saveData, saved);
+    EXPECT_TRUE(SaveManager::IncludeThis(world(), "va_m"));
+    EXPECT_FALSE(SaveManager::IncludeThis(world(), "va_s"));
+    EXPECT_EQ(SaveManager::GetCountCharas(world()), 3);
 }
 
 TEST_F(SaveStoreTest, TheRankingComesBackAsSaved) {
     Launch();
-    SaveManager::playerDataList.Add(PlayerData(3, 50, "小明", true));
-    SaveManager::playerDataList.Add(PlayerData(1, 90, "abc", false));
+    Kept(world()).saves.playerDataList.Add(PlayerData(3, 50, "小明", true));
+    Kept(world()).saves.playerDataList.Add(PlayerData(1, 90, "abc", false));
     store().SaveRanking();
-    const auto saved = SaveManager::playerDataList;
+    const auto saved = Kept(world()).saves.playerDataList;
     Launch();
-    EXPECT_EQ(SaveManager::playerDataList, saved);
+    EXPECT_EQ(Kept(world()).saves.playerDataList, saved);
 }
 
 TEST_F(SaveStoreTest, LoadingLogsOneLinePerFileInLoadOrder) {
@@ -209,7 +211,7 @@ TEST_F(SaveStoreTest, LoadingLogsOneLinePerFileInLoadOrder) {
     store().SaveEnding(2);
     store().SavePersonalData(true);
     store().SaveRanking();
-    store().SaveSettings(IntListData(Settings::BuildSettingsList()));
+    store().SaveSettings(IntListData(Settings::BuildSettingsList(world())));
 
     CaptureStderr();
     Launch();
@@ -237,14 +239,14 @@ TEST_P(SettingsFileTest, UsesTheStoredValuesAndDefaultsForTheMissingOnes) {
 
     Launch();
     const auto& a = c.applied;
-    EXPECT_EQ(Settings::speed_person, a[0]);
-    EXPECT_EQ(Settings::speed_enemy, a[1]);
-    EXPECT_EQ(Settings::time_PointWait_enemy, a[2]);
-    EXPECT_EQ(Settings::time_all, a[3]);
-    EXPECT_EQ(Settings::time_add_partner, a[4]);
-    EXPECT_EQ(Settings::rankingListCountMax, a[5]);
+    EXPECT_EQ(Kept(world()).settings.speed_person, a[0]);
+    EXPECT_EQ(Kept(world()).settings.speed_enemy, a[1]);
+    EXPECT_EQ(Kept(world()).settings.time_PointWait_enemy, a[2]);
+    EXPECT_EQ(Kept(world()).settings.time_all, a[3]);
+    EXPECT_EQ(Kept(world()).settings.time_add_partner, a[4]);
+    EXPECT_EQ(Kept(world()).settings.rankingListCountMax, a[5]);
     EXPECT_EQ(camera().orthoSize, static_cast<float>(a[6]));
-    EXPECT_EQ(Settings::cameraOrthoSize, 6);
+    EXPECT_EQ(Kept(world()).settings.cameraOrthoSize, 6);
     // The stored file is kept as it was; only an edit rewrites it.
     EXPECT_EQ(ReadBytes(File("settingsData")), nrbf::Encode(IntListData(stored)));
 }
@@ -268,10 +270,10 @@ protected:
         Launch();
         store().SaveEnding(3);
         store().SaveEnding(5);
-        Player::list_charaIDinTeam = {"ro_m", "va_m"};
-        TimeManager::time_cost = 42;
+        ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m"};
+        ::Run(world()).time.time_cost = 42;
         store().SavePersonalData(true);
-        SaveManager::playerDataList.Add(PlayerData(1, 50, "abc", true));
+        Kept(world()).saves.playerDataList.Add(PlayerData(1, 50, "abc", true));
         store().SaveRanking();
         store().SaveSettings(IntListData(StoredListOf({350, 280, 1, 80, 25, 12, 7})));
     }
@@ -286,20 +288,20 @@ protected:
         return {};
     }
     /// The field of `key` holds what SaveEverything stored (true) or its default (false).
-    static bool HoldsSaved(const std::string& key) {
-        if (key == "savedEndings") return StoredValues(SaveManager::saveEndings) == std::vector<int>{3, 5};
-        if (key == "savedTimesEnd") return SaveManager::times_end == 2;
-        if (key == "savedata") return SaveManager::saveData.time == 42 && SaveManager::GetCountCharas() == 2;
-        if (key == "rankingListData") return SaveManager::playerDataList.Count() == 1;
-        return StoredValues(SaveManager::settingsData.list) == std::vector<int>{350, 280, 1, 80, 25, 12, 7} &&
-               Settings::time_all == 80;
+    bool HoldsSaved(const std::string& key) const {
+        if (key == "savedEndings") return StoredValues(Kept(world()).saves.saveEndings) == std::vector<int>{3, 5};
+        if (key == "savedTimesEnd") return Kept(world()).saves.times_end == 2;
+        if (key == "savedata") return Kept(world()).saves.saveData.time == 42 && SaveManager::GetCountCharas(world()) == 2;
+        if (key == "rankingListData") return Kept(world()).saves.playerDataList.Count() == 1;
+        return StoredValues(Kept(world()).saves.settingsData.list) == std::vector<int>{350, 280, 1, 80, 25, 12, 7} &&
+               Kept(world()).settings.time_all == 80;
     }
-    static bool HoldsDefault(const std::string& key) {
-        if (key == "savedEndings") return SaveManager::saveEndings.Count() == 0;
-        if (key == "savedTimesEnd") return SaveManager::times_end == 0;
-        if (key == "savedata") return SaveManager::saveData == SaveManager::DefaultSaveData();
-        if (key == "rankingListData") return SaveManager::playerDataList.Count() == 0;
-        return StoredValues(SaveManager::settingsData.list) == kDefaultSettings && Settings::time_all == 99;
+    bool HoldsDefault(const std::string& key) const {
+        if (key == "savedEndings") return Kept(world()).saves.saveEndings.Count() == 0;
+        if (key == "savedTimesEnd") return Kept(world()).saves.times_end == 0;
+        if (key == "savedata") return Kept(world()).saves.saveData == SaveManager::DefaultSaveData();
+        if (key == "rankingListData") return Kept(world()).saves.playerDataList.Count() == 0;
+        return StoredValues(Kept(world()).saves.settingsData.list) == kDefaultSettings && Kept(world()).settings.time_all == 99;
     }
 };
 
@@ -362,13 +364,13 @@ TEST_F(SaveStoreTest, AWriteReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     Launch();
     store().SaveEnding(1);
     store().SaveEnding(2);
-    SaveManager::playerDataList.Add(PlayerData(2, 30, "xyz", false));
+    Kept(world()).saves.playerDataList.Add(PlayerData(2, 30, "xyz", false));
     store().SaveRanking();
     EXPECT_EQ(FileNames(dataDir), (std::vector<std::string>{"rankingListData.txt", "savedEndings.txt", "savedTimesEnd.txt", SaveManager::kLockFile}))
         << "the saves and the lock file the copies share, never a temporary file";
     EXPECT_EQ(ReadBytes(File("savedEndings")), nrbf::Encode(IntListData(StoredListOf({1, 2}))));
     EXPECT_EQ(ReadBytes(File("savedTimesEnd")), nrbf::EncodeInt32(2));
-    EXPECT_EQ(ReadBytes(File("rankingListData")), nrbf::Encode(RankingListData(SaveManager::playerDataList)));
+    EXPECT_EQ(ReadBytes(File("rankingListData")), nrbf::Encode(RankingListData(Kept(world()).saves.playerDataList)));
 }
 
 TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheChangeInMemory) {
@@ -376,7 +378,7 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheChangeIn
     WriteBytes(data.File("plain"), {0});
     dataDir = (std::filesystem::path(data.File("plain")) / "saves").string();
     Launch();
-    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
 
     CaptureStderr();
     store().SaveEnding(1);
@@ -386,8 +388,8 @@ TEST_F(SaveStoreTest, AFolderThatCannotBeCreatedFailsTheWriteButKeepsTheChangeIn
     EXPECT_EQ(log.find("存档已保存到"), std::string::npos) << log;
     EXPECT_NE(log.find("error: savedTimesEnd"), std::string::npos) << log;
     EXPECT_NE(log.find("error: savedEndings"), std::string::npos) << log;
-    EXPECT_EQ(SaveManager::times_end, 1);
-    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{1}));
+    EXPECT_EQ(Kept(world()).saves.times_end, 1);
+    EXPECT_EQ(StoredValues(Kept(world()).saves.saveEndings), (std::vector<int>{1}));
 }
 
 // --- another copy on the same folder ---
@@ -403,14 +405,14 @@ TEST_F(SaveStoreTest, AnEndingJoinsTheEndingsAndTheRunsAnotherCopySavedMeanwhile
     store().SaveEnding(3);
     EXPECT_EQ(StoredValues(nrbf::DecodeIntListData(ReadBytes(File("savedEndings"))).value().list), (std::vector<int>{2, 4, 0, 3}));
     EXPECT_EQ(StoredCounter(), 5) << "one run at the start, three of the other copy, this one";
-    EXPECT_EQ(SaveManager::times_end, 5);
-    EXPECT_EQ(StoredValues(SaveManager::saveEndings), (std::vector<int>{2, 4, 0, 3}));
+    EXPECT_EQ(Kept(world()).saves.times_end, 5);
+    EXPECT_EQ(StoredValues(Kept(world()).saves.saveEndings), (std::vector<int>{2, 4, 0, 3}));
 
     // The other copy's later runs count once each, and an ending both know is not written again.
     WriteBytes(File("savedTimesEnd"), nrbf::EncodeInt32(6));
     const auto endingsBefore = ReadBytes(File("savedEndings"));
     store().SaveEnding(4);
-    EXPECT_EQ(SaveManager::times_end, 7) << "5, one more of the other copy, this one";
+    EXPECT_EQ(Kept(world()).saves.times_end, 7) << "5, one more of the other copy, this one";
     EXPECT_EQ(StoredCounter(), 6) << "the file still stops one short of the cheat threshold";
     EXPECT_EQ(ReadBytes(File("savedEndings")), endingsBefore);
 }
@@ -426,19 +428,19 @@ TEST_F(SaveStoreTest, ACopyAloneWritesTheBytesItAlwaysWrote) {
 
 TEST_F(SaveStoreTest, APersonalBestIsKeptOnlyWhenItBeatsTheOneStoredNow) {
     Launch();
-    TimeManager::time_cost = 50;
-    Player::list_charaIDinTeam = {"ro_m", "va_m"};
+    ::Run(world()).time.time_cost = 50;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m"};
     // Meanwhile the other copy kept a run with two rescued.
     const ::SaveData theirs({}, {"ro_m", "va_m", "ro_s"}, 80, false);
     WriteBytes(File("savedata"), nrbf::Encode(theirs));
     EXPECT_FALSE(store().SavePersonalData(true)) << "one rescued does not beat two";
     EXPECT_EQ(ReadBytes(File("savedata")), nrbf::Encode(theirs));
-    EXPECT_EQ(SaveManager::saveData, theirs) << "the page and the menu show the best there is";
+    EXPECT_EQ(Kept(world()).saves.saveData, theirs) << "the page and the menu show the best there is";
 
-    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
-    TimeManager::time_cost = 80;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m", "ro_s"};
+    ::Run(world()).time.time_cost = 80;
     EXPECT_FALSE(store().SavePersonalData(true)) << "as many in as many seconds is no record";
-    TimeManager::time_cost = 79;
+    ::Run(world()).time.time_cost = 79;
     EXPECT_TRUE(store().SavePersonalData(true)) << "as many in fewer seconds is";
     EXPECT_EQ(nrbf::DecodeSaveData(ReadBytes(File("savedata"))).value().time, 79);
 }
@@ -448,8 +450,8 @@ TEST_F(SaveStoreTest, ARecordThatCannotBeWrittenIsNotKept) {
     dataDir = (std::filesystem::path(data.File("plain")) / "saves").string();
     CaptureStderr();
     Launch();
-    Player::list_charaIDinTeam = {"ro_m", "va_m"};
-    TimeManager::time_cost = 50;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m"};
+    ::Run(world()).time.time_cost = 50;
     EXPECT_FALSE(store().SavePersonalData(true));
     const std::string log = GetCapturedStderr();
     // Said at the start, once, naming the folder; then the save names its file and the reason.
@@ -470,10 +472,10 @@ TEST_F(SaveStoreTest, ARankingEntryGoesInAmongTheEntriesAnotherCopyMadeByTheGame
     ASSERT_EQ(stored.Count(), 4);
     EXPECT_EQ(stored[0].playerID, "better");
     EXPECT_EQ(stored[3].playerID, "mine");
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 4);
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 4);
 
     // A full ranking that no longer has room for the run: nothing is written, the place is -1.
-    Settings::rankingListCountMax = 4;
+    Kept(world()).settings.rankingListCountMax = 4;
     const auto before = ReadBytes(File("rankingListData"));
     EXPECT_EQ(store().EnterRanking(PlayerData(0, 100, "late", false)), -1);
     EXPECT_EQ(ReadBytes(File("rankingListData")), before);
@@ -506,19 +508,19 @@ private:
 
 TEST_F(SaveStoreTest, AWriteStoppedPartWayLeavesTheOldFileWhole) {
     Launch();
-    Player::list_charaIDinTeam = {"ro_m"};
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m"};
     store().SavePersonalData(true);
     const auto before = ReadBytes(File("savedata"));
     ASSERT_GT(before.size(), 32u);
 
-    Player::list_charaIDinTeam = {"ro_m", "va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
-    SaveManager::saveData.charas = Player::list_charaIDinTeam;
+    ::Run(world()).player.list_charaIDinTeam = {"ro_m", "va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
+    Kept(world()).saves.saveData.charas = ::Run(world()).player.list_charaIDinTeam;
     bool written = true;
     bool limited = false;
     {
         FileSizeLimit limit(32);
         limited = limit.ok();
-        written = store().SaveData(SaveManager::saveData, "savedata");
+        written = store().SaveData(Kept(world()).saves.saveData, "savedata");
     }
     ASSERT_TRUE(limited) << "could not lower the file size limit";
     EXPECT_FALSE(written);
@@ -527,9 +529,9 @@ TEST_F(SaveStoreTest, AWriteStoppedPartWayLeavesTheOldFileWhole) {
 
     // Once writes work again the whole new record replaces the old one.
     store().SavePersonalData(true);
-    EXPECT_EQ(ReadBytes(File("savedata")), nrbf::Encode(SaveManager::saveData));
+    EXPECT_EQ(ReadBytes(File("savedata")), nrbf::Encode(Kept(world()).saves.saveData));
     Launch();
-    EXPECT_EQ(SaveManager::GetCountCharas(), 8);
+    EXPECT_EQ(SaveManager::GetCountCharas(world()), 8);
 }
 
 // What a platform checks before a file the player brings may replace a save: the value its
@@ -607,7 +609,7 @@ TEST_P(OddSaveFileTest, IsSetAsideUnreadAndTheDefaultUsed) {
     Launch();  // a FIFO must not block here, nor a huge file be read
     const std::string log = GetCapturedStderr();
 
-    EXPECT_EQ(SaveManager::saveData, SaveManager::DefaultSaveData());
+    EXPECT_EQ(Kept(world()).saves.saveData, SaveManager::DefaultSaveData());
     EXPECT_NE(log.find("error: savedata存档无法读取（" + file + "）: the save file " + GetParam().reason),
               std::string::npos)
         << log;

@@ -7,6 +7,9 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/UIManager.h"
@@ -37,8 +40,8 @@ protected:
         world().FindScene("Persistent")->CreateRoot("PersistentParticipant").AddComponent<TestParticipant>(5, "Persistent");
         StartUp();
         probe.frameOf = &WorldFrame;
-        EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::BeforeUnload>(&probe));
-        EventHandler::Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::AfterLoad>(&probe));
+        ::Events(world()).Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::BeforeUnload>(&probe));
+        ::Events(world()).Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&SceneEventProbe::AfterLoad>(&probe));
         Calls().clear();
     }
     void TearDown() override {
@@ -46,26 +49,26 @@ protected:
         GameTest::TearDown();
     }
 
-    GameManager& gm() { return *GameManager::Instance; }
+    GameManager& gm() { return *world().Single<GameManager>(); }
 
     /// A new run from the menu, played up to the end of its switch.
     void ToFloor1InPlay() {
         gm().Restart();
         ASSERT_TRUE(FinishSwitch());
-        ASSERT_EQ(GameManager::gameState, GameState::play);
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::play);
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     }
     void ToFloor2InPlay() {
         ToFloor1InPlay();
         gm().ChangeMapScene("Floor2", {}, {0, 1});
         ASSERT_TRUE(FinishSwitch());
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     }
     /// Forgets what the way to the starting situation left behind.
     void ClearRecords() {
         Calls().clear();
         TraceLines().clear();
-        TalkBox::Instance->blackTalkShown = false;
+        world().Single<TalkBox>()->blackTalkShown = false;
     }
 
     SceneEventProbe probe;
@@ -76,21 +79,21 @@ protected:
 TEST_F(SceneSwitchTest, NewRunFromTheMenuRestartsAfterFloor1LoadsAndPlaysAfterTheFadeIn) {
     TraceCapture trace;
     gm().Restart();
-    EXPECT_EQ(GameManager::gameState, GameState::newGame);
-    EXPECT_FALSE(GameManager::isExitTriggered);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::newGame);
+    EXPECT_FALSE(::Run(world()).game.isExitTriggered);
 
     // The state stays newGame for the whole switch, up to the end of the fade back in.
     bool playBeforeFadeIn = false;
     ASSERT_TRUE(RunUntil([&] {
-        if (GameManager::gameState == GameState::play && IndexOfEvent("fade 0 end") < 0) playBeforeFadeIn = true;
+        if (::Run(world()).game.gameState == GameState::play && IndexOfEvent("fade 0 end") < 0) playBeforeFadeIn = true;
         return !SwitchRunning();
     }, 3000));  // the opening narration is told to its end
     EXPECT_FALSE(playBeforeFadeIn);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     EXPECT_EQ(world().FindScene("MainMenu"), nullptr);
-    EXPECT_EQ(SceneControllerManager::lastSceneName, "MainMenu");
-    EXPECT_TRUE(TalkBox::Instance->blackTalkShown);
+    EXPECT_EQ(::Run(world()).scenes.lastSceneName, "MainMenu");
+    EXPECT_TRUE(world().Single<TalkBox>()->blackTalkShown);
 
     EXPECT_TRUE(EventsInOrder({"state newGame", "fade 1 begin", "fade 1 end", "scene-unload MainMenu",
                                "scene-load Floor1", "active-scene Floor1", "broadcast Restart begin",
@@ -130,14 +133,14 @@ TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
     if (c.start == Start::Floor2Play) ToFloor2InPlay();
     if (HasFatalFailure()) return;
     ClearRecords();
-    const std::string before = SceneControllerManager::GetNowSceneName();
+    const std::string before = SceneControllerManager::GetNowSceneName(world());
 
     switch (c.action) {
         case Action::Restart: gm().Restart(); break;
         case Action::PortalToFloor2: gm().ChangeMapScene("Floor2", {1, 2, 0}, {1, 0}); break;
         case Action::EndWon: gm().GoEnding(0); break;
         case Action::EndLost:
-            GameManager::lose = true;
+            ::Run(world()).game.lose = true;
             gm().GoEnding(1);
             break;
         case Action::Exit: gm().ExitGame(); break;
@@ -145,14 +148,14 @@ TEST_P(SwitchTableTest, RunsTheBroadcastsOfItsSituation) {
     ASSERT_TRUE(FinishSwitch());
 
     EXPECT_EQ(BroadcastCalls(), c.broadcasts);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), c.activeAfter);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), c.activeAfter);
     EXPECT_EQ(CountEvents("scene-unload " + before), c.reloads ? 1 : 0);
     EXPECT_EQ(CountEvents("scene-load " + std::string(c.activeAfter)), c.reloads ? 1 : 0);
-    EXPECT_EQ(TalkBox::Instance->blackTalkShown, c.blackPanel);
+    EXPECT_EQ(world().Single<TalkBox>()->blackTalkShown, c.blackPanel);
     EXPECT_EQ(CountEvents("talk black_start"), c.blackPanel ? 1 : 0) << "the opening talk follows the panel";
-    EXPECT_EQ(GameManager::gameState, c.stateAfter);
+    EXPECT_EQ(::Run(world()).game.gameState, c.stateAfter);
     if (std::string(c.activeAfter) == "MainMenu") {
-        EXPECT_EQ(UIManager::Instance->nowPage, c.pageAfter);
+        EXPECT_EQ(world().Single<UIManager>()->nowPage, c.pageAfter);
     }
     // A floor being left hears its broadcast while it is still loaded.
     if (c.reloads && before != "MainMenu") {
@@ -202,12 +205,12 @@ TEST_F(SceneSwitchTest, APortalSwitchStaysInPlayAndRaisesTheEventsAroundItsBroad
     gm().ChangeMapScene("Floor2", {2, 3, 0}, {-1, 0});
     bool leftPlay = false;
     ASSERT_TRUE(RunUntil([&] {
-        if (GameManager::gameState != GameState::play) leftPlay = true;
+        if (::Run(world()).game.gameState != GameState::play) leftPlay = true;
         return !SwitchRunning();
     }));
     EXPECT_FALSE(leftPlay);
-    EXPECT_EQ(SceneControllerManager::lastSceneName, "Floor1");
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(::Run(world()).scenes.lastSceneName, "Floor1");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     EXPECT_EQ(CallNames(), (std::vector<std::string>{
                                "event.BeforeUnloadNowScene", "Persistent.BeforeChangeMap", "Floor1.BeforeChangeMap",
                                "Floor1.Disable", "Floor2.GetComponent", "Floor2.Enable", "event.AfterLoadNewScene",
@@ -220,7 +223,7 @@ TEST_F(SceneSwitchTest, APortalSwitchStaysInPlayAndRaisesTheEventsAroundItsBroad
         EXPECT_NE(e.rfind("state ", 0), 0u) << e;
         EXPECT_NE(e.rfind("talk ", 0), 0u) << e;
     }
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_play");
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_play");
 }
 
 TEST_F(SceneSwitchTest, ASwitchToTheFloorAlreadyActiveKeepsItLoaded) {
@@ -232,12 +235,12 @@ TEST_F(SceneSwitchTest, ASwitchToTheFloorAlreadyActiveKeepsItLoaded) {
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(CountEvents("scene-unload Floor1"), 0);
     EXPECT_EQ(CountEvents("scene-load Floor1"), 0);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor1");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor1");
     // The same floor objects hear both broadcasts; none is created again.
     EXPECT_EQ(CallNames(), (std::vector<std::string>{"event.BeforeUnloadNowScene", "Persistent.BeforeChangeMap",
                                                      "Floor1.BeforeChangeMap", "event.AfterLoadNewScene",
                                                      "Persistent.AfterChangeMap", "Floor1.AfterChangeMap"}));
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 // --- a switch that fails half-way ---
@@ -249,12 +252,12 @@ struct ThrowingSceneEvent {
 TEST_F(SceneSwitchTest, AThrowUnderTheCoverEndsTheRunWithAFatalError) {
     ToFloor1InPlay();
     ThrowingSceneEvent thrower;
-    EventHandler::Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
+    ::Events(world()).Event_BeforeUnloadNowScene.Subscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
     gm().ChangeMapScene("Floor2", {}, {1, 0});
     // The screen stays covered with nothing left to uncover it: the run must not go on as a
     // working game.
     ASSERT_TRUE(RunUntil([&] { return !world().fatalError().empty(); }, 600)) << "the failed switch went unreported";
-    EventHandler::Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
+    ::Events(world()).Event_BeforeUnloadNowScene.Unsubscribe(GameEvent<>::Bind<&ThrowingSceneEvent::BeforeUnload>(&thrower));
     EXPECT_NE(world().fatalError().find("sequence '_FadeAndSwitchScenes' of /SceneControllerManager failed: a broken room"),
               std::string::npos)
         << world().fatalError();
@@ -281,7 +284,7 @@ TEST_P(SecondSwitchTest, IsRefusedAndTheFirstEndsAtItsOwnTarget) {
     auto askOnce = [&] {
         if (asked) return;
         asked = true;
-        SceneControllerManager::Instance->FadeAndSwitchScenes("MainMenu");
+        world().Single<SceneControllerManager>()->FadeAndSwitchScenes("MainMenu");
     };
     if (std::string(GetParam().when).empty()) askOnce();
     ASSERT_TRUE(RunUntil([&] {
@@ -289,13 +292,13 @@ TEST_P(SecondSwitchTest, IsRefusedAndTheFirstEndsAtItsOwnTarget) {
         return asked && !SwitchRunning();
     }));
     EXPECT_EQ(CountEvents("switch-refused MainMenu"), 1);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
     EXPECT_EQ(world().FindScene("MainMenu"), nullptr);
     EXPECT_EQ(CountEvents("scene-load Floor2"), 1);
     EXPECT_EQ(CountEvents("broadcast BeforeChangeMap begin"), 1);
     EXPECT_EQ(CountEvents("broadcast AfterChangeMap begin"), 1);
     EXPECT_EQ(CountEvents("fade 0 end"), 1);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(world()).fade.isFading);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, SecondSwitchTest,
@@ -324,18 +327,18 @@ TEST_P(RequestDuringSwitchTest, ChangesNothingAndRecordsNothing) {
     ClearRecords();
 
     gm().ChangeMapScene("Floor2", {1, 2, 0}, {1, 0});
-    ASSERT_TRUE(RunUntil([] { return IndexOfEvent("fade 1 end") >= 0; }));
+    ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("fade 1 end") >= 0; }));
     GetParam().request(gm());
 
     EXPECT_EQ(CountEvents(std::string("switch-refused ") + GetParam().refusedTarget), 1);
-    EXPECT_EQ(GameManager::gameState, GameState::play);
-    EXPECT_FALSE(GameManager::lose);
-    EXPECT_EQ(SaveManager::times_end, 0);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
+    EXPECT_FALSE(::Run(world()).game.lose);
+    EXPECT_EQ(Kept(world()).saves.times_end, 0);
     EXPECT_FALSE(std::filesystem::exists(data.File("savedEndings.txt")));
-    EXPECT_EQ(GameManager::toPos_newScene, (tf::Vector3{1, 2, 0}));
+    EXPECT_EQ(::Run(world()).game.toPos_newScene, (tf::Vector3{1, 2, 0}));
     ASSERT_TRUE(FinishSwitch());
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "Floor2");
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,11 +357,11 @@ protected:
     /// A new run from the menu, up to the moment its narration talk is being told.
     void StartRunAndHoldTheOpeningTalk() {
         gm().Restart();
-        ASSERT_TRUE(RunUntil([] { return IndexOfEvent("talk black_start") >= 0; }));
-        TalkBox::isTalking = true;  // what the talk box reports while it tells the talk
+        ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("talk black_start") >= 0; }));
+        ::Run(world()).talk.isTalking = true;  // what the talk box reports while it tells the talk
         Frames(5);
-        ASSERT_EQ(GameManager::gameState, GameState::play);
-        ASSERT_FALSE(FadeCanvas::isFading) << "the run is on screen and can end or take a portal";
+        ASSERT_EQ(::Run(world()).game.gameState, GameState::play);
+        ASSERT_FALSE(::Run(world()).fade.isFading) << "the run is on screen and can end or take a portal";
     }
 };
 
@@ -367,20 +370,20 @@ TEST_F(OpeningTalkTest, ARunEndedDuringTheOpeningTalkStillGoesToTheMenu) {
     StartRunAndHoldTheOpeningTalk();
     if (HasFatalFailure()) return;
 
-    GameManager::lose = true;
+    ::Run(world()).game.lose = true;
     gm().GoEnding(1);
     EXPECT_EQ(CountEvents("switch-refused MainMenu"), 0);
-    ASSERT_TRUE(RunUntil([] { return !Switching(); }));
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), "MainMenu");
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::endingShow);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    ASSERT_TRUE(RunUntil([&] { return !Switching(); }));
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(world()), "MainMenu");
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::endingShow);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
 
     // The talk ends (the ExitGame broadcast stops it); the run it opened is over, so its
     // first talk and its music do not follow.
-    TalkBox::isTalking = false;
+    ::Run(world()).talk.isTalking = false;
     ASSERT_TRUE(FinishSwitch());
     EXPECT_EQ(CountEvents("talk ro_m_start"), 0);
-    EXPECT_NE(BGM::Instance->MusicClip(), "velun_play");
+    EXPECT_NE(world().Single<BGM>()->MusicClip(), "velun_play");
 }
 
 TEST_F(OpeningTalkTest, APortalTakenDuringTheOpeningTalkSwitchesAndTheRunStillOpens) {
@@ -390,13 +393,13 @@ TEST_F(OpeningTalkTest, APortalTakenDuringTheOpeningTalkSwitchesAndTheRunStillOp
 
     gm().ChangeMapScene("Floor2", {}, {1, 0});
     EXPECT_EQ(CountEvents("switch-refused Floor2"), 0);
-    ASSERT_TRUE(RunUntil([] { return SceneControllerManager::GetNowSceneName() == "Floor2" && !FadeCanvas::isFading; }));
-    EXPECT_EQ(GameManager::gameState, GameState::play);
+    ASSERT_TRUE(RunUntil([&] { return SceneControllerManager::GetNowSceneName(world()) == "Floor2" && !::Run(world()).fade.isFading; }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::play);
 
-    TalkBox::isTalking = false;
-    ASSERT_TRUE(RunUntil([] { return IndexOfEvent("talk ro_m_start") >= 0; }, 10));
+    ::Run(world()).talk.isTalking = false;
+    ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("talk ro_m_start") >= 0; }, 10));
     EXPECT_EQ(CountEvents("talk ro_m_start"), 1);
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_play");
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_play");
 }
 
 }  // namespace
@@ -425,14 +428,14 @@ protected:
 
 TEST_F(BrokenSceneTest, ANewRunOnABrokenFloorLeavesAFatalErrorAndNoStandInActiveScene) {
     TraceCapture trace;
-    GameManager::Instance->Restart();
+    world().Single<GameManager>()->Restart();
     ASSERT_TRUE(RunUntil([&] { return !world().fatalError().empty(); }));
     EXPECT_NE(world().fatalError().find("Floor1.json"), std::string::npos) << world().fatalError();
     EXPECT_EQ(world().FindScene("Floor1"), nullptr);
     // The persistent scene, which the engine falls back on when the menu goes, is never made
     // the active scene by the switch as if it were the floor.
     EXPECT_EQ(CountEvents("active-scene Persistent"), 0);
-    EXPECT_NE(GameManager::gameState, GameState::play);
+    EXPECT_NE(::Run(world()).game.gameState, GameState::play);
 }
 
 TEST_F(BrokenSceneTest, ABrokenSceneLoadedOutsideTheSwitchIsFatalToo) {

@@ -7,6 +7,7 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/UIManager.h"
 #include "Assets/Scripts/VCamera.h"
@@ -23,26 +24,26 @@ class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g.world->LoadScene("Persistent");
-        ASSERT_TRUE(g.RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !SwitchRunning(); }))
+        ASSERT_TRUE(g.RunUntil([&] { return ::Run(*g.world).scenes.lastSceneName == "MainMenu" && !SwitchRunning(*g.world); }))
             << "the first load never ended";
     }
 
-    GameManager& gm() { return *GameManager::Instance; }
-    tf::VirtualCamera& rig() { return *VCamera::Instance->virtualCamera; }
+    GameManager& gm() { return *g.world->Single<GameManager>(); }
+    tf::VirtualCamera& rig() { return *g.world->Single<VCamera>()->virtualCamera; }
     tf::GameObject& player() { return *g.world->FindByPath("/Player"); }
     /// To the end of the switch; a new run from the menu tells its whole opening narration.
-    bool Finish() { return g.RunUntil([] { return !SwitchRunning(); }, 3000); }
+    bool Finish() { return g.RunUntil([&] { return !SwitchRunning(*g.world); }, 3000); }
 
     void ToFloor1InPlay() {
         gm().Restart();
         ASSERT_TRUE(Finish());
-        ASSERT_EQ(GameManager::gameState, GameState::play);
+        ASSERT_EQ(::Run(*g.world).game.gameState, GameState::play);
     }
     void ToFloor2InPlay() {
         ToFloor1InPlay();
         gm().ChangeMapScene("Floor2", {}, {0, 1});
         ASSERT_TRUE(Finish());
-        ASSERT_EQ(SceneControllerManager::GetNowSceneName(), "Floor2");
+        ASSERT_EQ(SceneControllerManager::GetNowSceneName(*g.world), "Floor2");
     }
 
     GameWorld g;
@@ -52,18 +53,18 @@ TEST(FirstLoadTest, LoadsTheMenuAndStartsItsMusicBehindBlackThenFadesIn) {
     GameWorld g;
     TraceCapture trace;
     g.world->LoadScene("Persistent");
-    ASSERT_TRUE(g.RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !SwitchRunning(); }));
+    ASSERT_TRUE(g.RunUntil([&] { return ::Run(*g.world).scenes.lastSceneName == "MainMenu" && !SwitchRunning(*g.world); }));
 
     // The main page starts the menu music as it builds; the fade-in then finds it playing.
     EXPECT_TRUE(EventsInOrder({"state mainMenu", "scene-load MainMenu", "active-scene MainMenu", "page mainMenu",
                                "music velun_menu", "fade 0 begin", "fade 0 end"}));
     EXPECT_EQ(EventsWith("broadcast"), std::vector<std::string>{}) << "the first load runs no broadcast";
-    const tf::SourceReport music = BGM::Instance->audioSource_BGM->Report();
+    const tf::SourceReport music = g.world->Single<BGM>()->audioSource_BGM->Report();
     EXPECT_EQ(music.clip, "velun_menu");
     EXPECT_TRUE(music.playing);
     EXPECT_TRUE(music.loop);
     EXPECT_FLOAT_EQ(music.fadeIn, BGM::kTrackFadeIn) << "a track starts with a short fade-in";
-    EXPECT_FALSE(VCamera::Instance->virtualCamera->confiner().bounds().has_value())
+    EXPECT_FALSE(g.world->Single<VCamera>()->virtualCamera->confiner().bounds().has_value())
         << "no load event at start: the menu is not confined";
 }
 
@@ -93,15 +94,15 @@ TEST_P(RealScenesSwitchTest, RunsItsBroadcastsAndConfinesTheViewToWhereItArrives
     if (c.from == From::Floor2) ToFloor2InPlay();
     if (HasFatalFailure()) return;
     TraceCapture trace;
-    TalkBox::Instance->blackTalkShown = false;
-    const std::string before = SceneControllerManager::GetNowSceneName();
+    g.world->Single<TalkBox>()->blackTalkShown = false;
+    const std::string before = SceneControllerManager::GetNowSceneName(*g.world);
 
     switch (c.action) {
         case Action::Restart: gm().Restart(); break;
         case Action::Portal: gm().ChangeMapScene("Floor2", {2, 3, 0}, {1, 0}); break;
         case Action::Won: gm().GoEnding(0); break;
         case Action::Lost:
-            GameManager::lose = true;
+            ::Run(*g.world).game.lose = true;
             gm().GoEnding(1);
             break;
         case Action::Leave: gm().ExitGame(); break;
@@ -112,14 +113,14 @@ TEST_P(RealScenesSwitchTest, RunsItsBroadcastsAndConfinesTheViewToWhereItArrives
     for (const auto& e : EventsWith("broadcast "))
         if (e.size() > 6 && e.compare(e.size() - 6, 6, " begin") == 0) begun.push_back(e.substr(10, e.size() - 16));
     EXPECT_EQ(begun, c.broadcasts);
-    EXPECT_EQ(SceneControllerManager::GetNowSceneName(), c.activeAfter);
+    EXPECT_EQ(SceneControllerManager::GetNowSceneName(*g.world), c.activeAfter);
     EXPECT_EQ(CountEvents("scene-unload " + before), c.reloads ? 1 : 0);
     EXPECT_EQ(CountEvents("scene-load " + std::string(c.activeAfter)), c.reloads ? 1 : 0);
-    EXPECT_EQ(TalkBox::Instance->blackTalkShown, c.blackPanel);
+    EXPECT_EQ(g.world->Single<TalkBox>()->blackTalkShown, c.blackPanel);
     EXPECT_EQ(CountEvents("talk black_start"), c.blackPanel ? 1 : 0);
-    EXPECT_EQ(GameManager::gameState, c.stateAfter);
+    EXPECT_EQ(::Run(*g.world).game.gameState, c.stateAfter);
     EXPECT_EQ(rig().confiner().bounds(), c.confinedTo);
-    EXPECT_FALSE(FadeCanvas::isFading);
+    EXPECT_FALSE(::Run(*g.world).fade.isFading);
 
     // Every step in its place: black first, the load between the broadcasts, the camera
     // area set before the fade back in.
@@ -142,8 +143,8 @@ TEST_P(RealScenesSwitchTest, RunsItsBroadcastsAndConfinesTheViewToWhereItArrives
         // The play music follows the opening talk; a run restarted in play keeps it going.
         EXPECT_TRUE(EventsInOrder({"fade 0 end", "state play", "talk ro_m_start"}));
         EXPECT_EQ(CountEvents("music velun_play"), c.from == From::Menu ? 1 : 0);
-        EXPECT_EQ(BGM::Instance->audioSource_BGM->Report().clip, "velun_play");
-        EXPECT_TRUE(BGM::Instance->audioSource_BGM->isPlaying());
+        EXPECT_EQ(g.world->Single<BGM>()->audioSource_BGM->Report().clip, "velun_play");
+        EXPECT_TRUE(g.world->Single<BGM>()->audioSource_BGM->isPlaying());
     }
 }
 
@@ -172,8 +173,8 @@ TEST_F(SceneFlowTest, TheFadeInWaitsUntilTheRigHasCaughtUpWithAPlayerPlacedFarAw
     TraceCapture trace;
     gm().ChangeMapScene("Floor2", {72, 3, 0}, {1, 0});
     // The player places itself at the entry point once the floor is there.
-    ASSERT_TRUE(g.RunUntil([] { return IndexOfEvent("scene-load Floor2") >= 0; }));
-    player().SetPosition(GameManager::toPos_newScene);
+    ASSERT_TRUE(g.RunUntil([&] { return IndexOfEvent("scene-load Floor2") >= 0; }));
+    player().SetPosition(::Run(*g.world).game.toPos_newScene);
 
     auto distance = [&] { return std::sqrt((rig().gameObject().position() - rig().SettledPosition()).SqrMagnitude()); };
     long loadsEnd = -1, fadeInBegins = -1;
@@ -187,20 +188,20 @@ TEST_F(SceneFlowTest, TheFadeInWaitsUntilTheRigHasCaughtUpWithAPlayerPlacedFarAw
             fadeInBegins = g.frame();
             distanceAtFadeIn = distance();
         }
-        return !SwitchRunning();
+        return !SwitchRunning(*g.world);
     }));
     EXPECT_GT(distanceAtLoadEnd, std::sqrt(10.0f)) << "the rig needs some frames to get there";
     EXPECT_LT(distanceAtFadeIn, std::sqrt(10.0f));
     EXPECT_GT(fadeInBegins - loadsEnd, 5);
-    EXPECT_TRUE(VCamera::Instance->CameraReady());
+    EXPECT_TRUE(g.world->Single<VCamera>()->CameraReady());
 }
 
 TEST_F(SceneFlowTest, APlayerInTheAreasCornerIsReachedWhileTheViewStaysInside) {
     ToFloor1InPlay();
     if (HasFatalFailure()) return;
     gm().ChangeMapScene("Floor2", {73, 51, 0}, {1, 0});
-    ASSERT_TRUE(g.RunUntil([] { return SceneControllerManager::GetNowSceneName() == "Floor2"; }));
-    player().SetPosition(GameManager::toPos_newScene);
+    ASSERT_TRUE(g.RunUntil([&] { return SceneControllerManager::GetNowSceneName(*g.world) == "Floor2"; }));
+    player().SetPosition(::Run(*g.world).game.toPos_newScene);
     ASSERT_TRUE(Finish()) << "the switch must not stay black when the view is held at the edge";
 
     EXPECT_LT((rig().gameObject().position() - tf::Vector3{73, 51, -10}).SqrMagnitude(), 10);

@@ -22,15 +22,15 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        page = UIManager::Instance->gameObject().GetComponent<ScoreShow>();
+        page = world().Single<UIManager>()->gameObject().GetComponent<ScoreShow>();
         ASSERT_NE(page, nullptr);
         // A run of ro_m and va_m in 50 s, ended in the arcade version.
-        GameManager::isArcade = true;
-        Player::list_charaIDinTeam = TrackedList<std::string>{"ro_m", "va_m"};
-        TimeManager::time_cost = 50;
-        UIManager::Instance->ChangePage(UIPage::scoreShow);
-        ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }));
-        for (ScoreButton* b : UIManager::Instance->gameObject().GetComponentsInChildren<ScoreButton>(true)) buttons.push_back(b);
+        Kept(world()).game.isArcade = true;
+        ::Run(world()).player.list_charaIDinTeam = TrackedList<std::string>{"ro_m", "va_m"};
+        ::Run(world()).time.time_cost = 50;
+        world().Single<UIManager>()->ChangePage(UIPage::scoreShow);
+        ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }));
+        for (ScoreButton* b : world().Single<UIManager>()->gameObject().GetComponentsInChildren<ScoreButton>(true)) buttons.push_back(b);
     }
     ScoreButton& Button(ScoreButtonAction action) {
         for (ScoreButton* b : buttons)
@@ -60,14 +60,14 @@ TEST_F(ScoreButtonTest, ConfirmChecksTheNameTheWarningsButtonClosesItAndAGoodNam
 
     Press(Button(ScoreButtonAction::HideAttention));
     EXPECT_FALSE(WarningShown());
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 0) << "nothing entered yet";
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 0) << "nothing entered yet";
 
     TypeName("云栖");
     Press(Button(ScoreButtonAction::CheckPlayerIDAndSave));
-    ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePageWithFade"); }));
-    ASSERT_EQ(SaveManager::playerDataList.Count(), 1);
-    EXPECT_EQ(SaveManager::playerDataList[0].playerID, "云栖");
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::rankingList);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePageWithFade"); }));
+    ASSERT_EQ(Kept(world()).saves.playerDataList.Count(), 1);
+    EXPECT_EQ(Kept(world()).saves.playerDataList[0].playerID, "云栖");
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::rankingList);
 }
 
 TEST_F(ScoreButtonTest, ADraggedReleaseChecksNothing) {

@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "Assets/Scripts/Extensions.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/ScoreShow.h"
 #include "Assets/Scripts/Settings.h"
@@ -48,23 +50,23 @@ protected:
         GameTest::SetUp();
         MakeRealWorldWithInput();
         StartUp();
-        page = UIManager::Instance->gameObject().GetComponent<ScoreShow>();
+        page = world().Single<UIManager>()->gameObject().GetComponent<ScoreShow>();
         ASSERT_NE(page, nullptr) << "the score page's behaviour sits on the UI manager";
     }
     /// The run that just ended: `rescued` characters beside ro_m, `seconds` used, the book.
-    static void SetRun(int rescued, int seconds, bool book) {
+    void SetRun(int rescued, int seconds, bool book) const {
         static const char* kOthers[] = {"va_m", "ro_s", "va_s", "ro_gb", "va_gb", "ro_b", "va_b"};
         TrackedList<std::string> team{"ro_m"};
         for (int i = 0; i < rescued; ++i) team.Add(kOthers[i]);
-        Player::list_charaIDinTeam = team;
-        TimeManager::time_cost = seconds;
-        Player::itemList = {};
-        if (book) Player::GetItem(ItemID::book);
+        ::Run(world()).player.list_charaIDinTeam = team;
+        ::Run(world()).time.time_cost = seconds;
+        ::Run(world()).player.itemList = {};
+        if (book) Player::GetItem(world(), ItemID::book);
     }
     /// Opens the score page as the ending page does and runs it to the end of its build.
     void OpenScorePage() {
-        UIManager::Instance->ChangePage(UIPage::scoreShow);
-        ASSERT_TRUE(RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePage"); }));
+        world().Single<UIManager>()->ChangePage(UIPage::scoreShow);
+        ASSERT_TRUE(RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePage"); }));
     }
     void TypeName(const std::string& name) {
         ASSERT_NE(page->InputFieldBox, nullptr);
@@ -80,9 +82,9 @@ protected:
     }
     /// The arcade page built on `ranking` with the limit, for a run of `rescued`/`seconds`.
     void OpenArcade(TrackedList<PlayerData> ranking, int limit, int rescued, int seconds, bool book = false) {
-        GameManager::isArcade = true;
-        Settings::rankingListCountMax = limit;
-        SaveManager::playerDataList = std::move(ranking);
+        Kept(world()).game.isArcade = true;
+        Kept(world()).settings.rankingListCountMax = limit;
+        Kept(world()).saves.playerDataList = std::move(ranking);
         SetRun(rescued, seconds, book);
         OpenScorePage();
     }
@@ -92,7 +94,7 @@ protected:
     /// Confirms and runs the page change that follows.
     void Confirm() {
         page->Btn_CheckPlayerIDAndSave();
-        RunUntil([] { return !UIManager::Instance->IsSequenceRunning("_ChangePageWithFade"); });
+        RunUntil([&] { return !world().Single<UIManager>()->IsSequenceRunning("_ChangePageWithFade"); });
     }
 
     void PressReturn() {
@@ -116,7 +118,7 @@ TEST_F(ScoreShowTest, TheRankWordCountsOnlyTheRescuedAndNeedsMoreThanEachThresho
         const char* word;
     } cases[] = {{5, false, "优"}, {4, true, "良"}, {3, false, "良"}, {2, true, "及格"}, {0, false, "及格"}};
     for (const auto& c : cases) {
-        SaveManager::saveData = SaveManager::DefaultSaveData();
+        Kept(world()).saves.saveData = SaveManager::DefaultSaveData();
         SetRun(c.rescued, 60, c.book);
         OpenScorePage();
         ASSERT_NE(page->txt_Rank, nullptr);
@@ -125,7 +127,7 @@ TEST_F(ScoreShowTest, TheRankWordCountsOnlyTheRescuedAndNeedsMoreThanEachThresho
 }
 
 TEST_F(ScoreShowTest, AFirstRunShowsNoBestIsANewRecordAndBecomesTheStoredBest) {
-    SaveManager::saveData = SaveManager::DefaultSaveData();
+    Kept(world()).saves.saveData = SaveManager::DefaultSaveData();
     SetRun(2, 75, true);
     TraceCapture trace;
     OpenScorePage();
@@ -135,8 +137,8 @@ TEST_F(ScoreShowTest, AFirstRunShowsNoBestIsANewRecordAndBecomesTheStoredBest) {
               "历史最佳成绩：\n　无\n本次成绩：\n　救出<b><color=green>2</color></b>人，耗时<b><color=green>75</color></b>秒，获得书");
     EXPECT_TRUE(page->img_newRecord->enabled());
     EXPECT_EQ(CountEvents("record"), 1);
-    EXPECT_EQ(SaveManager::saveData.time, 75);
-    EXPECT_TRUE(SaveManager::saveData.hasBook);
+    EXPECT_EQ(Kept(world()).saves.saveData.time, 75);
+    EXPECT_TRUE(Kept(world()).saves.saveData.hasBook);
     const auto stored = nrbf::DecodeSaveData(ReadBytes(File("savedata")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored.value().time, 75);
@@ -155,7 +157,7 @@ TEST_F(ScoreShowTest, AgainstAStoredBestOnlyABetterRunIsARecordAndSaved) {
         {3, 200, false, true},  // a higher score, however slow
     };
     for (const auto& c : cases) {
-        SaveManager::saveData = ::SaveData({}, {"ro_m", "va_m", "ro_s"}, 80, false);
+        Kept(world()).saves.saveData = ::SaveData({}, {"ro_m", "va_m", "ro_s"}, 80, false);
         std::filesystem::remove(File("savedata"));
         SetRun(c.rescued, c.seconds, c.book);
         TraceCapture trace;
@@ -165,12 +167,12 @@ TEST_F(ScoreShowTest, AgainstAStoredBestOnlyABetterRunIsARecordAndSaved) {
         EXPECT_EQ(page->img_newRecord->enabled(), c.record) << c.rescued << "/" << c.seconds;
         EXPECT_EQ(CountEvents("record"), c.record ? 1 : 0);
         EXPECT_EQ(std::filesystem::exists(File("savedata")), c.record) << "only a record is written";
-        EXPECT_EQ(SaveManager::saveData.time, c.record ? c.seconds : 80);
+        EXPECT_EQ(Kept(world()).saves.saveData.time, c.record ? c.seconds : 80);
     }
 }
 
 TEST_F(ScoreShowTest, ThePortraitsShowTheRunsTeamAndGoWithThePage) {
-    SaveManager::saveData = SaveManager::DefaultSaveData();
+    Kept(world()).saves.saveData = SaveManager::DefaultSaveData();
     SetRun(2, 60, false);  // ro_m, va_m, ro_s
     OpenScorePage();
     tf::GameObject* charas = world().FindByPath("/Charas");
@@ -181,7 +183,7 @@ TEST_F(ScoreShowTest, ThePortraitsShowTheRunsTeamAndGoWithThePage) {
         if (portrait->gameObject().activeInHierarchy()) shown.push_back(portrait->gameObject().name());
     EXPECT_EQ(shown, (std::vector<std::string>{"ro_m", "va_m", "ro_s"}));
     Confirm();
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
     EXPECT_FALSE(charas->activeSelf()) << "the main page shows no portraits of the run";
 }
 
@@ -229,20 +231,20 @@ TEST_F(ScoreShowTest, ARunWithNoPlaceLeavesForTheMainPageAndSavesNothing) {
     TypeName("Late");
     TraceCapture trace;
     Confirm();
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 120);
-    EXPECT_FALSE(SaveManager::playerDataList.Contains(Entry("Late", 0, 99)));
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 120);
+    EXPECT_FALSE(Kept(world()).saves.playerDataList.Contains(Entry("Late", 0, 99)));
     EXPECT_FALSE(std::filesystem::exists(File("rankingListData")));
     EXPECT_EQ(IndexOfEvent("rank 99"), -1);
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 0);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 0);
 }
 
 TEST_F(ScoreShowTest, ALimitOfZeroLeavesForTheMainPageAndTheGameGoesOn) {
     OpenArcade(ScoreRanking(2), 0, 3, 30);
     TypeName("Ab12");
     Confirm();
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "p1"}));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "p1"}));
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
 }
 
 // --- arcade version: the name and the entry ---
@@ -276,32 +278,32 @@ TEST_F(ScoreShowTest, AnEntryIsInsertedInOrderSavedAndTheRankingPageOpensOnIt) {
     TypeName("洛岚2");
     TraceCapture trace;
     page->Btn_CheckPlayerIDAndSave();
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "p1", "洛岚2", "p2", "p3"}));
-    EXPECT_EQ(StoredNames(), Names(SaveManager::playerDataList));
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 3);
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "p1", "洛岚2", "p2", "p3"}));
+    EXPECT_EQ(StoredNames(), Names(Kept(world()).saves.playerDataList));
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 3);
     EXPECT_EQ(CountEvents("rank 2"), 1);
-    EXPECT_FALSE(SaveManager::playerDataList[2].worldTime.empty()) << "the entry is stamped";
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::rankingList; }));
+    EXPECT_FALSE(Kept(world()).saves.playerDataList[2].worldTime.empty()) << "the entry is stamped";
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::rankingList; }));
     // A second press while the page is covered enters nothing more.
     page->Btn_CheckPlayerIDAndSave();
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 5);
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 5);
 }
 
 TEST_F(ScoreShowTest, InsertingIntoAFullListDropsTheFormerLast) {
     OpenArcade(ScoreRanking(15), 15, 7, 9);
     TypeName("Ab12");
     Confirm();
-    ASSERT_EQ(SaveManager::playerDataList.Count(), 15);
-    EXPECT_EQ(SaveManager::playerDataList[0].playerID, "Ab12");
-    EXPECT_EQ(SaveManager::playerDataList[14].playerID, "p13");
-    EXPECT_FALSE(SaveManager::playerDataList.Contains(ScoreRanking(15)[14]));
+    ASSERT_EQ(Kept(world()).saves.playerDataList.Count(), 15);
+    EXPECT_EQ(Kept(world()).saves.playerDataList[0].playerID, "Ab12");
+    EXPECT_EQ(Kept(world()).saves.playerDataList[14].playerID, "p13");
+    EXPECT_FALSE(Kept(world()).saves.playerDataList.Contains(ScoreRanking(15)[14]));
 }
 
 TEST_F(ScoreShowTest, UnderALoweredLimitAnEntryRemovesOnlyTheOneAtTheLimit) {
     OpenArcade(ScoreRanking(15), 10, 7, 9);
     TypeName("Ab12");
     Confirm();
-    const auto names = Names(SaveManager::playerDataList);
+    const auto names = Names(Kept(world()).saves.playerDataList);
     ASSERT_EQ(names.size(), 15u) << "the length does not shrink";
     EXPECT_EQ(names[0], "Ab12");
     EXPECT_EQ(std::count(names.begin(), names.end(), "p9"), 0) << "p9 was pushed to index 10 and removed";
@@ -328,15 +330,15 @@ TEST_F(ScoreShowTest, AnInvalidOrTakenNameIsRefusedWithItsWarningAndCanBeCorrect
     EXPECT_TRUE(AttentionShown());
     EXPECT_EQ(page->text_attention->text, "该名称已被占用，请重新命名。");
     EXPECT_EQ(CountEvents("name-refused repeated"), 1);
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 3) << "nothing entered";
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 3) << "nothing entered";
     EXPECT_EQ(page->thisRank, rank);
     EXPECT_FALSE(std::filesystem::exists(File("rankingListData")));
     page->Btn_HideAttention();
 
     TypeName("rui");  // differs in case only: a name of its own
     Confirm();
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "Rui", "p2", "rui"}));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::rankingList);
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "Rui", "p2", "rui"}));
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::rankingList);
 }
 
 TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
@@ -346,11 +348,11 @@ TEST_F(ScoreShowTest, TheConfirmKeyClosesTheWarningFirstThenConfirms) {
     ASSERT_TRUE(AttentionShown());
     PressReturn();
     EXPECT_FALSE(AttentionShown()) << "the key closes the warning and enters nothing";
-    EXPECT_EQ(SaveManager::playerDataList.Count(), 1);
+    EXPECT_EQ(Kept(world()).saves.playerDataList.Count(), 1);
     TypeName("Ab");
     PressReturn();
-    ASSERT_TRUE(RunUntil([] { return UIManager::Instance->nowPage == UIPage::rankingList; }));
-    EXPECT_EQ(Names(SaveManager::playerDataList), (std::vector<std::string>{"p0", "Ab"}));
+    ASSERT_TRUE(RunUntil([&] { return world().Single<UIManager>()->nowPage == UIPage::rankingList; }));
+    EXPECT_EQ(Names(Kept(world()).saves.playerDataList), (std::vector<std::string>{"p0", "Ab"}));
 }
 
 TEST_F(ScoreShowTest, TheNameFieldKeepsTwelveCharacters) {

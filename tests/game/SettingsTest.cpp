@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Assets/Scripts/Enums.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/VCamera.h"
@@ -19,19 +20,18 @@ TrackedList<int32_t> SettingsListOf(std::initializer_list<int32_t> values) {
 }
 
 TEST(SettingsListTest, TheDefaultListIsBuiltValueByValue) {
-    ResetGameClassState();
-    const TrackedList<int32_t> list = Settings::BuildSettingsList();
+    const tf::World world{tf::WorldConfig{}};
+    const TrackedList<int32_t> list = Settings::BuildSettingsList(world);
     EXPECT_EQ(SettingValues(list), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
     EXPECT_EQ(list.Capacity(), 8);
     EXPECT_EQ(list.Version(), 7);
 }
 
 TEST(SettingsListTest, TheListIsBuiltFromTheCurrentValues) {
-    ResetGameClassState();
-    Settings::time_all = 120;
-    Settings::cameraOrthoSize = 9;
-    EXPECT_EQ(SettingValues(Settings::BuildSettingsList()), (std::vector<int>{400, 300, 2, 120, 20, 15, 9}));
-    ResetGameClassState();
+    tf::World world{tf::WorldConfig{}};
+    Kept(world).settings.time_all = 120;
+    Kept(world).settings.cameraOrthoSize = 9;
+    EXPECT_EQ(SettingValues(Settings::BuildSettingsList(world)), (std::vector<int>{400, 300, 2, 120, 20, 15, 9}));
 }
 
 TEST(SettingsListTest, TheGallerysPictureNamesFollowTheCharacters) {
@@ -39,24 +39,18 @@ TEST(SettingsListTest, TheGallerysPictureNamesFollowTheCharacters) {
         EXPECT_EQ(Settings::cg_charaNames[static_cast<size_t>(i)], ToText(static_cast<CharaID>(i))) << i;
 }
 
-TEST(SettingsListTest, ResetDefaultsPutsBackEveryNumberAFreshStartHas) {
-    Settings::speed_person = 1;
-    Settings::speed_enemy = 1;
-    Settings::time_PointWait_enemy = 1;
-    Settings::time_all = 1;
-    Settings::time_add_partner = 1;
-    Settings::rankingListCountMax = 1;
-    Settings::cameraOrthoSize = 1;
-    Settings::times_end = 1;
-    Settings::time_CGWait = 1;
-    Settings::Rate_disInLine = 1;
-    Settings::trackUnit = 1;
-    Settings::ResetDefaults();
-    EXPECT_EQ(SettingValues(Settings::BuildSettingsList()), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
-    EXPECT_EQ(Settings::times_end, 7);
-    EXPECT_EQ(Settings::time_CGWait, 3);
-    EXPECT_EQ(Settings::Rate_disInLine, 10);
-    EXPECT_EQ(Settings::trackUnit, 0.05f);
+TEST(SettingsListTest, EachWorldStartsFromTheNumbersAFreshStartHasAndKeepsItsOwn) {
+    tf::World changed{tf::WorldConfig{}};
+    KeptState::SettingsValues& v = Kept(changed).settings;
+    v = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const tf::World fresh{tf::WorldConfig{}};
+    EXPECT_EQ(SettingValues(Settings::BuildSettingsList(fresh)), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
+    const KeptState::SettingsValues& d = Kept(fresh).settings;
+    EXPECT_EQ(d.times_end, 7);
+    EXPECT_EQ(d.time_CGWait, 3);
+    EXPECT_EQ(d.Rate_disInLine, 10);
+    EXPECT_EQ(d.trackUnit, 0.05f);
+    EXPECT_EQ(SettingValues(Settings::BuildSettingsList(changed)), (std::vector<int>{1, 1, 1, 1, 1, 1, 1}));
 }
 
 /// A world with just the save store and the camera rig.
@@ -87,18 +81,18 @@ TEST_P(ApplyListTest, SetsTheFirstSixValuesAndTheLensButNotCameraOrthoSize) {
     const auto& v = GetParam().list;
     TrackedList<int32_t> list;
     for (int x : v) list.Add(x);
-    SaveManager::settingsData = IntListData(list);
+    Kept(world()).saves.settingsData = IntListData(list);
 
     store->SetSettings();
 
-    EXPECT_EQ(Settings::speed_person, v[0]);
-    EXPECT_EQ(Settings::speed_enemy, v[1]);
-    EXPECT_EQ(Settings::time_PointWait_enemy, v[2]);
-    EXPECT_EQ(Settings::time_all, v[3]);
-    EXPECT_EQ(Settings::time_add_partner, v[4]);
-    EXPECT_EQ(Settings::rankingListCountMax, v[5]);
+    EXPECT_EQ(Kept(world()).settings.speed_person, v[0]);
+    EXPECT_EQ(Kept(world()).settings.speed_enemy, v[1]);
+    EXPECT_EQ(Kept(world()).settings.time_PointWait_enemy, v[2]);
+    EXPECT_EQ(Kept(world()).settings.time_all, v[3]);
+    EXPECT_EQ(Kept(world()).settings.time_add_partner, v[4]);
+    EXPECT_EQ(Kept(world()).settings.rankingListCountMax, v[5]);
     EXPECT_EQ(camera->orthoSize, static_cast<float>(v[6]));
-    EXPECT_EQ(Settings::cameraOrthoSize, 6);
+    EXPECT_EQ(Kept(world()).settings.cameraOrthoSize, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ApplyListTest,
@@ -110,13 +104,13 @@ INSTANTIATE_TEST_SUITE_P(Lists, ApplyListTest,
 
 TEST_F(ApplySettingsTest, WithNoSavedListStartUpChangesOnlyTheLens) {
     store->LoadSettings();
-    EXPECT_EQ(SettingValues(SaveManager::settingsData.list), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
-    EXPECT_EQ(Settings::speed_person, 400);
-    EXPECT_EQ(Settings::speed_enemy, 300);
-    EXPECT_EQ(Settings::time_PointWait_enemy, 2);
-    EXPECT_EQ(Settings::time_all, 99);
-    EXPECT_EQ(Settings::time_add_partner, 20);
-    EXPECT_EQ(Settings::rankingListCountMax, 15);
+    EXPECT_EQ(SettingValues(Kept(world()).saves.settingsData.list), (std::vector<int>{400, 300, 2, 99, 20, 15, 6}));
+    EXPECT_EQ(Kept(world()).settings.speed_person, 400);
+    EXPECT_EQ(Kept(world()).settings.speed_enemy, 300);
+    EXPECT_EQ(Kept(world()).settings.time_PointWait_enemy, 2);
+    EXPECT_EQ(Kept(world()).settings.time_all, 99);
+    EXPECT_EQ(Kept(world()).settings.time_add_partner, 20);
+    EXPECT_EQ(Kept(world()).settings.rankingListCountMax, 15);
     EXPECT_EQ(camera->orthoSize, 6);
 }
 
@@ -124,18 +118,18 @@ TEST_F(ApplySettingsTest, AnEditedListIsSavedAndAppliedOnTheNextStart) {
     store->LoadSettings();
     store->SaveSettings(IntListData(SettingsListOf({350, 280, 1, 80, 25, 12, 7})));
     store->SetSettings();
-    EXPECT_EQ(Settings::time_all, 80);
+    EXPECT_EQ(Kept(world()).settings.time_all, 80);
     EXPECT_EQ(camera->orthoSize, 7);
 
     Relaunch(FixtureConfig(data.path()));
     tf::Scene& s = world().CreateScene("Persistent");
     auto& again = s.CreateRoot("SaveManager").AddComponent<SaveManager>();
     auto& lens = s.CreateRoot("VCamera").AddComponent<VCamera>();
-    EXPECT_EQ(Settings::time_all, 99) << "a new start begins at the defaults";
+    EXPECT_EQ(Kept(world()).settings.time_all, 99) << "a new start begins at the defaults";
     again.LoadSettings();
-    EXPECT_EQ(SettingValues(SaveManager::settingsData.list), (std::vector<int>{350, 280, 1, 80, 25, 12, 7}));
-    EXPECT_EQ(Settings::speed_person, 350);
-    EXPECT_EQ(Settings::time_all, 80);
+    EXPECT_EQ(SettingValues(Kept(world()).saves.settingsData.list), (std::vector<int>{350, 280, 1, 80, 25, 12, 7}));
+    EXPECT_EQ(Kept(world()).settings.speed_person, 350);
+    EXPECT_EQ(Kept(world()).settings.time_all, 80);
     EXPECT_EQ(lens.orthoSize, 7);
 }
 

@@ -3,6 +3,9 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/UIManager.h"
@@ -30,26 +33,26 @@ protected:
 TEST_F(StartUpTest, EndsInTheMainMenuWithTheSettingsAppliedAndTheMenuSceneActive) {
     TraceCapture trace;
     AfterLoadCounter counter;
-    EventHandler::Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&AfterLoadCounter::Count>(&counter));
-    GameManager::gameState = GameState::score;  // whatever it was, the start sets the menu state
+    ::Events(world()).Event_AfterLoadNewScene.Subscribe(GameEvent<>::Bind<&AfterLoadCounter::Count>(&counter));
+    ::Run(world()).game.gameState = GameState::score;  // whatever it was, the start sets the menu state
 
     world().LoadScene("Persistent");
     Frames(1);
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
-    EXPECT_EQ(FadeCanvas::Instance->alpha, 1) << "black at once";
-    EXPECT_TRUE(FadeCanvas::Instance->blocksInput);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
+    EXPECT_EQ(world().Single<FadeCanvas>()->alpha, 1) << "black at once";
+    EXPECT_TRUE(world().Single<FadeCanvas>()->blocksInput);
 
-    ASSERT_TRUE(RunUntil([] { return SceneControllerManager::lastSceneName == "MainMenu" && !Switching(); }));
-    EXPECT_EQ(GameManager::gameState, GameState::mainMenu);
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).scenes.lastSceneName == "MainMenu" && !Switching(); }));
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::mainMenu);
     ASSERT_NE(world().FindScene("MainMenu"), nullptr);
     EXPECT_EQ(world().activeScene(), world().FindScene("MainMenu"));
-    EXPECT_EQ(UIManager::Instance->nowPage, UIPage::mainMenu);
-    EXPECT_EQ(FadeCanvas::Instance->alpha, 0);
-    EXPECT_FALSE(FadeCanvas::isFading);
-    EXPECT_FALSE(FadeCanvas::Instance->blocksInput);
-    EXPECT_EQ(BGM::Instance->MusicClip(), "velun_menu");
-    EXPECT_EQ(VCamera::Instance->orthoSize, 6);
-    EXPECT_EQ(SaveManager::settingsData.list.Count(), 7);
+    EXPECT_EQ(world().Single<UIManager>()->nowPage, UIPage::mainMenu);
+    EXPECT_EQ(world().Single<FadeCanvas>()->alpha, 0);
+    EXPECT_FALSE(::Run(world()).fade.isFading);
+    EXPECT_FALSE(world().Single<FadeCanvas>()->blocksInput);
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "velun_menu");
+    EXPECT_EQ(world().Single<VCamera>()->orthoSize, 6);
+    EXPECT_EQ(Kept(world()).saves.settingsData.list.Count(), 7);
 
     // The main page starts the menu music as it builds, behind the black screen.
     EXPECT_TRUE(EventsInOrder({"state mainMenu", "settings 400 300 2 99 20 15 6", "scene-load MainMenu",
@@ -69,11 +72,11 @@ TEST_F(StartUpTest, AStoredSettingsListIsAppliedBeforeTheFirstMenuPageOpens) {
 
     TraceCapture trace;
     StartUp();
-    EXPECT_EQ(VCamera::Instance->orthoSize, 8);
-    EXPECT_EQ(Settings::cameraOrthoSize, 6);
-    EXPECT_EQ(Settings::speed_person, 500);
-    EXPECT_EQ(Settings::time_all, 120);
-    EXPECT_EQ(Settings::rankingListCountMax, 10);
+    EXPECT_EQ(world().Single<VCamera>()->orthoSize, 8);
+    EXPECT_EQ(Kept(world()).settings.cameraOrthoSize, 6);
+    EXPECT_EQ(Kept(world()).settings.speed_person, 500);
+    EXPECT_EQ(Kept(world()).settings.time_all, 120);
+    EXPECT_EQ(Kept(world()).settings.rankingListCountMax, 10);
     EXPECT_TRUE(EventsInOrder({"settings 500 250 3 120 30 10 8", "scene-load MainMenu", "page mainMenu"}));
 }
 

@@ -8,8 +8,10 @@
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/EventHandle.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/PartnerEnterTrigger.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
@@ -59,7 +61,7 @@ protected:
         world().LoadScene("TalkScene");
         Frames(1);
         GetCapturedStderr();
-        tb = TalkBox::Instance;
+        tb = world().Single<TalkBox>();
         ASSERT_NE(tb, nullptr);
         ASSERT_NE(tb->black, nullptr);
         ASSERT_NE(tb->txt_content, nullptr);
@@ -67,7 +69,7 @@ protected:
         rescue = world().FindByPath("/Rescue")->GetComponent<PartnerEnterTrigger>();
         counter = &world().FindScene("TalkScene")->CreateRoot("Steps").AddComponent<TalkStepCounter>();
         Frames(1);  // a new component steps from its first frame on
-        TimeManager::SetTimeOn(true, 1);
+        TimeManager::SetTimeOn(world(), true, 1);
     }
     void TearDown() override {
         GameTest::TearDown();  // the world goes while the services still exist
@@ -122,11 +124,11 @@ TEST_F(TalkBoxTest, ATalkPlaysOncePerRunAndASecondRequestDisturbsNothing) {
     EXPECT_EQ(Shown(tb->txt_content), shown);
     EXPECT_EQ(tb->now_content, "first");
     EXPECT_EQ(tb->partnerEnterTrigger, rescue) << "the stored rescue stays stored";
-    EXPECT_TRUE(TalkBox::isTalking);
+    EXPECT_TRUE(::Run(world()).talk.isTalking);
     EXPECT_EQ(CountEvents("talk two"), 1) << "a refused talk is not a start";
 
     tb->ExitGame();
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
     EXPECT_FALSE(tb->BoxShown());
     EXPECT_EQ(tb->partnerEnterTrigger, nullptr);
     EXPECT_FALSE(rescue->isMoving) << "forgotten, not handed over";
@@ -143,11 +145,11 @@ TEST_F(TalkBoxTest, ANewTalkCutsTheOldOneOffAndTheCutOffRescueJoinsAtOnce) {
     ASSERT_TRUE(tb->PlayAllTalk("other", nullptr));
     EXPECT_TRUE(rescue->isMoving) << "handed over when its talk was cut off";
     EXPECT_EQ(tb->partnerEnterTrigger, nullptr);
-    for (int i = 0; i < 400 && TalkBox::isTalking; ++i) {
+    for (int i = 0; i < 400 && ::Run(world()).talk.isTalking; ++i) {
         played.insert(tb->now_content);
         StepFrames(1);
     }
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
     EXPECT_EQ(played, (std::set<std::string>{"another talk"})) << "the old talk's last line never plays";
 }
 
@@ -155,10 +157,10 @@ TEST_F(TalkBoxTest, SkippingTheLastLineEndsTheTalkAndHandsTheRescueOver) {
     ASSERT_TRUE(tb->PlayAllTalk("two", rescue));
     tb->Btn_SkipOneTalk();
     EXPECT_EQ(tb->now_content, "second");
-    EXPECT_TRUE(TalkBox::isTalking);
+    EXPECT_TRUE(::Run(world()).talk.isTalking);
     EXPECT_FALSE(rescue->isMoving);
     tb->Btn_SkipOneTalk();
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
     EXPECT_FALSE(tb->BoxShown());
     EXPECT_TRUE(rescue->isMoving);
     ASSERT_TRUE(RunUntil([&] { return !rescue->gameObject().activeSelf(); }, 30)) << "it joins and leaves the floor";
@@ -168,13 +170,13 @@ TEST_F(TalkBoxTest, AMapChangeDuringARescueTalkForgetsTheRescue) {
     ASSERT_TRUE(tb->PlayAllTalk("box5", rescue));
     tb->BeforeChangeMap();
     tb->Btn_SkipOneTalk();
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
     EXPECT_FALSE(rescue->isMoving);
 }
 
 TEST_F(TalkBoxTest, AFloorAboutToUnloadTakesThePendingRescueWithIt) {
     ASSERT_TRUE(tb->PlayAllTalk("box5", rescue));
-    EventHandler::Call_Event_BeforeUnloadNowScene();
+    EventHandler::Call_Event_BeforeUnloadNowScene(world());
     tb->Btn_SkipOneTalk();
     EXPECT_FALSE(rescue->isMoving);
 }
@@ -218,13 +220,13 @@ TEST_F(TalkBoxTest, TypingHoldsWhileAScreenFadeRuns) {
     ASSERT_TRUE(tb->PlayAllTalk("box5", nullptr));
     StepFrames(2);
     const std::string before = Shown(tb->txt_content);
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     StepFrames(20);
     EXPECT_EQ(Shown(tb->txt_content).size(), before.size() + 1) << "at most the step already waiting finishes";
     const std::string held = Shown(tb->txt_content);
     StepFrames(20);
     EXPECT_EQ(Shown(tb->txt_content), held);
-    FadeCanvas::isFading = false;
+    ::Run(world()).fade.isFading = false;
     StepFrames(3);
     EXPECT_GT(Shown(tb->txt_content).size(), held.size());
 }
@@ -250,7 +252,7 @@ TEST_P(TalkSkipTest, OnTheBoxEndsTheLineAndTheNextStarts) {
     StepFrames(2);
     Skip(kOnTheBox);
     EXPECT_EQ(tb->now_content, "second");
-    EXPECT_TRUE(TalkBox::isTalking);
+    EXPECT_TRUE(::Run(world()).talk.isTalking);
 }
 
 TEST_P(TalkSkipTest, OnThePanelDropsEveryRemainingLineAndFadesThePanelOut) {
@@ -259,11 +261,11 @@ TEST_P(TalkSkipTest, OnThePanelDropsEveryRemainingLineAndFadesThePanelOut) {
     StepFrames(2);
     ASSERT_EQ(tb->now_talker, "black");
     Skip(kOnTheBox);  // the panel covers the box
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
     EXPECT_NE(tb->now_content, "after") << "box lines queued after the narration are dropped too";
     EXPECT_TRUE(rescue->isMoving);
     EXPECT_FALSE(tb->CG_black->interactable) << "fading out";
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
 }
 
 TEST_P(TalkSkipTest, WhileNothingIsShownDoesNothing) {
@@ -271,11 +273,11 @@ TEST_P(TalkSkipTest, WhileNothingIsShownDoesNothing) {
     tb->PlayAllTalk("empty", nullptr);  // ends at once and fades the panel out
     Steps(40);
     ASSERT_FALSE(tb->black->activeSelf());
-    TimeManager::SetTimeOn(false, 1);
+    TimeManager::SetTimeOn(world(), false, 1);
     Skip(kOnTheBox);
     Steps(40);
-    EXPECT_FALSE(TimeManager::is_timeOn) << "no second fade-out";
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn) << "no second fade-out";
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TalkSkipTest, ::testing::Values(SkipCase{"Touch", true}, SkipCase{"ConfirmKey", false}),
@@ -284,10 +286,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, TalkSkipTest, ::testing::Values(SkipCase{"Touch",
 TEST_F(TalkBoxTest, TheConfirmKeyDuringAScreenFadeSkipsNothing) {
     // A touch then lands on the fade's cover; the key must not reach past it either.
     ASSERT_TRUE(tb->PlayAllTalk("two", nullptr));
-    FadeCanvas::isFading = true;
+    ::Run(world()).fade.isFading = true;
     PressConfirm();
     EXPECT_EQ(tb->now_content, "first");
-    FadeCanvas::isFading = false;
+    ::Run(world()).fade.isFading = false;
     PressConfirm();
     EXPECT_EQ(tb->now_content, "second");
 }
@@ -300,16 +302,16 @@ TEST_F(TalkBoxTest, ThePanelStopsTheCountdownAndSwitchesItOnOnlyAtTheEndOfItsFad
     EXPECT_EQ(tb->CG_black->alpha, 1);
     EXPECT_TRUE(tb->CG_black->interactable);
     EXPECT_TRUE(tb->CG_black->blocksRaycasts);
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 1) << "the game goes on beneath the panel";
-    EXPECT_EQ(BGM::Instance->MusicClip(), "") << "no clip here, but the switch was asked for";
+    EXPECT_EQ(world().Single<BGM>()->MusicClip(), "") << "no clip here, but the switch was asked for";
 
     ASSERT_TRUE(tb->PlayAllTalk("black5", nullptr));
     StepFrames(3);
     tb->Btn_SkipBlackTalk();
     const int start = counter->steps;
     std::vector<float> alphas;
-    while (!TimeManager::is_timeOn && counter->steps - start < 40) {
+    while (!::Run(world()).time.is_timeOn && counter->steps - start < 40) {
         Steps(1);
         alphas.push_back(tb->CG_black->alpha);
         if (counter->steps - start == 31) {
@@ -324,28 +326,28 @@ TEST_F(TalkBoxTest, ThePanelStopsTheCountdownAndSwitchesItOnOnlyAtTheEndOfItsFad
 }
 
 TEST_F(TalkBoxTest, HidingAPanelThatIsNotUpDoesNothing) {
-    TimeManager::SetTimeOn(false, 1);
+    TimeManager::SetTimeOn(world(), false, 1);
     tb->SetBlackTalk(false);
     Steps(40);
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
 }
 
 // --- loading ---
 
 TEST_F(TalkBoxTest, OnlyTheLinesForTheCurrentTeamAreQueuedWhenTheTalkLoads) {
-    ASSERT_FALSE(Player::IncludeThis("va_b"));
+    ASSERT_FALSE(Player::IncludeThis(world(), "va_b"));
     ASSERT_TRUE(tb->PlayAllTalk("needwho", nullptr));
     EXPECT_EQ(tb->now_content, "one");
     ASSERT_EQ(tb->queue_talkDatas.size(), 1u);
     EXPECT_EQ(tb->queue_talkDatas.front().content, "three");
-    Player::list_charaIDinTeam.Add("va_b");
+    ::Run(world()).player.list_charaIDinTeam.Add("va_b");
     tb->Btn_SkipOneTalk();
     EXPECT_EQ(tb->now_content, "three") << "a character joining mid-talk brings no line back";
 }
 
 TEST_F(TalkBoxTest, ATalkForNobodyInTheTeamEndsAtOnceWithoutTheBox) {
     EXPECT_TRUE(tb->PlayAllTalk("filtered", rescue));
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
     EXPECT_FALSE(tb->BoxShown());
     EXPECT_EQ(tb->CG->alpha, 0);
     EXPECT_TRUE(rescue->isMoving) << "the end of the talk hands the rescue over";
@@ -359,7 +361,7 @@ TEST_F(TalkBoxTest, AMissingTalkIsLoggedMarkedAndPlaysAsEmpty) {
     // The line players have always seen, then which talk and why.
     EXPECT_EQ(GetCapturedStderr(), std::string("error: 无法加载JSON文件捏: no resource \"Datas/TalkDatas/not_packaged\" under ") +
                                       TWOFLOORS_TALK_TEST_RESOURCES_DIR + "\n");
-    EXPECT_FALSE(TalkBox::isTalking) << "the old talk was cut off and nothing took its place";
+    EXPECT_FALSE(::Run(world()).talk.isTalking) << "the old talk was cut off and nothing took its place";
     EXPECT_TRUE(rescue->isMoving);
     EXPECT_FALSE(tb->PlayAllTalk("not_packaged", nullptr)) << "marked all the same";
     EXPECT_EQ(CountEvents("talk not_packaged"), 1);
@@ -382,7 +384,7 @@ TEST_P(MalformedTalkTest, PlaysAsAnEmptyTalkAndNamesTheResource) {
     const std::string err = GetCapturedStderr();
     EXPECT_NE(err.find("Datas/TalkDatas/" + id), std::string::npos) << err;
     EXPECT_TRUE(tb->queue_talkDatas.empty());
-    EXPECT_FALSE(TalkBox::isTalking);
+    EXPECT_FALSE(::Run(world()).talk.isTalking);
     EXPECT_FALSE(tb->BoxShown());
 }
 
@@ -459,17 +461,17 @@ TEST_F(TalkBoxTest, TheBoxWidensFromTheStartWidthEachFixedStepToItsLaidOutSize) 
 // --- random chatter ---
 
 TEST_F(TalkBoxTest, AChatterTalkIsOfferedOnceAndNotAfterItPlayed) {
-    TalkBox::AddToRandomTalkList("chatter1");
-    TalkBox::AddToRandomTalkList("chatter1");
+    TalkBox::AddToRandomTalkList(world(), "chatter1");
+    TalkBox::AddToRandomTalkList(world(), "chatter1");
     ASSERT_TRUE(tb->PlayAllTalk("chatter2", nullptr));
-    TalkBox::AddToRandomTalkList("chatter2");
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"chatter1"}));
+    TalkBox::AddToRandomTalkList(world(), "chatter2");
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"chatter1"}));
 }
 
 TEST_F(TalkBoxTest, ChatterWaitsTwentyToTwentyFourWholeSecondsBetweenAttempts) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
     tb->Restart();
-    for (int i = 1; i <= 8; ++i) TalkBox::AddToRandomTalkList("chatter" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i) TalkBox::AddToRandomTalkList(world(), "chatter" + std::to_string(i));
     std::vector<double> at{world().time().time};
     std::set<std::string> played;
     size_t seen = 0;
@@ -493,7 +495,7 @@ TEST_F(TalkBoxTest, ChatterWaitsTwentyToTwentyFourWholeSecondsBetweenAttempts) {
         waits.insert(whole);
     }
     EXPECT_GT(waits.size(), 1u) << "drawn, not fixed";
-    EXPECT_TRUE(TalkBox::randomTalkList.empty());
+    EXPECT_TRUE(::Run(world()).talk.randomTalkList.empty());
 }
 
 struct ChatterHold {
@@ -506,15 +508,15 @@ class ChatterHeldTest : public TalkBoxTest, public ::testing::WithParamInterface
 
 TEST_P(ChatterHeldTest, LeavesTheListForTheNextAttempt) {
     tb->Restart();
-    TalkBox::AddToRandomTalkList("chatter1");
+    TalkBox::AddToRandomTalkList(world(), "chatter1");
     if (GetParam().fading) {
-        FadeCanvas::isFading = true;
+        ::Run(world()).fade.isFading = true;
     } else {
         tb->time_SentenceWait = 100;
         ASSERT_TRUE(tb->PlayAllTalk("box5", nullptr));
     }
     StepFrames(static_cast<int>(25 / kStepFrame));
-    EXPECT_EQ(TalkBox::randomTalkList, (std::vector<std::string>{"chatter1"}));
+    EXPECT_EQ(::Run(world()).talk.randomTalkList, (std::vector<std::string>{"chatter1"}));
     EXPECT_TRUE(tb->IsSequenceRunning("PlayRandomTalk")) << "the timer goes on";
 }
 
@@ -549,7 +551,7 @@ float DrawnRight(const tf::Text& text) {
 class TalkBoxGrowthTest : public PagesTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(TalkBoxGrowthTest, PortraitNameAndTextStayInsideTheBoxAtEveryFrame) {
-    TalkBox* tb = TalkBox::Instance;
+    TalkBox* tb = world().Single<TalkBox>();
     ASSERT_NE(tb, nullptr);
     ASSERT_NE(tb->rect_bg, nullptr);
     ASSERT_NE(tb->profile, nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TalkTrigger.h"
 #include "GameTestSupport.h"
@@ -30,15 +31,14 @@ void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class VariantChoice : public ::testing::TestWithParam<ChoiceCase> {
 protected:
-    void SetUp() override { ResetGameClassState(); }
-    void TearDown() override { ResetGameClassState(); }
+    tf::World world{tf::WorldConfig{}};
 };
 
 TEST_P(VariantChoice, TheLastListedMemberOfTheTeamChoosesTheVariant) {
     const ChoiceCase& c = GetParam();
-    for (const auto& id : c.team) Player::list_charaIDinTeam.Add(id);
-    for (const auto& item : c.items) Player::itemList.Add(item);
-    TalkTrigger area;
+    for (const auto& id : c.team) ::Run(world).player.list_charaIDinTeam.Add(id);
+    for (const auto& item : c.items) ::Run(world).player.itemList.Add(item);
+    TalkTrigger& area = world.CreateScene("Floor1").CreateRoot("Area").AddComponent<TalkTrigger>();
     area.list_talkDataID = c.base;
     area.list_talkCharaID = c.listed;
     area.itemID_return = c.itemReturn;
@@ -72,7 +72,7 @@ protected:
         MakeFixtureWorld();
         world().LoadScene("RescuePersistent");
         world().LoadScene("TalkAreaFloor");
-        ASSERT_NE(TalkBox::Instance, nullptr);
+        ASSERT_NE(world().Single<TalkBox>(), nullptr);
     }
     void Enter(const std::string& area, const std::string& who) {
         tf::GameObject* self = world().FindByPath("/" + area);
@@ -81,19 +81,19 @@ protected:
         ASSERT_NE(other, nullptr) << who;
         tf::test::EngineAccess::SendTrigger(world(), tf::TriggerPhase::Enter, *self, *other);
     }
-    static bool Talked(const std::string& id) { return TalkBox::hash_haveTalkedID.contains(id); }
+    bool Talked(const std::string& id) const { return ::Run(world()).talk.hash_haveTalkedID.contains(id); }
 };
 
 TEST_F(TalkAreaTest, OnlyThePlayersOwnBodyStartsTheAreasTalk) {
     TraceCapture trace;
     Enter("Lift", "Partner");
     Enter("Lift", "Guard");
-    EXPECT_TRUE(TalkBox::hash_haveTalkedID.empty());
-    EXPECT_FALSE(TalkBox::isTalking || TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"));
+    EXPECT_TRUE(::Run(world()).talk.hash_haveTalkedID.empty());
+    EXPECT_FALSE(::Run(world()).talk.isTalking || world().Single<TalkBox>()->IsSequenceRunning("PlayerAllTalks"));
 
     Enter("Lift", "Player");
     EXPECT_EQ(TraceEvents(), (std::vector<std::string>{"talk area_lift0", "line area_lift0 0"}));
-    EXPECT_TRUE(TalkBox::Instance->IsSequenceRunning("PlayerAllTalks"));
+    EXPECT_TRUE(world().Single<TalkBox>()->IsSequenceRunning("PlayerAllTalks"));
 }
 
 TEST_F(TalkAreaTest, EachVariantPlaysOnceAndANewMemberBringsTheNext) {
@@ -101,18 +101,18 @@ TEST_F(TalkAreaTest, EachVariantPlaysOnceAndANewMemberBringsTheNext) {
     Enter("Lift", "Player");
     Enter("Lift", "Player");
     EXPECT_EQ(CountEvents("talk area_lift0"), 1);
-    Player::list_charaIDinTeam.Add("va_m");
+    ::Run(world()).player.list_charaIDinTeam.Add("va_m");
     Enter("Lift", "Player");
     EXPECT_EQ(TraceEvents(), (std::vector<std::string>{"talk area_lift0", "line area_lift0 0", "talk area_lift1", "line area_lift1 0"}));
 }
 
 TEST_F(TalkAreaTest, AnAreaIsSilentOnceItsItemIsHeldOrWithoutATalk) {
-    Player::itemList.Add("book");
+    ::Run(world()).player.itemList.Add("book");
     Enter("Secret", "Player");
     Enter("Silent", "Player");
-    EXPECT_TRUE(TalkBox::hash_haveTalkedID.empty());
+    EXPECT_TRUE(::Run(world()).talk.hash_haveTalkedID.empty());
     // The same area speaks while the item is not held.
-    Player::itemList.Clear();
+    ::Run(world()).player.itemList.Clear();
     Enter("Secret", "Player");
     EXPECT_TRUE(Talked("area_secret0"));
 }

@@ -3,6 +3,8 @@
 // of the run at zero, the pause switch with the engine's time scale, cheat mode and restart.
 #include "Assets/Scripts/BGM.h"
 #include "Assets/Scripts/FadeCanvas.h"
+#include "Assets/Scripts/KeptState.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/Settings.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "GameTestSupport.h"
@@ -38,7 +40,7 @@ protected:
         MakeWorld(config);
         world().LoadScene("CountdownScene");
         Frames(1);  // the game manager's first frame sets the menu state
-        tm = TimeManager::Instance;
+        tm = world().Single<TimeManager>();
         ASSERT_NE(tm, nullptr);
         number = tm->Text_countDown;
         label = tm->CG_addTime;
@@ -49,8 +51,8 @@ protected:
         counter = &world().FindScene("CountdownScene")->CreateRoot("Steps").AddComponent<CountdownStepCounter>();
         Frames(1);  // a new component steps from its first frame on
         tm->Restart();
-        GameManager::SetGameState(GameState::play);
-        TimeManager::SetTimeOn(true, 1);
+        GameManager::SetGameState(world(), GameState::play);
+        TimeManager::SetTimeOn(world(), true, 1);
     }
 
     /// Runs frames until `n` more fixed steps have run (at 60 frames a second at most one a frame).
@@ -60,8 +62,8 @@ protected:
     }
     /// Runs to the next tick; the fixed steps it took.
     int StepsToNextTick() {
-        const int before = TimeManager::time_cost, start = counter->steps;
-        EXPECT_TRUE(RunUntil([&] { return TimeManager::time_cost != before; }, 200)) << "no tick";
+        const int before = ::Run(world()).time.time_cost, start = counter->steps;
+        EXPECT_TRUE(RunUntil([&] { return ::Run(world()).time.time_cost != before; }, 200)) << "no tick";
         return counter->steps - start;
     }
     tf::Vector3 NumberScale() const { return number->gameObject().localScale(); }
@@ -81,17 +83,17 @@ TEST_F(CountdownTest, FiftyStepsOfTwoHundredthsMakeOneTick) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
     EXPECT_EQ(number->text, "99");
     EXPECT_EQ(StepsToNextTick(), 50) << "49 summed steps stay below 0.99 s, the 50th reaches it";
-    EXPECT_EQ(TimeManager::time_rest, 98);
+    EXPECT_EQ(::Run(world()).time.time_rest, 98);
     EXPECT_EQ(number->text, "98");
     EXPECT_EQ(StepsToNextTick(), 50) << "the remainder is dropped, so every tick takes the same";
     EXPECT_EQ(number->text, "97");
-    EXPECT_EQ(TimeManager::GetCostTime(), 2);
+    EXPECT_EQ(TimeManager::GetCostTime(world()), 2);
     EXPECT_EQ(TraceEvents(), (std::vector<std::string>{"tick 98", "tick 97"}));
 }
 
 struct StillCase {
     const char* name;
-    void (*hold)();
+    void (*hold)(RunState&);
 };
 void PrintTo(const StillCase& c, std::ostream* os) { *os << c.name; }
 
@@ -99,37 +101,37 @@ class CountdownStillTest : public CountdownTest, public ::testing::WithParamInte
 
 TEST_P(CountdownStillTest, GathersNoTimeAndStartsAfreshWhenReleased) {
     Steps(30);
-    GetParam().hold();
+    GetParam().hold(::Run(world()));
     Steps(200);
-    EXPECT_EQ(TimeManager::time_rest, 99);
-    EXPECT_EQ(TimeManager::time_cost, 0);
+    EXPECT_EQ(::Run(world()).time.time_rest, 99);
+    EXPECT_EQ(::Run(world()).time.time_cost, 0);
     // Released, the 30 steps gathered before still count.
-    GameManager::isCheat = false;
-    GameManager::gameState = GameState::play;
-    TimeManager::is_timeOn = true;
-    FadeCanvas::isFading = false;
+    ::Run(world()).game.isCheat = false;
+    ::Run(world()).game.gameState = GameState::play;
+    ::Run(world()).time.is_timeOn = true;
+    ::Run(world()).fade.isFading = false;
     EXPECT_EQ(StepsToNextTick(), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, CountdownStillTest,
-                         ::testing::Values(StillCase{"CheatMode", [] { GameManager::isCheat = true; }},
-                                           StillCase{"OutsidePlay", [] { GameManager::gameState = GameState::ending; }},
-                                           StillCase{"SwitchedOff", [] { TimeManager::is_timeOn = false; }},
-                                           StillCase{"DuringAFade", [] { FadeCanvas::isFading = true; }}),
+                         ::testing::Values(StillCase{"CheatMode", [](RunState& run) { run.game.isCheat = true; }},
+                                           StillCase{"OutsidePlay", [](RunState& run) { run.game.gameState = GameState::ending; }},
+                                           StillCase{"SwitchedOff", [](RunState& run) { run.time.is_timeOn = false; }},
+                                           StillCase{"DuringAFade", [](RunState& run) { run.fade.isFading = true; }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the warning ---
 
 TEST_F(CountdownTest, BelowDangerTimeTheNumberTurnsRedGrowsAndBeepsEverySecond) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    TimeManager::time_rest = 11;
+    ::Run(world()).time.time_rest = 11;
     StepsToNextTick();  // 10: not below dangerTime
-    EXPECT_FALSE(TimeManager::isWarnning);
+    EXPECT_FALSE(::Run(world()).time.isWarnning);
     EXPECT_FALSE(tm->AS->isPlaying());
     EXPECT_FALSE(Warned()) << "hidden on creation";
 
     StepsToNextTick();  // 9
-    EXPECT_TRUE(TimeManager::isWarnning);
+    EXPECT_TRUE(::Run(world()).time.isWarnning);
     EXPECT_EQ(number->color, red);
     EXPECT_EQ(NumberScale(), tm->scale_big);
     EXPECT_TRUE(Warned());
@@ -144,11 +146,11 @@ TEST_F(CountdownTest, BelowDangerTimeTheNumberTurnsRedGrowsAndBeepsEverySecond) 
 
 TEST_F(CountdownTest, ABonusWhileWarnedGrowsTheNumberOnceAndLeavesItRedAtScaleOne) {
     tm->dangerTime = 60;  // the bonus does not lift the time out of danger
-    TimeManager::time_rest = 30;
+    ::Run(world()).time.time_rest = 30;
     StepsToNextTick();
-    ASSERT_TRUE(TimeManager::isWarnning);
+    ASSERT_TRUE(::Run(world()).time.isWarnning);
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(NumberScale(), (tf::Vector3{1, 1, 1})) << "the show's end puts the scale back";
     EXPECT_EQ(number->color, red);
 
@@ -160,20 +162,20 @@ TEST_F(CountdownTest, ABonusWhileWarnedGrowsTheNumberOnceAndLeavesItRedAtScaleOn
 
 TEST_F(CountdownTest, ABonusThatLiftsTheTimeOutOfDangerEndsTheWarningAtTheNextTick) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    TimeManager::time_rest = 6;
+    ::Run(world()).time.time_rest = 6;
     StepsToNextTick();  // 5, warned
     ASSERT_TRUE(Warned());
-    TimeManager::is_timeOn = false;
+    ::Run(world()).time.is_timeOn = false;
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
-    EXPECT_EQ(TimeManager::time_rest, 25);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    EXPECT_EQ(::Run(world()).time.time_rest, 25);
     EXPECT_EQ(number->text, "5") << "the display shows the bonus only at the next tick";
     EXPECT_TRUE(Warned());
 
-    TimeManager::is_timeOn = true;
+    ::Run(world()).time.is_timeOn = true;
     StepsToNextTick();
     EXPECT_EQ(number->text, "24");
-    EXPECT_FALSE(TimeManager::isWarnning);
+    EXPECT_FALSE(::Run(world()).time.isWarnning);
     EXPECT_FALSE(Warned());
     EXPECT_EQ(number->color, normal);
     EXPECT_TRUE(EventsInOrder({"tick 5", "warning on", "bonus 25", "tick 24", "warning off"}));
@@ -182,40 +184,40 @@ TEST_F(CountdownTest, ABonusThatLiftsTheTimeOutOfDangerEndsTheWarningAtTheNextTi
 // --- the bonus ---
 
 TEST_F(CountdownTest, TheBonusIsAddedWhenTheLabelIsFullyInWithItsDing) {
-    TimeManager::is_timeOn = false;
+    ::Run(world()).time.is_timeOn = false;
     tm->AddTime();
     EXPECT_EQ(tm->CG_addTime->gameObject().GetComponent<tf::Text>()->text, "+20");
     Steps(29);
     EXPECT_FLOAT_EQ(label->alpha, 30.0f / 30) << "alpha i/30 before the i-th wait";
-    EXPECT_EQ(TimeManager::time_rest, 99);
+    EXPECT_EQ(::Run(world()).time.time_rest, 99);
     Steps(1);
-    EXPECT_EQ(TimeManager::time_rest, 119);
+    EXPECT_EQ(::Run(world()).time.time_rest, 119);
     EXPECT_EQ(NumberScale(), tm->scale_big);
-    EXPECT_EQ(BGM::Instance->LastEffect(), "ding");
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "ding");
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(label->alpha, 0);
-    EXPECT_EQ(TimeManager::time_rest, 119);
+    EXPECT_EQ(::Run(world()).time.time_rest, 119);
 }
 
 TEST_F(CountdownTest, TwoBonusesWithinThirtyStepsAddOne) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    TimeManager::is_timeOn = false;
+    ::Run(world()).time.is_timeOn = false;
     tm->AddTime();
     Steps(20);
     tm->AddTime();  // the first show is cut off before it added anything
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
-    EXPECT_EQ(TimeManager::time_rest, 119);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    EXPECT_EQ(::Run(world()).time.time_rest, 119);
     EXPECT_EQ(CountEvents("bonus 119"), 1);
     EXPECT_EQ(CountEvents("se ding"), 1);
 }
 
 TEST_F(CountdownTest, TwoBonusesFurtherApartAddBoth) {
-    TimeManager::is_timeOn = false;
+    ::Run(world()).time.is_timeOn = false;
     tm->AddTime();
     Steps(31);
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
-    EXPECT_EQ(TimeManager::time_rest, 139);
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    EXPECT_EQ(::Run(world()).time.time_rest, 139);
 }
 
 // The settings panel takes any int for the start time and the bonus; the countdown stays
@@ -229,15 +231,15 @@ class CountdownExtremeTest : public CountdownTest, public ::testing::WithParamIn
 
 TEST_P(CountdownExtremeTest, TheBonusAndTheTimeLeftStayWithinRange) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    Settings::time_all = GetParam().start;
-    Settings::time_add_partner = GetParam().bonus;
+    Kept(world()).settings.time_all = GetParam().start;
+    Kept(world()).settings.time_add_partner = GetParam().bonus;
     tm->Restart();
     tm->AddTime();
-    ASSERT_TRUE(RunUntil([] { return !TimeManager::Instance->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !world().Single<TimeManager>()->IsSequenceRunning("UpdateUI_AddTime"); }, 400));
     EXPECT_EQ(CountEvents("bonus " + std::to_string(GetParam().afterBonus)), 1);
     EXPECT_EQ(CountEvents("tick " + std::to_string(GetParam().afterTick)), 1) << "a tick during the show";
     if (GetParam().afterTick > 0) {
-        EXPECT_EQ(GameManager::gameState, GameState::play) << "time is left, the run goes on";
+        EXPECT_EQ(::Run(world()).game.gameState, GameState::play) << "time is left, the run goes on";
         EXPECT_EQ(CountEvents("ending 2"), 0);
     }
 }
@@ -253,24 +255,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CountdownTest, TheTickThatReachesZeroShowsZeroAndEndsTheRunOnce) {
     TraceCapture trace(TraceCapture::FramePrefix::Strip);
-    TimeManager::time_rest = 1;
+    ::Run(world()).time.time_rest = 1;
     StepsToNextTick();
     EXPECT_EQ(number->text, "0");
-    EXPECT_TRUE(GameManager::lose);
-    EXPECT_EQ(GameManager::nowEndID, 2);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_TRUE(::Run(world()).game.lose);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 2);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
     Steps(200);
     EXPECT_EQ(CountEvents("tick 0"), 1);
     EXPECT_EQ(CountEvents("state ending"), 1);
-    EXPECT_EQ(TimeManager::time_rest, 0);
+    EXPECT_EQ(::Run(world()).time.time_rest, 0);
 }
 
 TEST_F(CountdownTest, ARunStartedWithNoTimeEndsAtItsFirstTick) {
-    Settings::time_all = 0;
+    Kept(world()).settings.time_all = 0;
     tm->Restart();
     StepsToNextTick();
-    EXPECT_EQ(GameManager::nowEndID, 2);
-    EXPECT_EQ(GameManager::gameState, GameState::ending);
+    EXPECT_EQ(::Run(world()).game.nowEndID, 2);
+    EXPECT_EQ(::Run(world()).game.gameState, GameState::ending);
 }
 
 // --- the pause switch ---
@@ -278,8 +280,8 @@ TEST_F(CountdownTest, ARunStartedWithNoTimeEndsAtItsFirstTick) {
 TEST_F(CountdownTest, SwitchedOffAtTimeScaleZeroEverythingOnGameTimeStandsUntilSwitchedOn) {
     auto& probe = world().FindScene("CountdownScene")->CreateRoot("Probe").AddComponent<GameTimeProbe>();
     Steps(10);
-    TimeManager::SetTimeOn(false, 0);
-    EXPECT_FALSE(TimeManager::is_timeOn);
+    TimeManager::SetTimeOn(world(), false, 0);
+    EXPECT_FALSE(::Run(world()).time.is_timeOn);
     EXPECT_EQ(world().time().timeScale, 0);
     probe.Begin();
     const int steps = counter->steps;
@@ -287,7 +289,7 @@ TEST_F(CountdownTest, SwitchedOffAtTimeScaleZeroEverythingOnGameTimeStandsUntilS
     EXPECT_EQ(counter->steps, steps) << "no fixed step at time scale 0";
     EXPECT_FALSE(probe.done) << "game-time waits stand";
 
-    TimeManager::SetTimeOn(true, 1);
+    TimeManager::SetTimeOn(world(), true, 1);
     EXPECT_EQ(world().time().timeScale, 1);
     ASSERT_TRUE(RunUntil([&] { return probe.done; }, 40));
     EXPECT_EQ(StepsToNextTick(), 50 - 10 - (counter->steps - steps)) << "the countdown goes on where it stood";
@@ -296,10 +298,10 @@ TEST_F(CountdownTest, SwitchedOffAtTimeScaleZeroEverythingOnGameTimeStandsUntilS
 // --- cheat mode and restart ---
 
 TEST_F(CountdownTest, CheatModeShowsInfinityAndEndsTheWarning) {
-    TimeManager::time_rest = 5;
+    ::Run(world()).time.time_rest = 5;
     StepsToNextTick();
     ASSERT_TRUE(Warned());
-    GameManager::isCheat = true;
+    ::Run(world()).game.isCheat = true;
     tm->SetCheatTime();
     EXPECT_EQ(number->text, "∞");
     EXPECT_FALSE(Warned());
@@ -309,7 +311,7 @@ TEST_F(CountdownTest, CheatModeShowsInfinityAndEndsTheWarning) {
 }
 
 TEST_F(CountdownTest, RestartBringsBackTheFullTimeInTheNormalLook) {
-    TimeManager::time_rest = 5;
+    ::Run(world()).time.time_rest = 5;
     StepsToNextTick();
     tm->AddTime();
     Steps(5);
@@ -319,8 +321,8 @@ TEST_F(CountdownTest, RestartBringsBackTheFullTimeInTheNormalLook) {
     EXPECT_FALSE(tm->IsSequenceRunning("UpdateUI_AddTime"));
     EXPECT_EQ(label->alpha, 0);
     EXPECT_FALSE(Warned());
-    EXPECT_EQ(TimeManager::time_rest, 99);
-    EXPECT_EQ(TimeManager::time_cost, 0);
+    EXPECT_EQ(::Run(world()).time.time_rest, 99);
+    EXPECT_EQ(::Run(world()).time.time_cost, 0);
     EXPECT_EQ(tm->totalSeconds, 0);
     EXPECT_EQ(number->text, "99");
     EXPECT_EQ(number->color, normal);
@@ -328,10 +330,10 @@ TEST_F(CountdownTest, RestartBringsBackTheFullTimeInTheNormalLook) {
 }
 
 TEST_F(CountdownTest, ARunThatStartsInDangerAfterAWarnedOneTurnsRedAgain) {
-    TimeManager::time_rest = 5;
+    ::Run(world()).time.time_rest = 5;
     StepsToNextTick();
-    ASSERT_TRUE(TimeManager::isWarnning);
-    Settings::time_all = 5;
+    ASSERT_TRUE(::Run(world()).time.isWarnning);
+    Kept(world()).settings.time_all = 5;
     tm->Restart();
     StepsToNextTick();
     EXPECT_TRUE(Warned());
@@ -339,23 +341,26 @@ TEST_F(CountdownTest, ARunThatStartsInDangerAfterAWarnedOneTurnsRedAgain) {
 }
 
 TEST_F(CountdownTest, WithoutItsWidgetsTheCountdownStillCounts) {
-    tm->gameObject().SetActive(false);
+    // The one with widgets goes first: while it lives it stays the world's countdown.
+    world().Destroy(tm->gameObject());
+    tm = nullptr;
+    Frames(1);
     auto& bare = world().FindScene("CountdownScene")->CreateRoot("Bare").AddComponent<TimeManager>();
-    ASSERT_EQ(TimeManager::Instance, &bare);
+    ASSERT_EQ(world().Single<TimeManager>(), &bare);
     Frames(1);
     bare.Restart();
     EXPECT_EQ(StepsToNextTick(), 50);
-    EXPECT_EQ(TimeManager::time_rest, 98);
-    TimeManager::is_timeOn = false;
+    EXPECT_EQ(::Run(world()).time.time_rest, 98);
+    ::Run(world()).time.is_timeOn = false;
     bare.AddTime();
     ASSERT_TRUE(RunUntil([&] { return !bare.IsSequenceRunning("UpdateUI_AddTime"); }, 400));
-    EXPECT_EQ(TimeManager::time_rest, 118);
-    TimeManager::time_rest = 3;
-    TimeManager::is_timeOn = true;
+    EXPECT_EQ(::Run(world()).time.time_rest, 118);
+    ::Run(world()).time.time_rest = 3;
+    ::Run(world()).time.is_timeOn = true;
     StepsToNextTick();
-    EXPECT_TRUE(TimeManager::isWarnning);
+    EXPECT_TRUE(::Run(world()).time.isWarnning);
     bare.SetCheatTime();
-    EXPECT_FALSE(TimeManager::isWarnning);
+    EXPECT_FALSE(::Run(world()).time.isWarnning);
 }
 
 }  // namespace

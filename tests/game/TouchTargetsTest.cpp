@@ -7,7 +7,9 @@
 #include <map>
 
 #include "Assets/Scripts/AttentionGlobal.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Option.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/SaveManager.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "PagesTestSupport.h"
@@ -53,7 +55,7 @@ protected:
         screen.SetSafeAreaInsets(kPhoneInsets);
         world().ProvideService(&screen);
         StartUp();
-        ui = UIManager::Instance;
+        ui = world().Single<UIManager>();
         ASSERT_NE(ui, nullptr);
     }
 
@@ -129,13 +131,13 @@ TEST_F(TouchTargetsTest, EveryPageKeepsItsButtonsInsideAndThumbSized) {
 }
 
 TEST_F(TouchTargetsTest, ThePlayScreenKeepsItsHeadsButtonsCountdownAndBookInside) {
-    SaveManager::times_end = 7;  // the cheat button shows below the bar
+    Kept(world()).saves.times_end = 7;  // the cheat button shows below the bar
     world().FindByPath("/UIManager/mainMenu/btn_start")->GetComponent<Button>()->OnPointerDown({});
     world().FindByPath("/UIManager/mainMenu/btn_start")->GetComponent<Button>()->OnPointerUp({});
     int n = 0;
     ASSERT_TRUE(RunUntil([&] {
         if (++n % 20 == 0) PressKey(tf::Key::Space);
-        return GameManager::gameState == GameState::play && !SwitchRunning() && !FadeCanvas::isFading;
+        return ::Run(world()).game.gameState == GameState::play && !SwitchRunning() && !::Run(world()).fade.isFading;
     }, 60 * 60));
     Frames(10);
     EXPECT_GE(CheckTargets("play screen"), 9) << "eight heads and the cheat button";
@@ -148,7 +150,7 @@ TEST_F(TouchTargetsTest, ThePlayScreenKeepsItsHeadsButtonsCountdownAndBookInside
         EXPECT_TRUE(Inside(o->GetComponent<tf::RectTransform>()->screenBox()->ScreenRect(), safe)) << path;
     }
 
-    AttentionGlobal::Instance->ShowOrClose(true);  // the notice by the exit, with its one button
+    world().Single<AttentionGlobal>()->ShowOrClose(true);  // the notice by the exit, with its one button
     Frames(90);
     EXPECT_GE(CheckTargets("notice"), 1);
 }

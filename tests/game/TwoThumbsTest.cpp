@@ -6,6 +6,7 @@
 
 #include "Assets/Scripts/Joystick_Free.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "Assets/Scripts/TalkBox.h"
 #include "Assets/Scripts/TimeManager.h"
 #include "GameTestSupport.h"
@@ -20,8 +21,8 @@ protected:
     void SetUp() override {
         RealPlayTest::SetUp();
         if (HasFatalFailure()) return;
-        tb = TalkBox::Instance;
-        stick = Joystick_Free::Instance;
+        tb = world().Single<TalkBox>();
+        stick = world().Single<Joystick_Free>();
         ASSERT_NE(tb, nullptr);
         ASSERT_NE(stick, nullptr);
     }
@@ -29,13 +30,13 @@ protected:
     /// Starts a run, skips the opening narration and waits for the first line of 洛岚's talk.
     void StartRun() {
         PressStart();
-        ASSERT_TRUE(RunUntil([&] { return GameManager::gameState == GameState::play && tb->blackTalkShown; }, 600));
+        ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play && tb->blackTalkShown; }, 600));
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyDown, tf::Key::Space));  // the narration
         Frames(1);
         input.Push(tf::InputEvent::KeyPress(tf::InputEvent::Type::KeyUp, tf::Key::Space));
         ASSERT_TRUE(FinishSwitch());
         ASSERT_TRUE(RunUntil([&] { return tb->BoxShown() && tb->now_talker == "ro_m"; }, 600));
-        ASSERT_TRUE(TimeManager::is_timeOn);
+        ASSERT_TRUE(::Run(world()).time.is_timeOn);
         tf::GameObject* bg = world().FindByPath("/PlayUI/TalkBox/bg");
         ASSERT_NE(bg, nullptr);
         onTheBox = bg->GetComponent<tf::RectTransform>()->screenBox()->ScreenRect().center();
@@ -46,7 +47,7 @@ protected:
         std::copy_if(TraceLines().begin(), TraceLines().end(), std::back_inserter(out), [](const std::string& l) { return l.starts_with("line "); });
         return out;
     }
-    static float PlayerX() { return Player::Instance->gameObject().position().x; }
+    float PlayerX() const { return world().Single<Player>()->gameObject().position().x; }
 
     TalkBox* tb = nullptr;
     Joystick_Free* stick = nullptr;
@@ -69,15 +70,15 @@ TEST_F(TwoThumbsTest, ADragThatStartsOnTheTalkBoxWalksAndSkipsNothing) {
     ASSERT_TRUE(base.has_value());
     EXPECT_NEAR(base->origin.x, onTheBox.x, 0.01f) << "the base is where the press began";
     EXPECT_NEAR(base->origin.y, onTheBox.y, 0.01f);
-    EXPECT_NEAR(Joystick_Free::move_player.x, 0.5f, 1e-4) << "60 of the radius of 120";
+    EXPECT_NEAR(::Run(world()).joystick.move_player.x, 0.5f, 1e-4) << "60 of the radius of 120";
     Finger(T::PointerMove, kLeftThumb, onTheBox + tf::Vector2{300, 0});
     Frames(20);
-    EXPECT_NEAR(Joystick_Free::move_player.x, 1, 1e-4);
+    EXPECT_NEAR(::Run(world()).joystick.move_player.x, 1, 1e-4);
     EXPECT_GT(PlayerX(), x + 0.5f) << "the player walks right";
     Finger(T::PointerUp, kLeftThumb, onTheBox + tf::Vector2{300, 0});
     Frames(2);
     EXPECT_FALSE(stick->inFinger);
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+    EXPECT_EQ(::Run(world()).joystick.move_player, (tf::Vector2{0, 0}));
     EXPECT_EQ(tb->now_content, line) << "the walk skipped no line";
     EXPECT_EQ(LinesStarted(), std::vector<std::string>{});
 }
@@ -92,7 +93,7 @@ TEST_F(TwoThumbsTest, TheLeftThumbWalksWhileTheRightOneTapsTheBox) {
     Finger(T::PointerMove, kLeftThumb, leftOfTheBox + tf::Vector2{0, 90});
     Frames(5);
     ASSERT_TRUE(stick->inFinger);
-    const float y = Player::Instance->gameObject().position().y;
+    const float y = world().Single<Player>()->gameObject().position().y;
     Finger(T::PointerDown, kRightThumb, onTheBox);
     Frames(1);
     Finger(T::PointerUp, kRightThumb, onTheBox);
@@ -100,12 +101,12 @@ TEST_F(TwoThumbsTest, TheLeftThumbWalksWhileTheRightOneTapsTheBox) {
     EXPECT_NE(tb->now_content, line) << "the tap skipped the line";
     EXPECT_EQ(LinesStarted(), std::vector<std::string>{"line ro_m_start 1"});
     EXPECT_TRUE(stick->inFinger) << "the right thumb took nothing from the left";
-    EXPECT_NEAR(Joystick_Free::move_player.y, 0.75f, 1e-4) << "90 of the radius of 120, up";
+    EXPECT_NEAR(::Run(world()).joystick.move_player.y, 0.75f, 1e-4) << "90 of the radius of 120, up";
     Frames(20);
-    EXPECT_GT(Player::Instance->gameObject().position().y, y + 0.5f) << "the player walked on";
+    EXPECT_GT(world().Single<Player>()->gameObject().position().y, y + 0.5f) << "the player walked on";
     Finger(T::PointerUp, kLeftThumb, leftOfTheBox + tf::Vector2{0, 90});
     Frames(2);
-    EXPECT_EQ(Joystick_Free::move_player, (tf::Vector2{0, 0}));
+    EXPECT_EQ(::Run(world()).joystick.move_player, (tf::Vector2{0, 0}));
 }
 
 }  // namespace

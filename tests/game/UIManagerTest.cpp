@@ -20,14 +20,14 @@ class PagesFirstPageTest : public PagesTest, public ::testing::WithParamInterfac
 TEST_P(PagesFirstPageTest, TheMenuOpensOnThePageOfTheStateWithOnlyThatPageActive) {
     const FirstPageCase& c = GetParam();
     TraceCapture trace;
-    GameManager::gameState = c.state;
-    UIManager::nowPlayerRankIndex = 3;
+    ::Run(world()).game.gameState = c.state;
+    ::Run(world()).ui.nowPlayerRankIndex = 3;
     ui->StartSequence("init", ui->_Initialize());
     ASSERT_TRUE(RunUntil([this] { return !ui->IsSequenceRunning("init"); }));
 
     EXPECT_EQ(ui->nowPage, c.page);
     EXPECT_EQ(ActivePages(), std::vector<std::string>{std::string(ToText(c.page))});
-    EXPECT_EQ(UIManager::nowPlayerRankIndex, 0) << "the ranking highlight is cleared";
+    EXPECT_EQ(::Run(world()).ui.nowPlayerRankIndex, 0) << "the ranking highlight is cleared";
     EXPECT_EQ(IndexOfEvent("fade 1 begin"), -1) << "no fade of its own: the scene switch fades in";
     EXPECT_EQ(CountEvents("ending-page CG"), c.page == UIPage::endingShow ? 1 : 0);
 }
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(States, PagesFirstPageTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PagesMenuTest, APageChangeBehindAFadeShowsOnePageAndBuildsItBeforeTheScreenClears) {
-    BGM::Instance->PlayMusic(BGMid::velun_win);
+    world().Single<BGM>()->PlayMusic(BGMid::velun_win);
     TraceCapture trace;
     ui->ChangePageWithFade(UIPage::gallery);
     ASSERT_TRUE(ReachPage(UIPage::gallery));

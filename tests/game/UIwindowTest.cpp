@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, PopupPaceTest, ::testing::Values(0.0f, 0.5f
 TEST_F(PopupTest, AWindowsControlsStayHiddenAndUntouchableUntilTheUnfoldHasEnded) {
     window->Show();
     EXPECT_EQ(window->CG_self->alpha, 1);
-    EXPECT_EQ(BGM::Instance->LastEffect(), "hint");
+    EXPECT_EQ(world().Single<BGM>()->LastEffect(), "hint");
     for (int i = 0; i < 27; ++i) {  // the set-up wait, 25 steps, the extra wait
         EXPECT_FALSE(window->CG_self->interactable) << "step " << i;
         EXPECT_FALSE(window->CG_self->blocksRaycasts) << "step " << i;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Assets/Scripts/EventHandle.h"
+#include "Assets/Scripts/GameEvents.h"
 #include "Assets/Scripts/VCamera.h"
 #include "FlowTestSupport.h"
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, CameraReadyTest,
 
 TEST_F(VCameraTest, FindsTheRigAndSetsItsLensAtOnce) {
     EXPECT_EQ(vcam->virtualCamera, rig);
-    EXPECT_EQ(VCamera::Instance, vcam);
+    EXPECT_EQ(g.world->Single<VCamera>(), vcam);
     vcam->SetCameraOrthoSize(8);
     EXPECT_EQ(rig->orthoSize, 8);
     EXPECT_EQ(rig->CurrentView().orthoSize, 8);
@@ -86,12 +87,12 @@ TEST_F(VCameraTest, ListensForLoadsOnlyWhileActive) {
     // The active scene is this test's own, neither floor: a load unconfines the view.
     rig->confiner().SetBounds({{0, 0}, {1, 1}});
     rigObject->SetActive(false);
-    EventHandler::Call_Event_AfterLoadNewScene();
+    EventHandler::Call_Event_AfterLoadNewScene(*g.world);
     EXPECT_TRUE(rig->confiner().bounds().has_value()) << "an inactive rig does not hear the event";
     rigObject->SetActive(true);
-    EventHandler::Call_Event_AfterLoadNewScene();
+    EventHandler::Call_Event_AfterLoadNewScene(*g.world);
     EXPECT_FALSE(rig->confiner().bounds().has_value());
-    EXPECT_EQ(EventHandler::Event_AfterLoadNewScene.Count(), 1u) << "subscribed once per activation";
+    EXPECT_EQ(::Events(*g.world).Event_AfterLoadNewScene.Count(), 1u) << "subscribed once per activation";
 }
 
 }  // namespace

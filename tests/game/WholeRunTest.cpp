@@ -1,7 +1,9 @@
 // Whole runs on the game's own scenes, with physics: a run left alone ends when the countdown
 // runs out, and in the arcade version a guard's three touches end it.
 #include "Assets/Scripts/Button.h"
+#include "Assets/Scripts/KeptState.h"
 #include "Assets/Scripts/Player.h"
+#include "Assets/Scripts/RunState.h"
 #include "GameTestSupport.h"
 #include "Platform/Physics/PhysicsSystem2D.h"
 
@@ -10,13 +12,13 @@ namespace {
 
 class WholeRunTest : public RealFloorsTest {
 protected:
-    bool BackInTheMenu() const { return SceneControllerManager::GetNowSceneName() == "MainMenu" && !SwitchRunning(); }
+    bool BackInTheMenu() const { return SceneControllerManager::GetNowSceneName(world()) == "MainMenu" && !SwitchRunning(); }
 };
 
 TEST_F(WholeRunTest, LeftAloneTheNarrationPlaysThenTheCountdownRunsOutWithEndingTwo) {
     TraceCapture trace;
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; }, 600));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play; }, 600));
     // 99 ticks of 50 fixed steps after the opening talks: well within 150 s of frames.
     ASSERT_TRUE(RunUntil([&] { return IndexOfEvent("ending 2") >= 0 && BackInTheMenu(); }, 60 * 150));
 
@@ -29,15 +31,15 @@ TEST_F(WholeRunTest, LeftAloneTheNarrationPlaysThenTheCountdownRunsOutWithEnding
 }
 
 TEST_F(WholeRunTest, InTheArcadeVersionAGuardsThirdTouchEndsTheRunWithEndingOne) {
-    GameManager::isArcade = true;
+    Kept(world()).game.isArcade = true;
     PressStart();
-    ASSERT_TRUE(RunUntil([] { return GameManager::gameState == GameState::play; }, 600));
+    ASSERT_TRUE(RunUntil([&] { return ::Run(world()).game.gameState == GameState::play; }, 600));
     TraceCapture trace;
     // Stand in the corridor guard's way, wherever it walks, until the run ends.
     tf::GameObject* guard = world().FindByPath("/Enemies/CorridorGuard");
     ASSERT_NE(guard, nullptr);
     ASSERT_TRUE(RunUntil([&] {
-        if (GameManager::gameState == GameState::play) Player::Instance->gameObject().SetPosition(guard->position());
+        if (::Run(world()).game.gameState == GameState::play) world().Single<Player>()->gameObject().SetPosition(guard->position());
         return IndexOfEvent("ending 1") >= 0;
     }, 60 * 30));
     EXPECT_TRUE(EventsInOrder({"hurt 2", "hurt 1", "hurt 0", "ending 1", "state ending"}));

@@ -258,6 +258,78 @@ TEST_F(SingleInstanceTest, MissingNamesTheTypesNoLoadedSceneHolds) {
     EXPECT_EQ(world.registry().Missing(world, {"Manager", "Fields", "NoSuchType"}), (Lines{"Fields", "NoSuchType"}));
 }
 
+// --- the world's managers (World::Single) ---
+
+// Writes what World::Single gives in its hooks to `seen` (outlives it).
+struct WatchingManager : Manager {
+    std::vector<Manager*>* seen = nullptr;
+    void Awake() override { Note(); }
+    void OnDestroy() override { Note(); }
+    void Note() {
+        if (seen) seen->push_back(world().Single<Manager>());
+    }
+};
+
+TEST_F(SingleInstanceTest, TheManagerCountsFromItsAwakeToItsDestroyActiveOrNot) {
+    std::vector<Manager*> seen;
+    GameObject& holder = scene.CreateRoot("Holder");
+    holder.SetActive(false);
+    auto& m = holder.AddComponent<WatchingManager>();
+    m.seen = &seen;
+    EXPECT_EQ(world.Single<Manager>(), nullptr) << "not awake before its object is first active";
+    holder.SetActive(true);
+    holder.SetActive(false);
+    EXPECT_EQ(world.Single<Manager>(), &m) << "deactivated, it is still the manager";
+    world.Destroy(holder);
+    EXPECT_EQ(world.Single<Manager>(), &m) << "until the destroy at the end of the frame";
+    Frames(1);
+    EXPECT_EQ(world.Single<Manager>(), nullptr);
+    EXPECT_EQ(seen, (std::vector<Manager*>{&m, &m})) << "its own Awake and OnDestroy find it";
+}
+
+TEST_F(SingleInstanceTest, ADestroyHookAfterTheManagersNoLongerFindsIt) {
+    struct Probe : Component {
+        Manager** out = nullptr;
+        void OnDestroy() override { *out = world().Single<Manager>(); }
+    };
+    Manager* seen = nullptr;
+    GameObject& holder = scene.CreateRoot("Holder");
+    auto& m = holder.AddComponent<Manager>();
+    holder.CreateChild("Child").AddComponent<Probe>().out = &seen;
+    seen = &m;
+    world.Destroy(holder);
+    Frames(1);
+    EXPECT_EQ(seen, nullptr) << "the child's hook runs after its parent's manager is gone";
+}
+
+TEST_F(SingleInstanceTest, AnUnloadedScenesManagerIsGone) {
+    world.LoadScene("single_manager");
+    Manager* loaded = world.Single<Manager>();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(&loaded->gameObject(), world.FindByPath("/Managers/Game"));
+    world.UnloadSceneAsync("single_manager");
+    Frames(1);
+    EXPECT_EQ(world.Single<Manager>(), nullptr);
+}
+
+TEST_F(SingleInstanceTest, ASecondOneWaitsUntilTheFirstIsDestroyed) {
+    world.registry().Add<SpecialManager>("SpecialManager");
+    GameObject& first = scene.CreateRoot("First");
+    auto& a = first.AddComponent<Manager>();
+    auto& b = scene.CreateRoot("Second").AddComponent<SpecialManager>();
+    EXPECT_EQ(world.Single<Manager>(), &a);
+    world.Destroy(first);
+    Frames(1);
+    EXPECT_EQ(world.Single<Manager>(), &b) << "a derived one is found as the registered type";
+    EXPECT_EQ(world.Single<SpecialManager>(), nullptr) << "its own type is not single-instance";
+}
+
+TEST_F(SceneFileTest, ATypeNotMarkedSingleInstanceIsNeverTheManager) {
+    world.registry().Add<Manager>("Manager");
+    scene.CreateRoot("M").AddComponent<Manager>();
+    EXPECT_EQ(world.Single<Manager>(), nullptr);
+}
+
 TEST_F(SceneFileTest, PrefabErrorsNameThePrefabFile) {
     try {
         ParsePrefabText("{\"name\": \"Crate\", \"colour\": 1}", "Prefab/Crate.json");

@@ -96,6 +96,7 @@ private:
     bool started_ = false;        ///< Start has run
     bool enabledInWorld_ = false;
     int tickSlot_ = -1;           ///< index in the world's list of ticking components
+    int startSlot_ = -1;          ///< index in the world's list of components waiting for Start
 };
 
 }  // namespace tf

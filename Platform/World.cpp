@@ -108,7 +108,10 @@ void World::EnableComponent(Component& c) {
     c.enabledInWorld_ = true;
     c.tickSlot_ = static_cast<int>(ticking_.size());
     ticking_.push_back(&c);
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) {
+        c.startSlot_ = static_cast<int>(pendingStart_.size());
+        pendingStart_.push_back(&c);
+    }
     c.OnEnable();
 }
 
@@ -119,7 +122,12 @@ void World::DisableComponent(Component& c) {
         ++tickingHoles_;
         c.tickSlot_ = -1;
     }
-    std::erase(pendingStart_, &c);
+    // Its place is emptied rather than erased: many components that go before their first
+    // frame (a big floor unloaded at once) would otherwise cost the square of their number.
+    if (c.startSlot_ >= 0) {
+        pendingStart_[static_cast<size_t>(c.startSlot_)] = nullptr;
+        c.startSlot_ = -1;
+    }
     c.OnDisable();
     c.StopAllSequences();
 }
@@ -418,7 +426,9 @@ void World::RunFrame(double realSeconds) {
     std::vector<Component*> starting;
     starting.swap(pendingStart_);
     for (Component* c : starting)
-        if (c->enabledInWorld_ && !c->started_) {
+        if (c) c->startSlot_ = -1;  // the places were in the list just taken
+    for (Component* c : starting)
+        if (c && c->enabledInWorld_ && !c->started_) {
             c->started_ = true;
             c->Start();
         }

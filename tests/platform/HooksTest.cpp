@@ -343,6 +343,24 @@ TEST_F(HookTest, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabledAgain) {
     EXPECT_EQ(LogWith("A.Update"), (Lines{"A.Update", "A.Update"}));
 }
 
+TEST_F(HookTest, SwitchedOffAndOnBeforeItsFirstFrameStartsOnceInTheOrderItWasLastEnabled) {
+    Recorder& a = scene.CreateRoot("A").AddComponent<Recorder>();
+    Recorder& b = scene.CreateRoot("B").AddComponent<Recorder>();
+    GameObject& c = scene.CreateRoot("C");
+    c.AddComponent<Recorder>();
+    a.SetEnabled(false);
+    a.SetEnabled(true);  // now after B
+    c.SetActive(false);
+    world.Destroy(c);    // gone before it ever started
+    b.SetEnabled(false);
+    b.SetEnabled(true);  // now after A
+    Frames(2);
+    Lines starts;
+    std::copy_if(HookLog().begin(), HookLog().end(), std::back_inserter(starts),
+                 [](const std::string& l) { return l.ends_with(".Start"); });
+    EXPECT_EQ(starts, (Lines{"A.Start", "B.Start"}));
+}
+
 TEST_F(HookTest, DisabledComponentOfAnInactiveObjectAwakesButIsNotEnabledOnActivation) {
     GameObject& a = scene.CreateRoot("A");
     a.SetActive(false);

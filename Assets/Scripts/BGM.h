@@ -72,4 +72,7 @@ private:
     }
     /// Puts `clip` on the effect source and plays it, cutting off the effect playing.
     void PlayEffect(const tf::AudioClipPtr& clip);
+    /// A track still on its way (a browser page downloads it after the menu shows) starts
+    /// once it is in, unless other music is asked for first.
+    tf::Sequence _PlayMusicWhenIn(std::string path);
 };

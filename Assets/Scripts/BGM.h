@@ -44,8 +44,8 @@ public:
     void PlayWalkSE(bool value);
     void PlayYes() { PlayEffect(clip_yes); }
     void PlayNo() { PlayEffect(clip_no); }
-    void PlayDing() { PlayEffect(clip_ding); }
-    void PlayElevator() { PlayEffect(clip_elevator); }
+    void PlayDing() { PlayEffect(Loaded(clip_ding, "SE/ding")); }
+    void PlayElevator() { PlayEffect(Loaded(clip_elevator, "SE/elevator")); }
     /// Loads "SE/hint" and plays it on the effect source.
     void PlayHint();
     /// Loads "SE/fly" (a joining character's head flying into the bar) and plays it on the
@@ -69,6 +69,11 @@ public:
 private:
     static std::string ClipName(const tf::AudioSource* source) {
         return source && source->clip() ? source->clip()->name() : std::string();
+    }
+    /// `clip`, loaded again if it was still on its way (a browser page) when the player woke.
+    const tf::AudioClipPtr& Loaded(tf::AudioClipPtr& clip, const char* path) {
+        if (!clip) clip = tf::LoadAudioClip(world(), path);
+        return clip;
     }
     /// Puts `clip` on the effect source and plays it, cutting off the effect playing.
     void PlayEffect(const tf::AudioClipPtr& clip);

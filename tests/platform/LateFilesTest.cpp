@@ -2,8 +2,11 @@
 // they are in, a scene load waiting for its file, a sound not taken for a missing one.
 #include <gtest/gtest.h>
 
+#include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/ClipLibrary.h"
+#include "Platform/GameObject.h"
 #include "Platform/LateFiles.h"
+#include "Platform/PlatformComponents.h"
 #include "Platform/Resources.h"
 #include "Platform/Scene.h"
 #include "Platform/World.h"
@@ -145,6 +148,28 @@ TEST_F(LateFilesTest, ASoundOnItsWayIsNullWithoutAWordAndLoadsOnceIn) {
     const AudioClipPtr clip = library.Load("SE/yes");
     ASSERT_NE(clip, nullptr) << "not kept as missing";
     EXPECT_GT(clip->length(), 0);
+}
+
+TEST_F(LateFilesTest, ASceneClipOnItsWayLoadsTheSceneAndPlaysOnceIn) {
+    temp.Write("Scenes/Speakers.json",
+               R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "fields": {"clip": "SE/yes"}}]}]})");
+    std::filesystem::create_directories(temp.path() / "Resources/SE");
+    late_files::Expect({temp / "Resources/SE/yes.wav"});
+    World world(WorldConfig{temp / "Scenes", temp / "Resources", temp / "data"});
+    RegisterPlatformComponents(world.registry());
+    ::testing::internal::CaptureStderr();
+    world.LoadScene("Speakers");  // would throw for a clip that is not packaged
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    auto* source = world.FindByPath("/Speaker")->GetComponent<AudioSource>();
+    EXPECT_EQ(source->clip(), nullptr);
+    source->Play();
+    EXPECT_FALSE(source->isPlaying()) << "nothing to play yet";
+    std::filesystem::copy_file(std::filesystem::path(kSoundResources) / "SE/yes.wav", temp.path() / "Resources/SE/yes.wav");
+    late_files::Arrived();
+    source->Play();
+    ASSERT_NE(source->clip(), nullptr);
+    EXPECT_EQ(source->clip()->name(), "yes");
+    EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

@@ -298,11 +298,11 @@
       fetchInTurn(RUN_NEEDS).then(() => {
         game.callMain(args);
         return fetchInTurn(LATE.filter(n => !RUN_NEEDS.includes(n)));
-      }).catch(givenUp);
+      }).catch(givenUp).then(keepOffline);
       return;
     }
     game.callMain(args);
-    fetchInTurn(LATE).catch(givenUp);
+    fetchInTurn(LATE).catch(givenUp).then(keepOffline);
   }
   // One tab at a time plays: each keeps the saves in memory and writes its whole folder back,
   // so two would overwrite each other's progress. A second tab says so and waits; once the
@@ -341,8 +341,12 @@
   });
 
   // After one visit the game opens and plays with no network (sw.js keeps the build's files).
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(err => console.log(`twofloors: no offline copy: ${err}`));
+  // Registered once the game's own files are in: its first download fetches every file of the
+  // build, which must not share the network with what the menu waits for.
+  function keepOffline() {
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+      navigator.serviceWorker.register('sw.js').catch(err => console.log(`twofloors: no offline copy: ${err}`));
+  }
 
   // No long-press menu, no gestures of the browser's own on the game.
   addEventListener('contextmenu', e => e.preventDefault());

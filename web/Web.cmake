@@ -61,12 +61,12 @@ target_link_libraries(web::openal INTERFACE openal)
 #           shows them dark, and those come first);
 #   floors: what a run needs: the floors' scenes (a floor waits for its scene file), the
 #           other tracks, the effects heard only on the floors (the lift's, the doors',
-#           footsteps, hints), the endings' pictures;
+#           footsteps, hints), the talks' portraits, the endings' pictures;
 #   font:   the font with the common characters a typed name may use.
 set(TWOFLOORS_WEB_LATE music floors font)
 set(_late_music "^Resources/BGM/velun_menu\\.ogg$" "^Resources/Sprites/CGs/(ro_(s|gb|b)|va_[a-z]+)_color\\.")
 set(_late_floors "^Scenes/Floor[^/]*\\.json$" "^Resources/BGM/" "^Resources/SE/(closeDoor|openDoor|fly|hurt|elevator|ding|hint|walk)\\."
-                 "^Resources/Sprites/CGs/end")
+                 "^Resources/Sprites/CGs/end" "^Resources/Sprites/Profiles/")
 
 # twofloors_web_site(): the game's page, in ${CMAKE_BINARY_DIR}/site.
 function(twofloors_web_site)

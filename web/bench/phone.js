@@ -4,6 +4,7 @@
 // 10 Mbit/s with 60 ms of latency and when each later package is in, and the game's own work
 // per frame in play (route 5) at that CPU.
 //   web/bench/phone.js            (serves build-web/site itself; needs web/tests' npm package)
+//   web/bench/phone.js --opening  the sizes and the opening only, without the frames in play
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -63,6 +64,7 @@ async function slowPage(browser) {
     console.log(`opening at ${SLOW.cpu}x CPU, ${SLOW.downBytes * 8 / 1e6} Mbit/s, ${SLOW.latency} ms: the menu's first frame ${menu} ms after navigation; in after navigation: ${ins.join(', ')}`);
     await open.context.close();
 
+    if (process.argv.includes('--opening')) return;
     // Frames in play: route 5 in the page, its frames from the start of play to the ending.
     const play = await slowPage(browser);
     await play.page.goto(`${url}?args=${encodeURIComponent('--autoplay 5 --trace')}`);

@@ -288,6 +288,7 @@ bool GameHost::Step() {
 tf::Input& GameHost::input() { return parts_->input; }
 const tf::UIScreen& GameHost::screen() const { return parts_->screen; }
 tf::World& GameHost::world() { return *parts_->world; }
+tf::FontLibrary* GameHost::fonts() { return parts_->fonts.get(); }
 
 int GameHost::Finish(int signal) {
     Parts& p = *parts_;

@@ -15,6 +15,7 @@
 #include "App/Options.h"
 
 namespace tf {
+class FontLibrary;
 class Input;
 class UIScreen;
 class World;
@@ -45,6 +46,9 @@ public:
     const tf::UIScreen& screen() const;
     /// The world, once started: for a platform's own services (the browser's SaveTransfer).
     tf::World& world();
+    /// The font library, once started, when something is drawn (else null): for a platform
+    /// whose fuller face arrives later (the browser page).
+    tf::FontLibrary* fonts();
 
 private:
     struct Parts;  // everything Start makes, in the order it makes it

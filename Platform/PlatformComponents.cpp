@@ -29,7 +29,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
                 [](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                     std::string path;
                     FieldReader<std::string>::Read(v, path, ctx);
-                    if (ctx.world.resources().FindFile(path).empty()) ctx.Fail("no sound clip \"" + path + "\"");
+                    if (ctx.world.resources().FindFile(path).empty() && !ctx.world.resources().Coming(path))
+                        ctx.Fail("no sound clip \"" + path + "\"");
                     static_cast<AudioSource&>(c).SetClipPath(std::move(path));
                 })
         .Custom("loop", Through(&AudioSource::SetLoop))

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Platform/LateFiles.h"
+
 namespace tf {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& Resources::Listing(const std::string& dir) const {
+    if (listedAt_ != late_files::Generation()) {  // files arrived since: listed again
+        listings_.clear();
+        listedAt_ = late_files::Generation();
+    }
     auto it = listings_.find(dir);
     if (it != listings_.end()) return it->second;
     std::vector<std::string> names;
@@ -29,6 +35,11 @@ std::string Resources::FindFile(std::string_view path) const {
         if (exact || withExtension) return (fs::path(root_) / dir / name).string();
     }
     return {};
+}
+
+bool Resources::Coming(std::string_view path) const {
+    if (!late_files::AnyComing() || path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return false;
+    return late_files::Coming((fs::path(root_) / path).string());
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path, const DataKind& kind, std::string* why) const {

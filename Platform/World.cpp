@@ -7,6 +7,7 @@
 
 #include "Platform/Component.h"
 #include "Platform/GameObject.h"
+#include "Platform/LateFiles.h"
 #include "Platform/Log.h"
 #include "Platform/Scene.h"
 #include "Platform/SceneFile.h"
@@ -142,8 +143,14 @@ Scene& World::CreateScene(std::string name) {
     return s;
 }
 
+namespace {
+std::string SceneFileOf(const WorldConfig& config, std::string_view name) {
+    return (std::filesystem::path(config.scenesDir) / (std::string(name) + ".json")).string();
+}
+}  // namespace
+
 Scene& World::BuildSceneFromFile(std::string_view name) {
-    const std::string file = (std::filesystem::path(config_.scenesDir) / (std::string(name) + ".json")).string();
+    const std::string file = SceneFileOf(config_, name);
     const SceneDef def = ReadSceneFile(file);  // regular files only, within the size limit
     auto scene = std::make_unique<Scene>(*this, std::string(name));
     BuildScene(*this, *scene, def);  // throws before the scene joins the world
@@ -322,7 +329,14 @@ void World::UnloadNow(Scene& scene) {
 void World::RunPendingOps() {
     std::vector<std::unique_ptr<PendingOp>> ops;
     ops.swap(pendingOps_);
+    std::vector<std::unique_ptr<PendingOp>> waiting;
     for (auto& op : ops) {
+        // A scene whose file is on its way (Platform/LateFiles.h) loads once it is in; what
+        // was queued after it waits too, so that loads and unloads keep their order.
+        if (!waiting.empty() || (op->kind == PendingOp::Load && late_files::Coming(SceneFileOf(config_, op->scene)))) {
+            waiting.push_back(std::move(op));
+            continue;
+        }
         if (op->kind == PendingOp::Load) {
             try {
                 LoadScene(op->scene);
@@ -341,6 +355,7 @@ void World::RunPendingOps() {
         }
         op->state->done = true;
     }
+    pendingOps_.insert(pendingOps_.begin(), std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()));
 }
 
 // --- the frame ---

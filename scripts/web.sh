@@ -11,8 +11,9 @@ cd "$root"
 export NODE_PATH=/usr/share/nodejs  # emcc's own JS tools need acorn
 
 # What the browser build needs beside web/deps.sh's own tools: fonttools cuts the page's font
-# from the desktop's Noto CJK, ImageMagick draws the home-screen icons.
-web_packages=(fonttools fonts-noto-cjk python3 imagemagick)
+# from the desktop's Noto CJK, ImageMagick draws the home-screen icons, zopfli makes the
+# compressed copies the server sends.
+web_packages=(fonttools fonts-noto-cjk python3 imagemagick zopfli)
 install_web_packages() {
   local missing=() p
   for p in "${web_packages[@]}"; do

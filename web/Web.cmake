@@ -53,43 +53,119 @@ target_link_libraries(web::vorbisfile INTERFACE Vorbis::vorbisfile)
 add_library(web::openal INTERFACE IMPORTED)  # emscripten's own, on Web Audio
 target_link_libraries(web::openal INTERFACE openal)
 
+# What the page fetches after the menu shows, in this order, each a package of its own (its
+# data and the loader script that writes its files into the game's folder). The rest of the
+# packaged Assets come before the game starts. Paths are under Assets; the regular expressions
+# pick a package's files, the first that matches wins.
+#   music:  the menu's music and the colour pictures of its characters (a new player's menu
+#           shows them dark, and those come first);
+#   floors: what a run needs: the floors' scenes (a floor waits for its scene file), the
+#           other tracks, the effects heard only on the floors (the lift's, the doors',
+#           footsteps, hints), the talks' portraits, the endings' pictures;
+#   font:   the font with the common characters a typed name may use.
+set(TWOFLOORS_WEB_LATE music floors font)
+set(_late_music "^Resources/BGM/velun_menu\\.ogg$" "^Resources/Sprites/CGs/(ro_(s|gb|b)|va_[a-z]+)_color\\.")
+set(_late_floors "^Scenes/Floor[^/]*\\.json$" "^Resources/BGM/" "^Resources/SE/(closeDoor|openDoor|fly|hurt|elevator|ding|hint|walk)\\."
+                 "^Resources/Sprites/CGs/end" "^Resources/Sprites/Profiles/")
+
 # twofloors_web_site(): the game's page, in ${CMAKE_BINARY_DIR}/site.
 function(twofloors_web_site)
   set(site "${CMAKE_BINARY_DIR}/site")
   set(web "${PROJECT_SOURCE_DIR}/web")
+  set(assets "${PROJECT_SOURCE_DIR}/Assets")
   set(font "${CMAKE_BINARY_DIR}/font.otf")
-  # The font holds every character of the game's texts and the common characters a typed
-  # name may use; it is made again when a text changes.
-  file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Assets/Resources/Datas/*"
-       "${PROJECT_SOURCE_DIR}/Assets/Scenes/*.json" "${PROJECT_SOURCE_DIR}/Assets/Routes/*.json"
-       "${PROJECT_SOURCE_DIR}/Assets/Scripts/*.cpp" "${PROJECT_SOURCE_DIR}/Assets/Scripts/*.h")
+  set(fullFont "${CMAKE_BINARY_DIR}/font-full.otf")
+  # Two fonts: one with the game's own characters, there before the menu, and one with the
+  # common characters too, which comes last. Made again when a text changes.
+  file(GLOB_RECURSE texts CONFIGURE_DEPENDS "${assets}/Resources/Datas/*"
+       "${assets}/Scenes/*.json" "${assets}/Routes/*.json"
+       "${assets}/Scripts/*.cpp" "${assets}/Scripts/*.h")
   add_custom_command(OUTPUT "${font}"
-    COMMAND /usr/bin/python3 "${web}/subset_font.py" "${font}" --common --root "${PROJECT_SOURCE_DIR}"
+    COMMAND /usr/bin/python3 "${web}/subset_font.py" "${font}" --root "${PROJECT_SOURCE_DIR}"
     DEPENDS "${web}/subset_font.py" ${texts}
-    COMMENT "The page's font: the game's characters and the common ones")
-  add_custom_target(web_font DEPENDS "${font}")
+    COMMENT "The page's font: the game's characters")
+  add_custom_command(OUTPUT "${fullFont}"
+    COMMAND /usr/bin/python3 "${web}/subset_font.py" "${fullFont}" --common --root "${PROJECT_SOURCE_DIR}"
+    DEPENDS "${web}/subset_font.py" ${texts}
+    COMMENT "The page's fuller font: the game's characters and the common ones")
+
+  # The packaged Assets, each file in the first package that claims it.
+  file(GLOB_RECURSE packaged RELATIVE "${assets}" CONFIGURE_DEPENDS "${assets}/Scenes/*"
+       "${assets}/Resources/*" "${assets}/Routes/*")
+  list(SORT packaged)
+  set(first_args "")
+  set(late_list "")
+  foreach(name ${TWOFLOORS_WEB_LATE})
+    set(files_${name} "")
+  endforeach()
+  foreach(rel ${packaged})
+    set(home "")
+    foreach(name music floors)
+      if(NOT home)
+        foreach(re ${_late_${name}})
+          if(rel MATCHES "${re}")
+            set(home ${name})
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    if(home)
+      list(APPEND files_${home} "${assets}/${rel}@/assets/${rel}")
+      string(APPEND late_list "/assets/${rel}\n")
+    else()
+      list(APPEND first_args "SHELL:--preload-file ${assets}/${rel}@/assets/${rel}")
+    endif()
+  endforeach()
+  list(APPEND files_font "${fullFont}@/assets/font-full.otf")
+  string(APPEND late_list "/assets/font-full.otf\n")
+  # The game reads which files are still to come from this list, in the first package.
+  set(late_file "${CMAKE_BINARY_DIR}/late-files.txt")
+  file(WRITE "${late_file}.new" "${late_list}")
+  file(COPY_FILE "${late_file}.new" "${late_file}" ONLY_IF_DIFFERENT)
+
+  set(packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
+  if(NOT EXISTS "${packager}")
+    set(packager /usr/share/emscripten/tools/file_packager.py)
+  endif()
+  set(late_outputs "")
+  foreach(name ${TWOFLOORS_WEB_LATE})
+    set(data "${site}/twofloors-${name}.data")
+    set(loader "${site}/twofloors-${name}.js")
+    set(sources "")
+    foreach(f ${files_${name}})
+      string(REGEX REPLACE "@.*$" "" src "${f}")
+      list(APPEND sources "${src}")
+    endforeach()
+    # The page sets window.twofloorsLate to the running game before it runs a loader.
+    add_custom_command(OUTPUT "${data}" "${loader}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+      COMMAND /usr/bin/python3 "${packager}" "${data}" --preload ${files_${name}} --js-output=${loader}
+              --export-name=twofloorsLate
+      DEPENDS ${sources}
+      COMMENT "The page's late package: ${name}")
+    list(APPEND late_outputs "${data}" "${loader}")
+  endforeach()
+  add_custom_target(web_files DEPENDS "${font}" ${late_outputs})
 
   add_executable(twofloors "${web}/WebMain.cpp" "${web}/PageSaves.cpp" "${web}/PageTextField.cpp")
   target_link_libraries(twofloors PRIVATE TwofloorsApp)
   twofloors_warnings(twofloors)
   # EM_ASM's JavaScript names its arguments $0, $1, ...
   target_compile_options(twofloors PRIVATE -Wno-dollar-in-identifier-extension)
-  add_dependencies(twofloors web_font)
-  file(GLOB_RECURSE packaged CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Assets/Scenes/*"
-       "${PROJECT_SOURCE_DIR}/Assets/Resources/*" "${PROJECT_SOURCE_DIR}/Assets/Routes/*")
-  set_property(TARGET twofloors APPEND PROPERTY LINK_DEPENDS ${packaged} "${font}")
+  add_dependencies(twofloors web_files)
+  list(TRANSFORM packaged PREPEND "${assets}/")
+  set_property(TARGET twofloors APPEND PROPERTY LINK_DEPENDS ${packaged} "${font}" "${late_file}")
   set_target_properties(twofloors PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
   target_link_options(twofloors PRIVATE
     -sMODULARIZE=1 -sEXPORT_NAME=createTwofloors -sENVIRONMENT=web,node
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sDYNAMIC_EXECUTION=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Scenes@/assets/Scenes"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Resources@/assets/Resources"
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/Assets/Routes@/assets/Routes"
-    "SHELL:--preload-file ${font}@/assets/font.otf")
+    ${first_args}
+    "SHELL:--preload-file ${font}@/assets/font.otf"
+    "SHELL:--preload-file ${late_file}@/assets/late-files.txt")
   # The page around it; then its icons, its service worker and the compressed copies.
   file(GLOB page CONFIGURE_DEPENDS "${web}/page/*")
   list(FILTER page EXCLUDE REGEX "\\.template\\.")

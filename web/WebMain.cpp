@@ -7,11 +7,15 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "App/GameHost.h"
 #include "App/Options.h"
+#include "Platform/LateFiles.h"
+#include "Platform/Render/Sdl/Fonts.h"
 #include "web/PageSaves.h"
 #include "web/PageTextField.h"
 
@@ -20,6 +24,10 @@ namespace {
 // build's default --assets), and the save folder, a mount of the browser's persistent storage.
 constexpr const char* kFont = "/assets/font.otf";
 constexpr const char* kSaves = "/saves";
+// The page downloads the larger files after the menu shows: this list, in the first package,
+// names them; the fuller font among them replaces the first one once it is in.
+constexpr const char* kLateFiles = "/assets/late-files.txt";
+constexpr const char* kFullerFont = "/assets/font-full.otf";
 
 // Headless runs as fast as the page allows: frames are run in batches of this much wall
 // time per callback, and the page gets its turn between batches.
@@ -84,9 +92,23 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* e, void*)
     return EM_FALSE;
 }
 
+void ExpectLateFiles() {
+    std::ifstream list(kLateFiles);
+    std::vector<std::string> files;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty()) files.push_back(line);
+    tf::late_files::Expect(files);
+}
+
 }  // namespace
 
 extern "C" {
+/// The page wrote a late package's files into the folder: what they bring is used from now on.
+EMSCRIPTEN_KEEPALIVE void twofloors_arrived() { tf::late_files::Arrived(); }
+/// The page could not fetch the rest: what is not there is missing from now on.
+EMSCRIPTEN_KEEPALIVE void twofloors_gave_up() { tf::late_files::GiveUp(); }
+/// The sound starts, inside a touch (browsers keep it off until a gesture).
+EMSCRIPTEN_KEEPALIVE void twofloors_resume_sound() { SetSoundRunning(true); }
 /// The frames timed so far, and frame `i`'s work in milliseconds.
 EMSCRIPTEN_KEEPALIVE int twofloors_frames_timed() { return static_cast<int>(g_frameWork.size()); }
 EMSCRIPTEN_KEEPALIVE float twofloors_frame_work(int i) { return g_frameWork.at(static_cast<size_t>(i)); }
@@ -104,6 +126,9 @@ int main(int argc, char** argv) {
     options.gpu = true;
     options.vsync = true;
     page_saves::PersistEveryChange();
+    // A font given on the command line is the one used, whatever arrives later.
+    const bool ownFont = options.fontFile == kFont;
+    ExpectLateFiles();
 
     g_host = std::make_unique<GameHost>(std::move(options));
     if (const auto code = g_host->Start()) {
@@ -111,6 +136,7 @@ int main(int argc, char** argv) {
         EM_ASM({ Module.twofloorsEnded($0); }, *code);
         return *code;
     }
+    if (ownFont && g_host->fonts()) g_host->fonts()->TakeWhenIn(kFullerFont);
     page_saves::OfferTransfer(g_host->world());
     page_text_field::Attach(g_host.get());
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);

@@ -6,10 +6,11 @@
 - icons: the house of the game's title, on the menu's night blue, for the home screen;
 - sw.js: the service worker, from web/page/sw.template.js, with the site's file list and a
   version that is a digest of every file, so that a new build is taken whole or not at all;
-- FILE.gz beside every file, for the server to send as it is.
+- FILE.gz beside every file, for the server to send as it is (zopfli's when it is installed).
 """
 import gzip
 import hashlib
+import shutil
 import subprocess
 import sys
 from pathlib import Path
@@ -41,10 +42,17 @@ def write_service_worker(site: Path, template: Path):
 
 
 def compress(site: Path):
+    # zopfli's gzip is some 5 % smaller than gzip -9 and any browser reads it; it takes
+    # seconds, so a copy is made again only when its file changed.
+    zopfli = shutil.which("zopfli")
     for path in site.iterdir():
         if path.is_file() and path.suffix != ".gz":
             gz = path.with_name(path.name + ".gz")
             if gz.exists() and gz.stat().st_mtime >= path.stat().st_mtime:
+                continue
+            if zopfli:
+                with open(gz, "wb") as dst:
+                    subprocess.run([zopfli, "--gzip", "-c", str(path)], stdout=dst, check=True)
                 continue
             with open(path, "rb") as src, gzip.GzipFile(gz, "wb", compresslevel=9, mtime=0) as dst:
                 dst.write(src.read())

@@ -24,7 +24,10 @@ if (!site) {
 }
 
 const createTwofloors = require(path.resolve(site, 'twofloors.js'));
-createTwofloors({
+// The page fetches these after the menu shows; here every file is in before the game starts,
+// as on the desktop (each loader, run before the game, adds its files to the first ones).
+const LATE = ['music', 'floors', 'font'];
+const game = {
   // Trace lines and log lines go where the desktop's go.
   print: line => process.stdout.write(line + '\n'),
   printErr: line => process.stderr.write(line + '\n'),
@@ -43,4 +46,7 @@ createTwofloors({
   twofloorsPersistSaves: () => {},
   twofloorsTextField: () => {},  // no page, so no field of its own
   twofloorsEnded: code => { process.exitCode = code; },
-}).then(module => module.callMain(gameArgs));
+};
+global.twofloorsLate = game;
+for (const name of LATE) require(path.resolve(site, `twofloors-${name}.js`));
+createTwofloors(game).then(module => module.callMain(gameArgs));

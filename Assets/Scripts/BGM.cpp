@@ -46,9 +46,18 @@ void BGM::PlayMusic(BGMid bgmID) {
     const std::string track(ToText(bgmID));
     if (!audioSource_BGM) return;
     if (const auto& now = audioSource_BGM->clip(); now && now->name() == track) return;  // keeps playing as it is
+    StopSequence("_PlayMusicWhenIn");
     audioSource_BGM->SetClip(tf::LoadAudioClip(world(), "BGM/" + track));
     audioSource_BGM->Play(kTrackFadeIn);
+    if (!audioSource_BGM->clip() && world().resources().Coming("BGM/" + track))
+        StartSequence("_PlayMusicWhenIn", _PlayMusicWhenIn("BGM/" + track));
     tf::Trace::Event("music", track);
+}
+
+tf::Sequence BGM::_PlayMusicWhenIn(std::string path) {
+    co_await tf::WaitWhile{[this, path] { return world().resources().Coming(path); }};
+    audioSource_BGM->SetClip(tf::LoadAudioClip(world(), path));
+    audioSource_BGM->Play(kTrackFadeIn);
 }
 
 void BGM::PlayTextSE(const std::string& content) {
@@ -89,6 +98,7 @@ void BGM::PlayEffect(const tf::AudioClipPtr& clip) {
 }
 
 void BGM::StopMusic() {
+    StopSequence("_PlayMusicWhenIn");
     if (audioSource_BGM) audioSource_BGM->Stop();
 }
 

@@ -41,8 +41,8 @@ public:
     void PlayWalkSE(bool value);
     void PlayYes() { PlayEffect(clip_yes); }
     void PlayNo() { PlayEffect(clip_no); }
-    void PlayDing() { PlayEffect(clip_ding); }
-    void PlayElevator() { PlayEffect(clip_elevator); }
+    void PlayDing() { PlayEffect(Loaded(clip_ding, "SE/ding")); }
+    void PlayElevator() { PlayEffect(Loaded(clip_elevator, "SE/elevator")); }
     /// Loads "SE/hint" and plays it on the effect source.
     void PlayHint();
     /// Loads "SE/fly" (a joining character's head flying into the bar) and plays it on the
@@ -67,6 +67,14 @@ private:
     static std::string ClipName(const tf::AudioSource* source) {
         return source && source->clip() ? source->clip()->name() : std::string();
     }
+    /// `clip`, loaded again if it was still on its way (a browser page) when the player woke.
+    const tf::AudioClipPtr& Loaded(tf::AudioClipPtr& clip, const char* path) {
+        if (!clip) clip = tf::LoadAudioClip(world(), path);
+        return clip;
+    }
     /// Puts `clip` on the effect source and plays it, cutting off the effect playing.
     void PlayEffect(const tf::AudioClipPtr& clip);
+    /// A track still on its way (a browser page downloads it after the menu shows) starts
+    /// once it is in, unless other music is asked for first.
+    tf::Sequence _PlayMusicWhenIn(std::string path);
 };

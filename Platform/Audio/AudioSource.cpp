@@ -24,6 +24,7 @@ void AudioSource::Awake() {
     backend_ = &AudioOf(world());
     id_ = backend_->CreateSource();
     if (!clip_ && !clipPath_.empty()) clip_ = backend_->LoadClip(clipPath_);
+    clipComing_ = !clip_ && !clipPath_.empty() && world().resources().Coming(clipPath_);
     backend_->SetClip(id_, clip_);
     backend_->SetLoop(id_, loop_);
     backend_->SetPitch(id_, pitch_);
@@ -45,10 +46,12 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::SetClip(AudioClipPtr clip) {
     clip_ = std::move(clip);
+    clipComing_ = false;
     if (backend_) backend_->SetClip(id_, clip_);
 }
 
 void AudioSource::Play(float fadeInSeconds) {
+    if (clipComing_ && backend_ && !world().resources().Coming(clipPath_)) SetClip(backend_->LoadClip(clipPath_));
     if (backend_) backend_->Play(id_, fadeInSeconds);
 }
 

@@ -31,7 +31,8 @@ public:
     /// Puts `clip` in (null for none); a sound playing stops.
     void SetClip(AudioClipPtr clip);
     const AudioClipPtr& clip() const { return clip_; }
-    /// Scene set-up: the clip at resource path `path`, loaded on creation.
+    /// Scene set-up: the clip at resource path `path`, loaded on creation (or, if it is still
+    /// on its way then, when first played after it is in).
     void SetClipPath(std::string path) { clipPath_ = std::move(path); }
     /// Plays the clip from its start, cutting off what plays; the volume rises from 0 over
     /// `fadeInSeconds` (music tracks start inside their own tail: a few hundredths of a second
@@ -69,6 +70,8 @@ private:
     float volume_ = 1;
     bool mute_ = false;
     bool playOnAwake_ = false;
+    /// The scene's clip was on its way at creation (Platform/LateFiles.h): loaded when played.
+    bool clipComing_ = false;
 };
 
 }  // namespace tf

@@ -25,6 +25,8 @@ AudioClipPtr ClipLibrary::Load(std::string_view path) {
     if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
     std::shared_ptr<AudioClip> clip;
     const std::string file = resources_.FindFile(path);
+    // On its way: nothing now, and nothing kept, so that it loads when asked again once in.
+    if (file.empty() && resources_.Coming(path)) return nullptr;
     std::optional<SoundFile> f;
     if (!file.empty()) f.emplace(file);
     if (!f || !f->ok()) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env node
-// The browser build on a slow phone: what the page downloads (as served, gzip), how long it
-// takes to be ready and to show the menu on a 4x slower CPU over 10 Mbit/s with 60 ms of
-// latency, and the game's own work per frame in play (route 5) at that CPU.
+// The browser build on a slow phone: what the page downloads (as served, gzip) before the menu
+// and after it, how long from navigation to the menu's first frame on a 4x slower CPU over
+// 10 Mbit/s with 60 ms of latency and when each later package is in, and the game's own work
+// per frame in play (route 5) at that CPU.
 //   web/bench/phone.js            (serves build-web/site itself; needs web/tests' npm package)
+//   web/bench/phone.js --opening  the sizes and the opening only, without the frames in play
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -36,33 +38,36 @@ async function slowPage(browser) {
 }
 
 (async () => {
-  const served = ['index.html', 'page.css', 'options.js', 'page.js', 'twofloors.js', 'twofloors.wasm', 'twofloors.data'];
-  const sizes = served.map(f => { const gz = path.join(site, f + '.gz'); return [f, fs.statSync(gz).size, fs.statSync(path.join(site, f)).size]; });
-  const total = sizes.reduce((a, [, gz]) => a + gz, 0);
-  console.log('download as served (gzip):');
-  for (const [f, gz, raw] of sizes) console.log(`  ${f.padEnd(16)} ${(gz / 1e6).toFixed(3)} MB  (raw ${(raw / 1e6).toFixed(3)} MB)`);
-  console.log(`  total            ${(total / 1e6).toFixed(3)} MB`);
+  const first = ['index.html', 'page.css', 'options.js', 'page.js', 'twofloors.js', 'twofloors.wasm', 'twofloors.data'];
+  const late = ['music', 'floors', 'font'].flatMap(n => [`twofloors-${n}.js`, `twofloors-${n}.data`]);
+  const sizeOf = f => [f, fs.statSync(path.join(site, f + '.gz')).size, fs.statSync(path.join(site, f)).size];
+  const list = (title, files) => {
+    const sizes = files.map(sizeOf);
+    console.log(`${title} (as served, gzip):`);
+    for (const [f, gz, raw] of sizes) console.log(`  ${f.padEnd(22)} ${(gz / 1e6).toFixed(3)} MB  (raw ${(raw / 1e6).toFixed(3)} MB)`);
+    const total = sizes.reduce((a, [, gz]) => a + gz, 0);
+    console.log(`  ${'total'.padEnd(22)} ${(total / 1e6).toFixed(3)} MB`);
+  };
+  list('before the menu', first);
+  list('while the menu shows', late);
 
   const { server, url } = await serve();
   const browser = await chromium.launch({ executablePath: process.env.TWOFLOORS_CHROMIUM || '/usr/bin/chromium' });
   try {
-    // Opening: navigation to the 点击开始 screen, then the tap to the first menu frame.
+    // Opening: navigation to the menu's first frame, and to each later package in.
     const open = await slowPage(browser);
     const t0 = Date.now();
     await open.page.goto(`${url}?args=--trace`, { waitUntil: 'commit' });
-    await open.page.waitForSelector('#start:not(.hidden)', { timeout: 120000 });
-    const ready = Date.now() - t0;
-    const tap = Date.now();
-    await open.page.touchscreen.tap(422, 195);
-    const menu = (await open.waitLine(/first-menu-frame/, 60000)).at - tap;
-    console.log(`opening at ${SLOW.cpu}x CPU, ${SLOW.downBytes * 8 / 1e6} Mbit/s, ${SLOW.latency} ms: ready to tap ${ready} ms; the menu ${menu} ms after the tap; ${ready + menu} ms in all`);
+    const menu = (await open.waitLine(/first-menu-frame/, 120000)).at - t0;
+    const ins = [];
+    for (const name of ['music', 'floors', 'font']) ins.push(`${name} ${(await open.waitLine(new RegExp(`files in: ${name}$`), 120000)).at - t0} ms`);
+    console.log(`opening at ${SLOW.cpu}x CPU, ${SLOW.downBytes * 8 / 1e6} Mbit/s, ${SLOW.latency} ms: the menu's first frame ${menu} ms after navigation; in after navigation: ${ins.join(', ')}`);
     await open.context.close();
 
+    if (process.argv.includes('--opening')) return;
     // Frames in play: route 5 in the page, its frames from the start of play to the ending.
     const play = await slowPage(browser);
     await play.page.goto(`${url}?args=${encodeURIComponent('--autoplay 5 --trace')}`);
-    await play.page.waitForSelector('#start:not(.hidden)', { timeout: 120000 });
-    await play.page.touchscreen.tap(422, 195);
     const from = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] state play$/, 120000)).text)[1]);
     const to = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] ending \d$/, 600000)).text)[1]);
     const work = (await play.page.evaluate(() => window.twofloors.frameWork())).slice(from, to);

@@ -1,6 +1,8 @@
-// The game's page: loads the game, keeps its saves in the browser's storage, and starts the
-// run with the first touch (browsers keep sound off until a gesture). What the page shows of
-// its own (the notice of refused options) is set as text, never as markup.
+// The game's page: loads what the menu needs, starts the game at once, and fetches the larger
+// files (the floors' music and pictures, the fuller font) while the menu shows. It keeps the
+// saves in the browser's storage. The first touch asks for full screen and starts the sound
+// (browsers keep it off until a gesture). What the page shows of its own (the notice of
+// refused options) is set as text, never as markup.
 (function () {
   'use strict';
   const SAVES = '/saves';
@@ -243,10 +245,64 @@
     field.focus();
   }
 
+  // --- the files that come after the menu ---
+  // Each late package is a loader script (made by emscripten's file packager) and its data: the
+  // loader writes the files into the game's folder and then drops its run dependency, which is
+  // when the game is told. One at a time, in the order a run needs them.
+  const LATE = ['music', 'floors', 'font'];
+  // A run played by a route (--autoplay, --headless) counts frames, not seconds: it starts once
+  // what a run needs is in, so that it plays as on the desktop however fast the network is.
+  // Nothing is drawn headless, so the font may come later.
+  const RUN_NEEDS = ['music', 'floors'];
+  const scripted = headless || args.includes('--autoplay');
+  function fetchLate(name) {
+    return new Promise((resolve, reject) => {
+      const data = `twofloors-${name}.data`;
+      const remove = game.removeRunDependency;
+      // The loader reports a failed download only by throwing from its request's handler.
+      const failed = e => {
+        if (!String(e.message).includes(data)) return;
+        e.preventDefault();
+        done();
+        reject(new Error(`${data}: ${e.message}`));
+      };
+      const done = () => { game.removeRunDependency = remove; removeEventListener('error', failed); };
+      addEventListener('error', failed);
+      game.removeRunDependency = id => {
+        remove(id);
+        if (String(id).endsWith(data)) { done(); resolve(); }
+      };
+      window.twofloorsLate = game;
+      const script = document.createElement('script');
+      script.src = `twofloors-${name}.js`;
+      script.onerror = () => { done(); reject(new Error(`${script.src} did not load`)); };
+      document.body.appendChild(script);
+    }).then(() => {
+      game.ccall('twofloors_arrived', null, [], []);
+      console.log(`twofloors: files in: ${name}`);
+    });
+  }
+  function fetchInTurn(names) {
+    return names.reduce((chain, name) => chain.then(() => fetchLate(name)), Promise.resolve());
+  }
+  // Without them a floor would wait for ever: the game is told, and then a file that is not
+  // there is missing, as on the desktop (a clear error, not a black screen).
+  function givenUp(err) {
+    console.log(`twofloors: the rest of the game's files could not be fetched: ${err.message}`);
+    game.ccall('twofloors_gave_up', null, [], []);
+  }
+
   function start() {
-    $('start').classList.add('hidden');
     canvas.focus();
+    if (scripted) {
+      fetchInTurn(RUN_NEEDS).then(() => {
+        game.callMain(args);
+        return fetchInTurn(LATE.filter(n => !RUN_NEEDS.includes(n)));
+      }).catch(givenUp).then(keepOffline);
+      return;
+    }
     game.callMain(args);
+    fetchInTurn(LATE).catch(givenUp).then(keepOffline);
   }
   // One tab at a time plays: each keeps the saves in memory and writes its whole folder back,
   // so two would overwrite each other's progress. A second tab says so and waits; once the
@@ -271,22 +327,26 @@
 
   ready.then(ownTheSaves).then(() => {
     $('loading').classList.add('hidden');
-    if (headless) { start(); return; }
-    // The first touch starts the game: its sound may start inside that gesture.
-    const startScreen = $('start');
-    startScreen.classList.remove('hidden');
-    const go = event => {
-      event.preventDefault();
-      startScreen.removeEventListener('pointerup', go);
-      fillTheScreen();
-      start();
-    };
-    startScreen.addEventListener('pointerup', go);
+    if (!headless) {
+      // The first touch anywhere asks for full screen and starts the sound, both of which a
+      // browser allows only inside a gesture; the touch itself goes on to the game.
+      const first = () => {
+        removeEventListener('pointerup', first, true);
+        fillTheScreen();
+        game.ccall('twofloors_resume_sound', null, [], []);
+      };
+      addEventListener('pointerup', first, true);
+    }
+    start();
   });
 
   // After one visit the game opens and plays with no network (sw.js keeps the build's files).
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch(err => console.log(`twofloors: no offline copy: ${err}`));
+  // Registered once the game's own files are in: its first download fetches every file of the
+  // build, which must not share the network with what the menu waits for.
+  function keepOffline() {
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+      navigator.serviceWorker.register('sw.js').catch(err => console.log(`twofloors: no offline copy: ${err}`));
+  }
 
   // No long-press menu, no gestures of the browser's own on the game.
   addEventListener('contextmenu', e => e.preventDefault());

@@ -6,13 +6,12 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { decodeSave, layoutToCss, usePhone, openGame, tempDir, touchToStart } = require('./support');
+const { decodeSave, layoutToCss, usePhone, openGame, tempDir } = require('./support');
 
 const phone = usePhone();
 
 test('a hidden page pauses the run: no tick until it is shown and the pause closed', async () => {
   const { page, lines, waitFor } = await openGame(phone.context, '--trace');
-  await touchToStart(page);
   await waitFor(/^fade 0 end$/);
   const start = layoutToCss({ anchor: [0.5, 0], at: [-500, 115] });
   await page.touchscreen.tap(start.x, start.y);
@@ -53,7 +52,6 @@ test('a second tab waits for the first to close, then starts on the saves it lef
   assert.ok(await second.page.isVisible('#elsewhere'));
   await first.waitFor(/^twofloors: exit 0$/, 60000);
   await first.page.close();
-  await touchToStart(second.page);
   await second.waitFor(/^fade 0 end$/);
   // It read the saves again, as the first tab left them: ending 3.
   const saves = await second.page.evaluate(() => window.twofloors.saves());

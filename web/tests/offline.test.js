@@ -3,7 +3,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { env, layoutToCss, usePhone, openGame, touchToStart } = require('./support');
+const { env, layoutToCss, usePhone, openGame } = require('./support');
 
 const phone = usePhone();
 
@@ -34,7 +34,6 @@ test('after one visit the game opens and starts a run with the network cut', asy
   await phone.context.setOffline(true);
   try {
     const { page, waitFor } = await openGame(phone.context, '--trace');
-    await touchToStart(page);
     await waitFor(/^fade 0 end$/);
     const start = layoutToCss({ anchor: [0.5, 0], at: [-500, 115] });
     await page.touchscreen.tap(start.x, start.y);

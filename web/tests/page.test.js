@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { decodeSave, layoutToCss, usePhone, openGame, tempDir, touchToStart } = require('./support');
+const { decodeSave, layoutToCss, usePhone, openGame, tempDir } = require('./support');
 
 // 开始游戏 on the main page: anchored at the bottom middle, 500 units left of it, 115 up.
 const START_BUTTON = layoutToCss({ anchor: [0.5, 0], at: [-500, 115] });
@@ -15,7 +15,6 @@ const phone = usePhone();
 
 test('the page shows the main menu, drawn at the phone\'s own pixels', async () => {
   const { page, waitFor } = await openGame(phone.context, '--trace');
-  await touchToStart(page);
   await waitFor(/^fade 0 end$/);
   const shot = await page.screenshot();
   fs.writeFileSync(path.join(tempDir('tf-shot-'), 'menu.png'), shot);
@@ -28,7 +27,6 @@ test('the page shows the main menu, drawn at the phone\'s own pixels', async () 
 
 test('a tap on 开始游戏 starts a run, and a drag walks the player out of the start room', async () => {
   const { page, lines, waitFor } = await openGame(phone.context, '--trace');
-  await touchToStart(page);
   await waitFor(/^fade 0 end$/);
   await page.touchscreen.tap(START_BUTTON.x, START_BUTTON.y);
   await waitFor(/^state play$/);

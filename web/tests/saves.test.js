@@ -7,7 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { PHONE, decodeSave, layoutToCss, usePhone, openGame, tempDir, touchToStart } = require('./support');
+const { PHONE, decodeSave, layoutToCss, usePhone, openGame, tempDir } = require('./support');
 
 const SETTINGS = layoutToCss({ anchor: [0, 1], at: [190, -102] });         // 设置 on the main page
 const EXPORT = layoutToCss({ anchor: [0.5, 0.5], at: [-40, -190] });       // 导出存档 in the settings
@@ -17,7 +17,6 @@ const phone = usePhone();
 
 async function settingsOf(context) {
   const game = await openGame(context, '--trace');
-  await touchToStart(game.page);
   await game.waitFor(/^fade 0 end$/);
   await game.page.touchscreen.tap(SETTINGS.x, SETTINGS.y);
   await game.page.waitForTimeout(600);

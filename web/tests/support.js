@@ -84,10 +84,4 @@ async function openGame(context, args) {
   return { page, lines, waitFor };
 }
 
-/// The first touch on the page's 点击开始 screen, which starts the game.
-async function touchToStart(page) {
-  await page.waitForSelector('#start:not(.hidden)', { timeout: 20000 });
-  await page.touchscreen.tap(422, 195);
-}
-
-module.exports = { env, run, tempDir, decodeSave, PHONE, layoutToCss, launchPhone, usePhone, openGame, touchToStart };
+module.exports = { env, run, tempDir, decodeSave, PHONE, layoutToCss, launchPhone, usePhone, openGame };

@@ -6,8 +6,10 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "Platform/LateFiles.h"
 #include "Platform/Log.h"
 
 namespace tf {
@@ -125,6 +127,16 @@ FontLibrary::~FontLibrary() {
 }
 
 TTF_Font* FontLibrary::Use(int pixelSize, bool bold) {
+    if (!fuller_.empty() && !late_files::Coming(fuller_)) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(fuller_, ec)) {
+            for (TTF_Font*& f : fonts_)
+                if (f) TTF_CloseFont(f), f = nullptr;
+            regular_ = {fuller_, 0};
+            synthBold_ = true;
+        }
+        fuller_.clear();
+    }
     const int slot = bold && !synthBold_ ? 1 : 0;
     TTF_Font*& f = fonts_[slot];
     if (!f) {

@@ -46,6 +46,10 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     const FontFace& regularFace() const { return regular_; }
+    /// `file`, a face with more characters than the one open (which it must hold too), is on
+    /// its way (Platform/LateFiles.h): it replaces the regular face once it is in. Glyphs drawn
+    /// before stay as they were drawn.
+    void TakeWhenIn(std::string file) { fuller_ = std::move(file); }
     /// What was wrong with the face asked for (it lacks the game's glyphs), or empty.
     const std::string& warning() const { return warning_; }
     FontMetrics Metrics(int pixelSize, bool bold);
@@ -58,6 +62,7 @@ private:
     TTF_Font* Use(int pixelSize, bool bold);
     FontFace regular_, boldFace_;
     std::string warning_;
+    std::string fuller_;  ///< the face that replaces the regular one once in (TakeWhenIn), or empty
     bool synthBold_ = false;
     TTF_Font* fonts_[2] = {nullptr, nullptr};
     int sizes_[2] = {0, 0};

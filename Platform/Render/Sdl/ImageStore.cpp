@@ -17,6 +17,8 @@ ImageStore::Entry& ImageStore::Load(std::string_view path) {
     if (it != entries_.end()) return it->second;
     Entry e;
     e.file = resources_.FindFile(path);
+    // On its way: no picture yet, and nothing kept, so that it is read once it is in.
+    if (e.file.empty() && resources_.Coming(path)) return coming_ = Entry{};
     if (!e.file.empty()) {
         // The bytes are read (regular file, size limit) and the header checked here, so that
         // the decoder never allocates what a hostile header claims. The pixels wait until a
@@ -32,6 +34,8 @@ ImageStore::Entry& ImageStore::Load(std::string_view path) {
     }
     return entries_.emplace(std::string(path), e).first->second;
 }
+
+bool ImageStore::Coming(std::string_view path) const { return resources_.Coming(path); }
 
 std::optional<SpriteSize> ImageStore::SizeOf(std::string_view path) {
     const Entry& e = Load(path);

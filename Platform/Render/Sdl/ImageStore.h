@@ -32,6 +32,8 @@ public:
     /// when there is no such image. Converted once from the file's own format (a renderer
     /// asks for its textures' format, so no second picture is made on the way).
     SDL_Surface* TakePixels(std::string_view path, std::uint32_t format = 0);
+    /// True while the image is on its way (Platform/LateFiles.h): not there yet, but no error.
+    bool Coming(std::string_view path) const;
     /// Images decoded since the start (a steady frame decodes none).
     long decodedCount() const { return decoded_; }
 
@@ -44,6 +46,7 @@ private:
     Entry& Load(std::string_view path);
     const Resources& resources_;
     std::map<std::string, Entry, std::less<>> entries_;
+    Entry coming_;  ///< what an image on its way reads as, not kept
     long decoded_ = 0;
 };
 

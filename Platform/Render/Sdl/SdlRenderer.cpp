@@ -106,6 +106,7 @@ const SdlRenderer::Texture* SdlRenderer::TextureOf(const std::string& path) {
             ++stats_.texturesCreated;
         }
     }
+    if (!t.texture && images_.Coming(path)) return nullptr;  // tried again once it is in
     const auto& stored = textures_.emplace(path, t).first->second;  // a missing image is not retried
     return stored.texture ? &stored : nullptr;
 }
@@ -114,8 +115,9 @@ const SdlRenderer::Texture* SdlRenderer::SpriteTextureOf(const SpriteRenderer& r
     SpriteTexture& known = spriteTextures_[&r];
     known.lastUsed = stats_.frames;
     if (known.path != r.sprite) {  // a new renderer, or its sprite was changed (an animation frame)
-        known.path = r.sprite;
         known.texture = TextureOf(r.sprite);
+        // A picture on its way is asked for again next frame.
+        known.path = known.texture || !images_.Coming(r.sprite) ? r.sprite : std::string();
     }
     if (known.texture) known.texture->lastUsed = stats_.frames;
     return known.texture;

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 
+#include "Platform/LateFiles.h"
 #include "Platform/Render/Sdl/Fonts.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -44,6 +46,38 @@ TEST_F(FontTest, AFontThatCoversTheTextIsKeptWithoutAWord) {
     if (good.index != 0) GTEST_SKIP() << "the covering face is not the first of its file";
     tf::FontLibrary fonts(good.file);
     EXPECT_EQ(fonts.warning(), "");
+    EXPECT_EQ(fonts.regularFace().file, good.file);
+}
+
+// The browser page's font comes in two: the game's own characters first, and a fuller face
+// with the common ones a typed name may use, which replaces it once it is in.
+TEST_F(FontTest, AFullerFaceOnItsWayReplacesTheFontOnceIn) {
+    const tf::FontFace good = *tf::FindFaceCoveringGameText();
+    if (good.index != 0) GTEST_SKIP() << "the covering face is not the first of its file";
+    tf::test::TempFolder temp;
+    const std::string fuller = temp / "font-full.otf";
+    tf::FontLibrary fonts(good.file);
+    tf::late_files::Expect({fuller});
+    fonts.TakeWhenIn(fuller);
+    const int advance = fonts.Advance(U'开', 32, false);
+    EXPECT_EQ(fonts.regularFace().file, good.file) << "kept while the fuller face is on its way";
+    std::filesystem::copy_file(good.file, fuller);
+    fonts.Metrics(32, false);  // in use while the file is there but not said to be in
+    EXPECT_EQ(fonts.regularFace().file, good.file) << "in only once the page says so";
+    tf::late_files::Arrived();
+    EXPECT_EQ(fonts.Advance(U'开', 32, false), advance) << "the same glyphs from the fuller face";
+    EXPECT_EQ(fonts.regularFace().file, fuller);
+}
+
+TEST_F(FontTest, AFullerFaceThatNeverCameLeavesTheFontAsItWas) {
+    const tf::FontFace good = *tf::FindFaceCoveringGameText();
+    if (good.index != 0) GTEST_SKIP() << "the covering face is not the first of its file";
+    tf::test::TempFolder temp;
+    tf::FontLibrary fonts(good.file);
+    tf::late_files::Expect({temp / "font-full.otf"});
+    fonts.TakeWhenIn(temp / "font-full.otf");
+    tf::late_files::GiveUp();
+    EXPECT_GT(fonts.Advance(U'开', 32, false), 0);
     EXPECT_EQ(fonts.regularFace().file, good.file);
 }
 

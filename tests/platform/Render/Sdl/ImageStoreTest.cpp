@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "Platform/LateFiles.h"
 #include "Platform/Render/Sdl/ImageStore.h"
 #include "Platform/Resources.h"
 #include "support/TempFolder.h"
@@ -81,6 +82,28 @@ TEST(ImageStoreTest, APngWithBrokenPixelsHasASizeUntilItsPixelsAreTaken) {
     const std::string log = GetCapturedStderr();
     EXPECT_NE(log.find("cannot use the image " + (temp / "Sprites/broken.png") + ": it cannot be decoded"), std::string::npos) << log;
     EXPECT_FALSE(store.SizeOf("Sprites/broken")) << "no image from then on";
+}
+
+TEST(ImageStoreTest, APictureOnItsWayIsNoneWithoutAWordAndIsReadOnceIn) {
+    tf::test::TempFolder temp;
+    temp.Write("Sprites/CGs/end1.png", Png(4, 4));  // the folder is there, and listed first
+    const tf::Resources resources(temp.path().string());
+    tf::ImageStore store(resources);
+    ASSERT_TRUE(store.SizeOf("Sprites/CGs/end1"));
+    tf::late_files::Expect({temp / "Sprites/CGs/end2.png"});
+    CaptureStderr();
+    EXPECT_FALSE(store.SizeOf("Sprites/CGs/end2"));
+    EXPECT_EQ(store.TakePixels("Sprites/CGs/end2"), nullptr);
+    EXPECT_EQ(GetCapturedStderr(), "") << "on its way is no error";
+    EXPECT_TRUE(store.Coming("Sprites/CGs/end2"));
+    temp.Write("Sprites/CGs/end2.png", Png(5, 3));
+    tf::late_files::Arrived();
+    ASSERT_TRUE(store.SizeOf("Sprites/CGs/end2")) << "not kept as missing";
+    EXPECT_EQ(store.SizeOf("Sprites/CGs/end2")->width, 5);
+    SDL_Surface* pixels = store.TakePixels("Sprites/CGs/end2");
+    ASSERT_NE(pixels, nullptr);
+    SDL_FreeSurface(pixels);
+    tf::late_files::GiveUp();
 }
 
 }  // namespace

@@ -54,6 +54,11 @@ struct ComponentType {
     /// At most one of this type may be in the loaded scenes: a manager the others reach
     /// through its `Instance`, which a second one would silently take over.
     bool singleInstance = false;
+    /// Reads ahead what building a component of this type from `fields` would read from
+    /// files (a map), while a scene loaded in parts waits to be built (World::SetLoadsInParts),
+    /// keeping it in the world for a field setter to take. Only reads: no hook, no log line;
+    /// what fails is left for the build to report. Empty for most types.
+    std::function<void(const nlohmann::json& fields, World&)> readAhead;
     const Field* FindField(std::string_view field) const;
 };
 

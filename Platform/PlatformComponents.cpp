@@ -1,5 +1,8 @@
 #include "Platform/PlatformComponents.h"
 
+#include <map>
+#include <memory>
+
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Camera/VirtualCamera.h"
 #include "Platform/ComponentFields.h"
@@ -19,6 +22,22 @@ ComponentType::FieldSetter Through(void (C::*setter)(V)) {
         FieldReader<std::decay_t<V>>::Read(v, value, ctx);
         (static_cast<C&>(c).*setter)(std::move(value));
     };
+}
+
+// Maps read ahead of a scene's build (ComponentType::readAhead), by full file path, with the
+// frame they were read in: the build at that frame's end takes them; one left over (a build
+// that failed before reaching it) is never taken by a later load.
+struct MapsReadAhead {
+    std::map<std::string, std::pair<long, std::shared_ptr<const TiledMap>>, std::less<>> byFile;
+};
+
+std::shared_ptr<const TiledMap> TakeMapReadAhead(World& world, const std::string& file) {
+    auto& maps = world.Part<MapsReadAhead>().byFile;
+    const auto it = maps.find(file);
+    if (it == maps.end()) return nullptr;
+    auto map = it->second.first == world.time().frameCount ? std::move(it->second.second) : nullptr;
+    maps.erase(it);
+    return map;
 }
 
 }  // namespace
@@ -45,6 +64,18 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("aspect", &VirtualCamera::aspect)
         .Custom("enabled", Through(&Component::SetEnabled));
     r.Add<Tilemap>("Tilemap")
+        .ReadAhead([](const nlohmann::json& fields, World& world) {
+            // The map's JSON is most of a floor's load: read apart from the build.
+            const auto name = fields.find("map");
+            if (name == fields.end() || !name->is_string()) return;
+            const std::string file = world.resources().FindFile(name->get<std::string>());
+            if (file.empty()) return;
+            try {
+                world.Part<MapsReadAhead>().byFile[file] = {world.time().frameCount, std::make_shared<const TiledMap>(ReadTiledMap(file))};
+            } catch (const TiledMapError&) {
+                // the build reads it again and reports it
+            }
+        })
         .Custom("map",
                 [](Component& c, const nlohmann::json& v, FieldContext& ctx) {
                     auto& tilemap = static_cast<Tilemap&>(c);
@@ -52,7 +83,8 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
                     const std::string file = ctx.world.resources().FindFile(tilemap.map);
                     if (file.empty()) ctx.Fail("no map \"" + tilemap.map + "\"");
                     try {
-                        tilemap.SetData(std::make_shared<const TiledMap>(ReadTiledMap(file)));
+                        auto map = TakeMapReadAhead(ctx.world, file);
+                        tilemap.SetData(map ? std::move(map) : std::make_shared<const TiledMap>(ReadTiledMap(file)));
                     } catch (const TiledMapError& e) {
                         ctx.Fail(e.what());
                     }

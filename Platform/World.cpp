@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Platform/Component.h"
@@ -17,6 +18,10 @@ struct World::PendingOp {
     enum Kind { Load, Unload } kind;
     std::string scene;
     std::shared_ptr<OperationState> state;
+    // Read ahead with loads in parts: 0 nothing yet, 1 the scene file parsed (when it could
+    // be: else the build reads it again and reports why), 2 its components' files read.
+    int readAhead = 0;
+    std::optional<SceneDef> parsed;
 };
 
 World::World(WorldConfig config)
@@ -132,9 +137,11 @@ Scene& World::CreateScene(std::string name) {
     return s;
 }
 
-Scene& World::BuildSceneFromFile(std::string_view name) {
+Scene& World::BuildSceneFromFile(std::string_view name, const SceneDef* parsed) {
     const std::string file = (std::filesystem::path(config_.scenesDir) / (std::string(name) + ".json")).string();
-    const SceneDef def = ReadSceneFile(file);  // regular files only, within the size limit
+    std::optional<SceneDef> read;
+    if (!parsed) parsed = &read.emplace(ReadSceneFile(file));  // regular files only, within the size limit
+    const SceneDef& def = *parsed;
     auto scene = std::make_unique<Scene>(*this, std::string(name));
     BuildScene(*this, *scene, def);  // throws before the scene joins the world
     registry_.CheckSingleInstances(*this, *scene, file);  // so does a second manager
@@ -161,13 +168,13 @@ Scene& World::LoadScene(std::string_view name) {
 
 AsyncOperation World::LoadSceneAsync(std::string_view name) {
     auto state = std::make_shared<OperationState>();
-    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Load, std::string(name), state}));
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Load, std::string(name), state, 0, std::nullopt}));
     return AsyncOperation(state);
 }
 
 AsyncOperation World::UnloadSceneAsync(std::string_view name) {
     auto state = std::make_shared<OperationState>();
-    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Unload, std::string(name), state}));
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Unload, std::string(name), state, 0, std::nullopt}));
     return AsyncOperation(state);
 }
 
@@ -310,7 +317,7 @@ void World::RunPendingOps() {
     for (auto& op : ops) {
         if (op->kind == PendingOp::Load) {
             try {
-                LoadScene(op->scene);
+                ActivateScene(BuildSceneFromFile(op->scene, op->parsed ? &*op->parsed : nullptr));
             } catch (const SceneError& e) {
                 op->state->failed = true;
                 op->state->error = e.what();
@@ -373,6 +380,7 @@ void World::RunFixedStep(double stepTime) {
 }
 
 void World::RunFrame(double realSeconds) {
+    while (unfinished_) FinishFrame();  // a host that did not finish the last frame
     ++time_.frameCount;
     clock_.frame = time_.frameCount;
     Trace::SetFrame(time_.frameCount);
@@ -428,8 +436,48 @@ void World::RunFrame(double realSeconds) {
     for (FrameSystem* s : systems_) s->Render(*this);
 
     RunDestroys();
-    RunPendingOps();
+    if (loadsInParts_ && NextToReadAhead()) {
+        unfinished_ = true;
+        return;
+    }
+    EndFrame();
+}
 
+World::PendingOp* World::NextToReadAhead() {
+    for (auto& op : pendingOps_)
+        if (op->kind == PendingOp::Load && op->readAhead < 2) return op.get();
+    return nullptr;
+}
+
+void World::FinishFrame() {
+    if (!unfinished_) return;
+    if (PendingOp* op = NextToReadAhead()) {
+        // Only reading: what fails here fails again in the build, which reports it in order.
+        if (op->readAhead++ == 0) {
+            try {
+                op->parsed = ReadSceneFile((std::filesystem::path(config_.scenesDir) / (op->scene + ".json")).string());
+            } catch (const std::exception&) {
+                op->readAhead = 2;
+            }
+        } else if (op->parsed) {
+            std::vector<const ObjectDef*> objects;
+            for (const ObjectDef& o : op->parsed->objects) objects.push_back(&o);
+            while (!objects.empty()) {
+                const ObjectDef& o = *objects.back();
+                objects.pop_back();
+                for (const ComponentDef& c : o.components)
+                    if (const ComponentType* type = registry_.Find(c.type); type && type->readAhead) type->readAhead(c.fields, *this);
+                for (const ObjectDef& child : o.children) objects.push_back(&child);
+            }
+        }
+        return;
+    }
+    unfinished_ = false;
+    EndFrame();
+}
+
+void World::EndFrame() {
+    RunPendingOps();
     if (tickingHoles_ > 0) {
         std::erase(ticking_, nullptr);
         for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickSlot_ = static_cast<int>(i);

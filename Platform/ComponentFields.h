@@ -173,7 +173,7 @@ public:
         return *this;
     }
     /// Sets the type's read-ahead (see ComponentType::readAhead).
-    Builder& ReadAhead(std::function<void(const nlohmann::json& fields, World&)> read) {
+    Builder& ReadAhead(std::function<bool(const nlohmann::json& fields, World&, int part)> read) {
         type_.readAhead = std::move(read);
         return *this;
     }

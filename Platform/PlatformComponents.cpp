@@ -29,6 +29,7 @@ ComponentType::FieldSetter Through(void (C::*setter)(V)) {
 // that failed before reaching it) is never taken by a later load.
 struct MapsReadAhead {
     std::map<std::string, std::pair<long, std::shared_ptr<const TiledMap>>, std::less<>> byFile;
+    std::map<std::string, nlohmann::json, std::less<>> documents;  ///< read, the map not yet made of them
 };
 
 std::shared_ptr<const TiledMap> TakeMapReadAhead(World& world, const std::string& file) {
@@ -64,17 +65,28 @@ void RegisterPlatformComponents(ComponentRegistry& r) {
         .Field("aspect", &VirtualCamera::aspect)
         .Custom("enabled", Through(&Component::SetEnabled));
     r.Add<Tilemap>("Tilemap")
-        .ReadAhead([](const nlohmann::json& fields, World& world) {
-            // The map's JSON is most of a floor's load: read apart from the build.
+        .ReadAhead([](const nlohmann::json& fields, World& world, int part) {
+            // The map's JSON is most of a floor's load: read apart from the build, in two
+            // parts (the document, then the map made of it).
             const auto name = fields.find("map");
-            if (name == fields.end() || !name->is_string()) return;
+            if (name == fields.end() || !name->is_string()) return false;
             const std::string file = world.resources().FindFile(name->get<std::string>());
-            if (file.empty()) return;
+            if (file.empty()) return false;
+            MapsReadAhead& ahead = world.Part<MapsReadAhead>();
             try {
-                world.Part<MapsReadAhead>().byFile[file] = {world.time().frameCount, std::make_shared<const TiledMap>(ReadTiledMap(file))};
+                if (part == 0) {
+                    ahead.documents[file] = ReadTiledMapJson(file);
+                    return true;
+                }
+                const auto document = ahead.documents.find(file);
+                if (document == ahead.documents.end()) return false;
+                const nlohmann::json read = std::move(document->second);
+                ahead.documents.erase(document);
+                ahead.byFile[file] = {world.time().frameCount, std::make_shared<const TiledMap>(TiledMapFromJson(read, file))};
             } catch (const TiledMapError&) {
-                // the build reads it again and reports it
+                ahead.documents.erase(file);  // the build reads it again and reports it
             }
+            return false;
         })
         .Custom("map",
                 [](Component& c, const nlohmann::json& v, FieldContext& ctx) {

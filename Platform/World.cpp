@@ -19,9 +19,16 @@ struct World::PendingOp {
     std::string scene;
     std::shared_ptr<OperationState> state;
     // Read ahead with loads in parts: 0 nothing yet, 1 the scene file parsed (when it could
-    // be: else the build reads it again and reports why), 2 its components' files read.
+    // be: else the build reads it again and reports why) and its components' read-aheads
+    // under way, 2 all done.
     int readAhead = 0;
     std::optional<SceneDef> parsed;
+    struct Part {
+        const ComponentDef* component;
+        const ComponentType* type;
+        int next = 0;  ///< the read-ahead's next part
+    };
+    std::vector<Part> parts;  ///< the components still to read ahead for, last first
 };
 
 World::World(WorldConfig config)
@@ -168,13 +175,13 @@ Scene& World::LoadScene(std::string_view name) {
 
 AsyncOperation World::LoadSceneAsync(std::string_view name) {
     auto state = std::make_shared<OperationState>();
-    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Load, std::string(name), state, 0, std::nullopt}));
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Load, std::string(name), state, 0, std::nullopt, {}}));
     return AsyncOperation(state);
 }
 
 AsyncOperation World::UnloadSceneAsync(std::string_view name) {
     auto state = std::make_shared<OperationState>();
-    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Unload, std::string(name), state, 0, std::nullopt}));
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Unload, std::string(name), state, 0, std::nullopt, {}}));
     return AsyncOperation(state);
 }
 
@@ -453,23 +460,36 @@ void World::FinishFrame() {
     if (!unfinished_) return;
     if (PendingOp* op = NextToReadAhead()) {
         // Only reading: what fails here fails again in the build, which reports it in order.
-        if (op->readAhead++ == 0) {
+        if (op->readAhead == 0) {
+            op->readAhead = 1;
             try {
                 op->parsed = ReadSceneFile((std::filesystem::path(config_.scenesDir) / (op->scene + ".json")).string());
             } catch (const std::exception&) {
                 op->readAhead = 2;
+                return;
             }
-        } else if (op->parsed) {
             std::vector<const ObjectDef*> objects;
-            for (const ObjectDef& o : op->parsed->objects) objects.push_back(&o);
+            for (auto it = op->parsed->objects.rbegin(); it != op->parsed->objects.rend(); ++it) objects.push_back(&*it);
             while (!objects.empty()) {
                 const ObjectDef& o = *objects.back();
                 objects.pop_back();
                 for (const ComponentDef& c : o.components)
-                    if (const ComponentType* type = registry_.Find(c.type); type && type->readAhead) type->readAhead(c.fields, *this);
-                for (const ObjectDef& child : o.children) objects.push_back(&child);
+                    if (const ComponentType* type = registry_.Find(c.type); type && type->readAhead) op->parts.push_back({&c, type});
+                for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) objects.push_back(&*it);
             }
+            std::reverse(op->parts.begin(), op->parts.end());
+            if (op->parts.empty()) op->readAhead = 2;
+            return;
         }
+        PendingOp::Part& part = op->parts.back();
+        bool more = false;
+        try {
+            more = part.type->readAhead(part.component->fields, *this, part.next++);
+        } catch (const std::exception&) {
+            more = false;
+        }
+        if (!more) op->parts.pop_back();
+        if (op->parts.empty()) op->readAhead = 2;
         return;
     }
     unfinished_ = false;

@@ -114,10 +114,10 @@ TEST_F(LoadInPartsTest, ALoadInPartsIsTheSameLoadAtTheSameFramesEnd) {
     struct Case {
         const char* scene;
         bool loads;
-        int parts;  ///< FinishFrame calls in parts: the scene parsed, its map read, the build
+        int parts;  ///< FinishFrame calls: the scene parsed, its map's JSON read, the map made of it, the build
     };
-    for (const Case& c : {Case{"floor", true, 3}, Case{"broken_map", false, 3}, Case{"missing_map", false, 3},
-                          Case{"bad_json", false, 2}, Case{"unknown_type", false, 3}, Case{"no_such_scene", false, 2}}) {
+    for (const Case& c : {Case{"floor", true, 4}, Case{"broken_map", false, 4}, Case{"missing_map", false, 3},
+                          Case{"bad_json", false, 2}, Case{"unknown_type", false, 2}, Case{"no_such_scene", false, 2}}) {
         SCOPED_TRACE(c.scene);
         const Outcome whole = Run(c.scene, false), parts = Run(c.scene, true);
         EXPECT_EQ(whole.parts, 0);

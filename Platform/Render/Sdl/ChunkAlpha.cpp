@@ -1,10 +1,12 @@
 #include "Platform/Render/Sdl/ChunkAlpha.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tf {
 
-ChunkAlpha::ChunkAlpha(int w, int h) : w_(w), h_(h), alpha_(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
+ChunkAlpha::ChunkAlpha(int w, int h, bool gpuBlending)
+    : w_(w), h_(h), alpha_(static_cast<size_t>(w) * static_cast<size_t>(h), 0), gpu_(gpuBlending) {}
 
 void ChunkAlpha::Lay(const AlphaImage& image, int sx, int sy, int sw, int sh, int x, int y, int quarterTurns, bool flipH, bool flipV,
                      bool blend) {
@@ -39,7 +41,13 @@ void ChunkAlpha::Lay(const AlphaImage& image, int sx, int sy, int sw, int sh, in
             if (!blend || a == 255 || to == 0) {
                 to = a;
             } else if (a != 0) {
-                exact_ = false;  // translucent over something: rounded as the renderer rounds
+                if (!gpu_) {
+                    exact_ = false;  // translucent over something: rounded as the software blitter rounds
+                    continue;
+                }
+                const double s = a / 255.0, d = to / 255.0, v = (s + d * (1 - s)) * 255;
+                if (std::fabs(v - std::floor(v) - 0.5) < 0.01) exact_ = false;  // rounding could go either way
+                to = static_cast<std::uint8_t>(std::lround(v));
             }
         }
     }

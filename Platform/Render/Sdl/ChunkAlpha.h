@@ -19,15 +19,18 @@ struct AlphaImage {
 
 class ChunkAlpha {
 public:
-    /// A chunk picture `w` x `h` pixels, cleared to transparent.
-    ChunkAlpha(int w, int h);
+    /// A chunk picture `w` x `h` pixels, cleared to transparent. `gpuBlending`: drawn by a GPU
+    /// renderer, which blends alpha as a + b (1 - a) in floating point and rounds it to the
+    /// nearest byte; SDL's software blending rounds in its own ways, left to a read back.
+    ChunkAlpha(int w, int h, bool gpuBlending);
 
     /// Lays the part (`sx`, `sy`, `sw`, `sh`) of `image` with its top-left corner at (`x`, `y`)
     /// of the chunk, flipped first (`flipH`, `flipV`), then turned clockwise by `quarterTurns`
     /// about the middle of where it lies (SDL_RenderCopyEx's order), replacing the pixels
     /// under it or blended over them. Past the chunk's edges it is cut off. Whatever this
     /// cannot tell exactly (a turned tile that is not square; a translucent pixel blended over
-    /// one that is not clear, whose rounding is the renderer's own) makes the alpha inexact.
+    /// one that is not clear, on the software renderer; on a GPU one, a blend that comes out
+    /// within a hair of halfway between two bytes) makes the alpha inexact.
     void Lay(const AlphaImage& image, int sx, int sy, int sw, int sh, int x, int y, int quarterTurns, bool flipH, bool flipV,
              bool blend);
     /// Whether Measure tells what a read back would.
@@ -39,6 +42,7 @@ public:
 private:
     int w_, h_;
     std::vector<std::uint8_t> alpha_;
+    bool gpu_;
     bool exact_ = true;
 };
 

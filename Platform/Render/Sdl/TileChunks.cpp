@@ -165,7 +165,7 @@ std::vector<MadePicture> TileChunks::Build(const Tilemap& map, int col0, int row
         SDL_RenderClear(renderer_);
         // Measured from the tiles' own alpha as they are laid; read back only when that
         // cannot tell (a read back stalls a GPU renderer until it has drawn everything).
-        ChunkAlpha alpha(w, h);
+        ChunkAlpha alpha(w, h, !software_);
         DrawLayer(m, *layers[i], col0, row0, cols, rows, false, &alpha);
         const auto measure = [&] { return alpha.exact() ? alpha.Measure() : MeasureVisible(renderer_, w, h); };
         // Over an opaque layer the ones above are blended into the same pixels, once: the

@@ -111,7 +111,7 @@ TEST_F(ChunkAlphaTest, MeasuresAsTheDrawnPictureReadBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ChunkAlpha alpha(kW, kH);
+        ChunkAlpha alpha(kW, kH, false);
         for (const Lay& l : c.lays) alpha.Lay(image, l.sx, l.sy, l.sw, l.sh, l.x, l.y, l.turns, l.flipH, l.flipV, l.blend);
         EXPECT_EQ(alpha.exact(), c.exact);
         if (!c.exact) continue;
@@ -121,6 +121,30 @@ TEST_F(ChunkAlphaTest, MeasuresAsTheDrawnPictureReadBack) {
         EXPECT_EQ(worked.w, read.w);
         EXPECT_EQ(worked.h, read.h);
         EXPECT_EQ(worked.opaque, read.opaque);
+    }
+}
+
+// A GPU renderer blends alpha as a + b (1 - a), rounded: a translucent pixel over an opaque one
+// is opaque, over a translucent one more opaque than either, never opaque unless it rounds so.
+TEST_F(ChunkAlphaTest, OnAGpuRendererBlendedAlphaIsWorkedOutAsItBlends) {
+    struct GpuCase {
+        const char* name;
+        std::uint8_t under, over;
+        bool opaque, exact;
+    };
+    for (const GpuCase& c : {GpuCase{"translucent over opaque", 255, 128, true, true}, GpuCase{"opaque over translucent", 128, 255, true, true},
+                             GpuCase{"translucent over translucent", 128, 128, false, true},  // 192
+                             GpuCase{"nearly opaque twice: rounds up to opaque", 250, 250, true, true},  // 254.9
+                             GpuCase{"halfway between two bytes", 1, 127, false, false}}) {  // 127.502
+        SCOPED_TRACE(c.name);
+        AlphaImage two{2, 1, {c.under, c.over}};
+        ChunkAlpha alpha(1, 1, true);
+        alpha.Lay(two, 0, 0, 1, 1, 0, 0, 0, false, false, false);
+        alpha.Lay(two, 1, 0, 1, 1, 0, 0, 0, false, false, true);
+        EXPECT_EQ(alpha.exact(), c.exact);
+        if (c.exact) {
+            EXPECT_EQ(alpha.Measure().opaque, c.opaque);
+        }
     }
 }
 

@@ -25,6 +25,7 @@ const STEPS_AT = `(() => {
       const text = String(args[0]);
       const mark = / state play$/.test(text) ? 'from' : / ending [0-9]$/.test(text) ? 'to' : null;
       if (mark && window.stepsAt[mark] === undefined && window.twofloors) window.stepsAt[mark] = window.twofloors.frameWork().length;
+      if (window.twofloors && /^\\[f[0-9]+\\] (scene-|fade|state)/.test(text)) (window.stepLines = window.stepLines || []).push([window.twofloors.frameWork().length, text]);
       original(...args);
     };
   }
@@ -88,6 +89,13 @@ async function slowPage(browser) {
     const heap = await play.page.evaluate(() => window.twofloors.heapBytes());
     console.log(`frames in play (route 5, ${work.length} steps) at ${SLOW.cpu}x CPU: work p50 ${percentile(work, 0.5).toFixed(2)} ms, p99 ${percentile(work, 0.99).toFixed(2)} ms, worst ${Math.max(...work).toFixed(1)} ms`);
     console.log(`the wasm heap through route 5: ${(heap / 1048576).toFixed(0)} MB`);
+    // The longest steps, each with the trace line written last before it (a scene load, a fade).
+    const marks = await play.page.evaluate(() => window.stepLines || []);
+    const longest = work.map((ms, i) => [ms, from + i]).sort((a, b) => b[0] - a[0]).slice(0, 5);
+    for (const [ms, step] of longest) {
+      const before = marks.filter(([at]) => at <= step).pop();
+      console.log(`  step ${step}: ${ms.toFixed(1)} ms${before ? `, ${step - before[0]} after "${before[1]}"` : ''}`);
+    }
     await play.context.close();
   } finally {
     await browser.close();

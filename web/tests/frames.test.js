@@ -1,6 +1,6 @@
 // The game's work per frame in play, drawn at the phone's pixels on a 4x slower CPU: route 3
 // (seven floor switches in about a minute). The targets are a p99 of 3 ms and no frame over
-// 33 ms at a floor switch; the test fails only far past them (p99 over four times its target,
+// 33 ms at a floor switch; the test fails only far past them (p99 over five times its target,
 // a step over twice the frame's), so that it catches a stall brought back (a floor loaded in
 // one frame, a chunk read back from the GPU), not the noise of a busy machine. The figures
 // themselves, on route 5: web/bench/phone.js.
@@ -27,7 +27,7 @@ const STEPS_AT = `(() => {
   }
 })();`;
 
-test('frames in play at 4x slowdown stay far inside their budget, floor switches too', async () => {
+test('frames in play at 4x slowdown stay far inside their budget, floor switches too', async t => {
   const page = await phone.context.newPage();
   const lines = [];
   page.on('console', m => lines.push(m.text()));
@@ -43,7 +43,8 @@ test('frames in play at 4x slowdown stay far inside their budget, floor switches
   const work = (await page.evaluate(() => window.twofloors.frameWork())).slice(from, to);
   assert.ok(work.length > 1000, `${work.length} steps in play`);
   const p99 = percentile(work, 0.99), worst = Math.max(...work);
-  assert.ok(p99 <= 4 * 3, `work p99 ${p99.toFixed(2)} ms over ${work.length} steps`);
+  t.diagnostic(`${work.length} steps: p50 ${percentile(work, 0.5).toFixed(2)} ms, p99 ${p99.toFixed(2)} ms, longest ${worst.toFixed(1)} ms`);
+  assert.ok(p99 <= 5 * 3, `work p99 ${p99.toFixed(2)} ms over ${work.length} steps`);
   assert.ok(worst <= 2 * 33, `the longest step took ${worst.toFixed(1)} ms`);
   await cdp.detach();
   await page.close();

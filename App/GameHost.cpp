@@ -306,6 +306,9 @@ tf::World& GameHost::world() { return *parts_->world; }
 
 int GameHost::Finish(int signal) {
     Parts& p = *parts_;
+    // A run stopped between the parts of a frame's load ends that frame first, as it would
+    // have ended whole.
+    while (p.world->frameUnfinished()) p.world->FinishFrame();
     if (p.recorder) {
         if (const std::string why = p.recorder->Finish(); !why.empty()) {
             tf::Log::Error(why);

@@ -198,6 +198,9 @@ std::optional<int> GameHost::Start() {
     // --- the world ---
     p.world = std::make_unique<tf::World>(p.config);
     tf::World& world = *p.world;
+    // In a window a floor's load is spread over a few of the display's frames (under the
+    // fade's black cover) instead of stalling one; headless it runs as one, as fast as it can.
+    world.SetLoadsInParts(!o.headless);
     RegisterGameComponents(world.registry());
     // Testers reach the arcade version without the hidden panel; like the panel's switch it
     // lasts until the application ends.
@@ -243,6 +246,11 @@ bool GameHost::Step() {
     const Options& o = options_;
     Parts& p = *parts_;
     tf::World& world = *p.world;
+    // A frame whose end loads a scene, in parts: one a step, then what follows a frame.
+    if (world.frameUnfinished()) {
+        world.FinishFrame();
+        return world.frameUnfinished() || AfterFrame();
+    }
     if (o.frames && frame_ >= *o.frames) return false;
     if (o.seconds && elapsed_ + 1e-9 >= *o.seconds) return false;
     // Headless a script may give the frame's length: a recording made in a window does.
@@ -260,6 +268,13 @@ bool GameHost::Step() {
     world.RunFrame(dt);
     elapsed_ += dt;
     ++frame_;
+    return world.frameUnfinished() || AfterFrame();
+}
+
+bool GameHost::AfterFrame() {
+    const Options& o = options_;
+    Parts& p = *parts_;
+    tf::World& world = *p.world;
     // Once, after the frame that first showed the main page: drawn and presented in a
     // window; headless nothing is drawn but a screenshot.
     if (g_menuShown && !menuFrameTraced_) {
@@ -279,6 +294,7 @@ bool GameHost::Step() {
         if (p.renderer && !o.screenshot.empty()) {
             p.renderer->RequestScreenshot(o.screenshot);
             world.RunFrame(o.frameTime);
+            while (world.frameUnfinished()) world.FinishFrame();
         }
         return false;
     }
@@ -292,6 +308,9 @@ tf::FontLibrary* GameHost::fonts() { return parts_->fonts.get(); }
 
 int GameHost::Finish(int signal) {
     Parts& p = *parts_;
+    // A run stopped between the parts of a frame's load ends that frame first, as it would
+    // have ended whole.
+    while (p.world->frameUnfinished()) p.world->FinishFrame();
     if (p.recorder) {
         if (const std::string why = p.recorder->Finish(); !why.empty()) {
             tf::Log::Error(why);

@@ -32,8 +32,9 @@ public:
     /// loads the persistent scene. The exit code to stop with when the run cannot start (its
     /// error line is out), or nothing to go on.
     std::optional<int> Start();
-    /// Runs one frame. False once the run is over: its length reached, the route or script
-    /// done, the window closed, the game quit, or an error.
+    /// Runs one frame, or in a window one part of a frame's scene load (tf::World's loads in
+    /// parts). False once the run is over: its length reached, the route or script done, the
+    /// window closed, the game quit, or an error.
     bool Step();
     /// Writes the recording and returns the program's exit code; `signal` is the signal that
     /// ended the run early, 0 for none.
@@ -51,6 +52,8 @@ public:
     tf::FontLibrary* fonts();
 
 private:
+    /// What follows a finished frame: the trace's first menu frame, and whether the run goes on.
+    bool AfterFrame();
     struct Parts;  // everything Start makes, in the order it makes it
     Options options_;
     std::unique_ptr<Parts> parts_;

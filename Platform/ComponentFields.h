@@ -172,6 +172,11 @@ public:
         type_.singleInstance = true;
         return *this;
     }
+    /// Sets the type's read-ahead (see ComponentType::readAhead).
+    Builder& ReadAhead(std::function<bool(const nlohmann::json& fields, World&, int part)> read) {
+        type_.readAhead = std::move(read);
+        return *this;
+    }
 
 private:
     ComponentType& type_;

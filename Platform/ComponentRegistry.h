@@ -57,6 +57,12 @@ struct ComponentType {
     bool singleInstance = false;
     /// The C++ type Add<T> registered (World::Single<T> looks it up); null for AddType alone.
     const std::type_info* cppType = nullptr;
+    /// Reads ahead what building a component of this type from `fields` would read from
+    /// files (a map), while a scene loaded in parts waits to be built (World::SetLoadsInParts),
+    /// keeping it in the world for a field setter to take. Called with part 0, 1, ... (one a
+    /// step of the load) while it returns true: it has another part to do. Only reads: no
+    /// hook, no log line; what fails is left for the build to report. Empty for most types.
+    std::function<bool(const nlohmann::json& fields, World&, int part)> readAhead;
     const Field* FindField(std::string_view field) const;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "Platform/Component.h"
@@ -18,6 +19,17 @@ struct World::PendingOp {
     enum Kind { Load, Unload } kind;
     std::string scene;
     std::shared_ptr<OperationState> state;
+    // Read ahead with loads in parts: 0 nothing yet, 1 the scene file parsed (when it could
+    // be: else the build reads it again and reports why) and its components' read-aheads
+    // under way, 2 all done.
+    int readAhead = 0;
+    std::optional<SceneDef> parsed;
+    struct Part {
+        const ComponentDef* component;
+        const ComponentType* type;
+        int next = 0;  ///< the read-ahead's next part
+    };
+    std::vector<Part> parts;  ///< the components still to read ahead for, last first
 };
 
 World::World(WorldConfig config)
@@ -149,9 +161,11 @@ std::string SceneFileOf(const WorldConfig& config, std::string_view name) {
 }
 }  // namespace
 
-Scene& World::BuildSceneFromFile(std::string_view name) {
+Scene& World::BuildSceneFromFile(std::string_view name, const SceneDef* parsed) {
     const std::string file = SceneFileOf(config_, name);
-    const SceneDef def = ReadSceneFile(file);  // regular files only, within the size limit
+    std::optional<SceneDef> read;
+    if (!parsed) parsed = &read.emplace(ReadSceneFile(file));  // regular files only, within the size limit
+    const SceneDef& def = *parsed;
     auto scene = std::make_unique<Scene>(*this, std::string(name));
     BuildScene(*this, *scene, def);  // throws before the scene joins the world
     registry_.CheckSingleInstances(*this, *scene, file);  // so does a second manager
@@ -178,13 +192,13 @@ Scene& World::LoadScene(std::string_view name) {
 
 AsyncOperation World::LoadSceneAsync(std::string_view name) {
     auto state = std::make_shared<OperationState>();
-    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Load, std::string(name), state}));
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Load, std::string(name), state, 0, std::nullopt, {}}));
     return AsyncOperation(state);
 }
 
 AsyncOperation World::UnloadSceneAsync(std::string_view name) {
     auto state = std::make_shared<OperationState>();
-    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Unload, std::string(name), state}));
+    pendingOps_.push_back(std::make_unique<PendingOp>(PendingOp{PendingOp::Unload, std::string(name), state, 0, std::nullopt, {}}));
     return AsyncOperation(state);
 }
 
@@ -339,7 +353,7 @@ void World::RunPendingOps() {
         }
         if (op->kind == PendingOp::Load) {
             try {
-                LoadScene(op->scene);
+                ActivateScene(BuildSceneFromFile(op->scene, op->parsed ? &*op->parsed : nullptr));
             } catch (const SceneError& e) {
                 op->state->failed = true;
                 op->state->error = e.what();
@@ -403,6 +417,7 @@ void World::RunFixedStep(double stepTime) {
 }
 
 void World::RunFrame(double realSeconds) {
+    while (unfinished_) FinishFrame();  // a host that did not finish the last frame
     ++time_.frameCount;
     clock_.frame = time_.frameCount;
     Trace::SetFrame(time_.frameCount);
@@ -460,8 +475,63 @@ void World::RunFrame(double realSeconds) {
     for (FrameSystem* s : systems_) s->Render(*this);
 
     RunDestroys();
-    RunPendingOps();
+    if (loadsInParts_ && NextToReadAhead()) {
+        unfinished_ = true;
+        return;
+    }
+    EndFrame();
+}
 
+World::PendingOp* World::NextToReadAhead() {
+    // A scene whose file is on its way is read once it is in (RunPendingOps holds it till then).
+    for (auto& op : pendingOps_)
+        if (op->kind == PendingOp::Load && op->readAhead < 2 && !late_files::Coming(SceneFileOf(config_, op->scene)))
+            return op.get();
+    return nullptr;
+}
+
+void World::FinishFrame() {
+    if (!unfinished_) return;
+    if (PendingOp* op = NextToReadAhead()) {
+        // Only reading: what fails here fails again in the build, which reports it in order.
+        if (op->readAhead == 0) {
+            op->readAhead = 1;
+            try {
+                op->parsed = ReadSceneFile(SceneFileOf(config_, op->scene));
+            } catch (const std::exception&) {
+                op->readAhead = 2;
+                return;
+            }
+            std::vector<const ObjectDef*> objects;
+            for (auto it = op->parsed->objects.rbegin(); it != op->parsed->objects.rend(); ++it) objects.push_back(&*it);
+            while (!objects.empty()) {
+                const ObjectDef& o = *objects.back();
+                objects.pop_back();
+                for (const ComponentDef& c : o.components)
+                    if (const ComponentType* type = registry_.Find(c.type); type && type->readAhead) op->parts.push_back({&c, type});
+                for (auto it = o.children.rbegin(); it != o.children.rend(); ++it) objects.push_back(&*it);
+            }
+            std::reverse(op->parts.begin(), op->parts.end());
+            if (op->parts.empty()) op->readAhead = 2;
+            return;
+        }
+        PendingOp::Part& part = op->parts.back();
+        bool more = false;
+        try {
+            more = part.type->readAhead(part.component->fields, *this, part.next++);
+        } catch (const std::exception&) {
+            more = false;
+        }
+        if (!more) op->parts.pop_back();
+        if (op->parts.empty()) op->readAhead = 2;
+        return;
+    }
+    unfinished_ = false;
+    EndFrame();
+}
+
+void World::EndFrame() {
+    RunPendingOps();
     if (tickingHoles_ > 0) {
         std::erase(ticking_, nullptr);
         for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickSlot_ = static_cast<int>(i);

@@ -14,6 +14,11 @@
 //   7. render systems
 //   8. queued destroys, then pending scene loads and unloads (a finished load has created
 //      and activated its objects before it counts as completed)
+// With loads in parts (SetLoadsInParts), a frame whose end has a scene to load returns from
+// RunFrame before step 8's loads and unloads: the host calls FinishFrame until the frame is
+// finished, each call one part (the scene file read and parsed, then what its components read
+// from files, then the loads and unloads as above), so that a host drawing in a window does
+// not stall one frame for the whole load. The game sees the same frames in the same order.
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +41,7 @@ class Component;
 class EventSystem;
 class GameObject;
 struct ObjectDef;
+struct SceneDef;
 class PhysicsSystem2D;
 class Scene;
 struct PointerEvent;
@@ -176,8 +182,17 @@ public:
     void Destroy(GameObject& object);
 
     // --- the frame ---
-    /// Runs one frame of `realSeconds` of real time (see the order above).
+    /// Runs one frame of `realSeconds` of real time (see the order above). With loads in
+    /// parts it may return with the frame unfinished; it must then not be called again
+    /// before FinishFrame has finished it.
     void RunFrame(double realSeconds);
+    /// Lets a frame whose end loads a scene return before that load, to be finished in parts.
+    void SetLoadsInParts(bool on) { loadsInParts_ = on; }
+    /// Whether the last frame still has parts of its end to run (FinishFrame).
+    bool frameUnfinished() const { return unfinished_; }
+    /// Runs the next part of the unfinished frame's end; the last part runs its loads and
+    /// unloads, as RunFrame would have, and finishes the frame. Nothing when it is finished.
+    void FinishFrame();
     /// Sends a trigger event to the active and enabled components of `self` about `other`.
     void SendTrigger(TriggerKey, TriggerPhase phase, GameObject& self, GameObject& other);
     /// Sends a pointer event (PointerKind) to the active and enabled PointerHandlers of `target`.
@@ -202,8 +217,13 @@ private:
     void DestroyNow(GameObject& object);
     void RunDestroys();
     void RunPendingOps();
+    /// The first load queued whose reading ahead is not done (loads in parts), or null.
+    PendingOp* NextToReadAhead();
+    /// Step 8's loads and unloads and the ticking list's tidying: the frame's end.
+    void EndFrame();
     void UnloadNow(Scene& scene);
-    Scene& BuildSceneFromFile(std::string_view name);
+    /// Builds the scene from `parsed` when given (its file read ahead), else from its file.
+    Scene& BuildSceneFromFile(std::string_view name, const SceneDef* parsed = nullptr);
     void ActivateScene(Scene& scene);
     template <class T> T& PartOf() const {
         auto it = parts_.find(typeid(T));
@@ -244,6 +264,7 @@ private:
     std::map<std::string, ParsedPrefab, std::less<>> prefabs_;  ///< by resource path, read once
     std::string fatalError_;
     bool quitRequested_ = false;
+    bool loadsInParts_ = false, unfinished_ = false;
 };
 
 /// Pointer event kinds for World::SendPointer.

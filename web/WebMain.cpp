@@ -114,7 +114,26 @@ EMSCRIPTEN_KEEPALIVE int twofloors_frames_timed() { return static_cast<int>(g_fr
 EMSCRIPTEN_KEEPALIVE float twofloors_frame_work(int i) { return g_frameWork.at(static_cast<size_t>(i)); }
 }
 
+namespace {
+// Every call that may throw goes out to JavaScript and back through the function table
+// (emscripten's exceptions), and the size-optimised glue looks each entry up in the table
+// anew: some 7 % of a frame's work. Its faster builds keep a mirror of the table instead; the
+// table never changes here (nothing is added to it at run time), so the same is safe.
+void MirrorFunctionTable() {
+    EM_ASM({
+        if (typeof getWasmTableEntry !== 'function' || typeof wasmTable === 'undefined') return;
+        var mirror = [];
+        getWasmTableEntry = function(index) {
+            var f = mirror[index];
+            if (f === undefined) f = mirror[index] = wasmTable.get(index);
+            return f;
+        };
+    });
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    MirrorFunctionTable();
     Options options;
     if (const auto code = ParseOptions(argc, argv, options)) {
         EM_ASM({ Module.twofloorsEnded($0); }, *code);

@@ -293,8 +293,16 @@ bool TiledMap::IsSolid(std::uint32_t cell) const {
     return id < s->solid.size() && s->solid[id];
 }
 
-TiledMap ParseTiledMap(std::string_view text, const std::string& path) {
-    const json j = Parse(text, path, "map");
+TiledMap ParseTiledMap(std::string_view text, const std::string& path) { return TiledMapFromJson(Parse(text, path, "map"), path); }
+
+json ReadTiledMapJson(const std::string& path) {
+    std::string why;
+    const auto text = ReadDataFile(path, kMapFile, &why);
+    if (!text) Fail(path, "the map file " + why);
+    return Parse(*text, path, "map");
+}
+
+TiledMap TiledMapFromJson(const json& j, const std::string& path) {
     TiledMap map;
     map.file = path;
     if (!j.contains("type") || j.at("type") != "map")
@@ -318,12 +326,7 @@ TiledMap ParseTiledMap(std::string_view text, const std::string& path) {
     return map;
 }
 
-TiledMap ReadTiledMap(const std::string& path) {
-    std::string why;
-    const auto text = ReadDataFile(path, kMapFile, &why);
-    if (!text) Fail(path, "the map file " + why);
-    return ParseTiledMap(*text, path);
-}
+TiledMap ReadTiledMap(const std::string& path) { return TiledMapFromJson(ReadTiledMapJson(path), path); }
 
 // --- merging ---
 

@@ -10,6 +10,7 @@
 // Coordinates here are Tiled's own: cells (column, row) with row 0 at the top, object
 // positions in map pixels with y growing downwards. Tilemap.h turns them into world units.
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ TiledMap ReadTiledMap(const std::string& path);
 /// Reads a map from its text; `path` names it in messages and is where relative tileset
 /// and image paths start from. Throws TiledMapError.
 TiledMap ParseTiledMap(std::string_view text, const std::string& path);
+/// ReadTiledMap in two halves, for a load done in parts: the map file's JSON read as a
+/// document, then the map made of it. Each throws TiledMapError as ReadTiledMap would.
+nlohmann::json ReadTiledMapJson(const std::string& path);
+TiledMap TiledMapFromJson(const nlohmann::json& document, const std::string& path);
 
 /// A rectangle of whole cells, (column, row) its top-left cell.
 struct CellRect {

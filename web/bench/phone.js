@@ -17,6 +17,22 @@ const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isM
 const SLOW = { cpu: 4, latency: 60, downBytes: 10e6 / 8, upBytes: 5e6 / 8 };
 const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 
+// In the page: window.stepsAt.from and .to, the steps timed when play began and when the
+// ending was told (the step writing the line is the next one).
+const STEPS_AT = `(() => {
+  window.stepsAt = {};
+  for (const k of ['log', 'info', 'warn', 'error']) {
+    const original = console[k].bind(console);
+    console[k] = (...args) => {
+      const text = String(args[0]);
+      const mark = / state play$/.test(text) ? 'from' : / ending [0-9]$/.test(text) ? 'to' : null;
+      if (mark && window.stepsAt[mark] === undefined && window.twofloors) window.stepsAt[mark] = window.twofloors.frameWork().length;
+      if (window.twofloors && /^\\[f[0-9]+\\] (scene-|fade|state)/.test(text)) (window.stepLines = window.stepLines || []).push([window.twofloors.frameWork().length, text]);
+      original(...args);
+    };
+  }
+})();`;
+
 async function serve() {
   const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise(resolve => server.stdout.on('data', d => { const m = /http:\/\/\S+/.exec(String(d)); if (m) resolve(m[0]); }));
@@ -33,6 +49,9 @@ async function slowPage(browser) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOW.cpu });
   const lines = [];
   page.on('console', m => lines.push({ at: Date.now(), text: m.text() }));
+  // frameWork() has an entry a step, a frame or a part of a frame's scene load, so the trace's
+  // frame numbers do not index it: the steps timed are counted as the lines are written.
+  await page.addInitScript(STEPS_AT);
   const waitLine = async (re, ms) => { const end = Date.now() + ms; for (;;) { const l = lines.find(x => re.test(x.text)); if (l) return l; if (Date.now() > end) throw new Error(`no ${re}`); await page.waitForTimeout(20); } };
   return { context, page, lines, waitLine };
 }
@@ -68,12 +87,20 @@ async function slowPage(browser) {
     // Frames in play: route 5 in the page, its frames from the start of play to the ending.
     const play = await slowPage(browser);
     await play.page.goto(`${url}?args=${encodeURIComponent('--autoplay 5 --trace')}`);
-    const from = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] state play$/, 120000)).text)[1]);
-    const to = Number(/\[f(\d+)\]/.exec((await play.waitLine(/\] ending \d$/, 600000)).text)[1]);
+    await play.waitLine(/\] state play$/, 120000);
+    await play.waitLine(/\] ending \d$/, 600000);
+    const { from, to } = await play.page.evaluate(() => window.stepsAt);
     const work = (await play.page.evaluate(() => window.twofloors.frameWork())).slice(from, to);
     const heap = await play.page.evaluate(() => window.twofloors.heapBytes());
-    console.log(`frames in play (route 5, ${work.length} frames) at ${SLOW.cpu}x CPU: work p50 ${percentile(work, 0.5).toFixed(2)} ms, p99 ${percentile(work, 0.99).toFixed(2)} ms, worst ${Math.max(...work).toFixed(1)} ms`);
+    console.log(`frames in play (route 5, ${work.length} steps) at ${SLOW.cpu}x CPU: work p50 ${percentile(work, 0.5).toFixed(2)} ms, p99 ${percentile(work, 0.99).toFixed(2)} ms, worst ${Math.max(...work).toFixed(1)} ms`);
     console.log(`the wasm heap through route 5: ${(heap / 1048576).toFixed(0)} MB`);
+    // The longest steps, each with the trace line written last before it (a scene load, a fade).
+    const marks = await play.page.evaluate(() => window.stepLines || []);
+    const longest = work.map((ms, i) => [ms, from + i]).sort((a, b) => b[0] - a[0]).slice(0, 5);
+    for (const [ms, step] of longest) {
+      const before = marks.filter(([at]) => at <= step).pop();
+      console.log(`  step ${step}: ${ms.toFixed(1)} ms${before ? `, ${step - before[0]} after "${before[1]}"` : ''}`);
+    }
     await play.context.close();
   } finally {
     await browser.close();

@@ -100,6 +100,17 @@ const SdlRenderer::Texture* SdlRenderer::TextureOf(const std::string& path) {
         if (t.texture) SDL_UpdateTexture(t.texture, nullptr, pixels->pixels, pixels->pitch);
         t.w = pixels->w;
         t.h = pixels->h;
+        const bool locked = SDL_LockSurface(pixels) == 0;
+        t.opaque = locked;
+        for (int y = 0; y < pixels->h && t.opaque; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch);
+            for (int x = 0; x < pixels->w; ++x)
+                if ((row[x] >> 24) != 255) {
+                    t.opaque = false;
+                    break;
+                }
+        }
+        if (locked) SDL_UnlockSurface(pixels);
         SDL_FreeSurface(pixels);
         if (t.texture) {
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
@@ -375,9 +386,17 @@ void SdlRenderer::DrawTiled(World& world, const VisibleSprite& s, const Texture&
         // surfaces, many times slower than a plain copy.
         if (flip) SDL_RenderCopyEx(renderer_, t.texture, nullptr, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else SDL_RenderCopy(renderer_, t.texture, nullptr, &whole);
-        // The block is that tile over and over: opaque when the tile is.
-        const VisiblePart shown = MeasureVisible(renderer_, tw, th);
-        block.opaque = shown.opaque && shown.x == 0 && shown.y == 0 && shown.w == tw && shown.h == th;
+        // The block is that tile over and over: opaque when the tile is. Told from the image
+        // where it can be (a read back stalls a GPU renderer): a nearest copy of opaque pixels
+        // is opaque, and one at least as large as the image shows every pixel of it.
+        if (t.opaque) {
+            block.opaque = true;
+        } else if (tw >= t.w && th >= t.h) {
+            block.opaque = false;
+        } else {
+            const VisiblePart shown = MeasureVisible(renderer_, tw, th);
+            block.opaque = shown.opaque && shown.x == 0 && shown.y == 0 && shown.w == tw && shown.h == th;
+        }
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_NONE);
         SDL_SetRenderTarget(renderer_, block.texture);

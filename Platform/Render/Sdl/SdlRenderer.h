@@ -117,6 +117,7 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         mutable long lastUsed = 0;  ///< the frame that last drew it (or a copy made of it)
+        bool opaque = false;        ///< every pixel opaque (told from the image, not read back)
     };
 
     const Texture* TextureOf(const std::string& path);

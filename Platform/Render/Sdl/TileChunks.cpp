@@ -39,6 +39,17 @@ const TileChunks::Texture* TileChunks::TilesetTextureOf(const std::string& file)
         if (pixels) {
             t.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
             t.w = pixels->w, t.h = pixels->h;
+            t.alpha.w = pixels->w, t.alpha.h = pixels->h;
+            t.alpha.alpha.resize(static_cast<size_t>(pixels->w) * static_cast<size_t>(pixels->h));
+            if (SDL_LockSurface(pixels) == 0) {
+                for (int y = 0; y < pixels->h; ++y) {
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) + static_cast<ptrdiff_t>(y) * pixels->pitch);
+                    for (int x = 0; x < pixels->w; ++x) t.alpha.alpha[static_cast<size_t>(y) * static_cast<size_t>(pixels->w) + static_cast<size_t>(x)] = static_cast<std::uint8_t>(row[x] >> 24);
+                }
+                SDL_UnlockSurface(pixels);
+            } else {
+                t.alpha = {};  // measured by reading back instead
+            }
             SDL_FreeSurface(pixels);
         }
         if (t.texture) ++created_;
@@ -75,7 +86,8 @@ bool LayerHasTiles(const TiledMap& m, const TiledLayer& layer, int col0, int row
 }
 }  // namespace
 
-void TileChunks::DrawLayer(const TiledMap& m, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend) {
+void TileChunks::DrawLayer(const TiledMap& m, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend,
+                           ChunkAlpha* alpha) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const std::uint32_t cell = layer.cells[static_cast<size_t>(row0 + r) * static_cast<size_t>(m.width) + static_cast<size_t>(col0 + c)];
@@ -96,6 +108,9 @@ void TileChunks::DrawLayer(const TiledMap& m, const TiledLayer& layer, int col0,
                 SDL_RenderCopyEx(renderer_, image->texture, &src, &at, turn.angle, nullptr, static_cast<SDL_RendererFlip>(turn.flip));
             else
                 SDL_RenderCopy(renderer_, image->texture, &src, &at);
+            if (alpha)
+                alpha->Lay(image->alpha, src.x, src.y, src.w, src.h, at.x, at.y, static_cast<int>(turn.angle) / 90,
+                           (turn.flip & SDL_FLIP_HORIZONTAL) != 0, (turn.flip & SDL_FLIP_VERTICAL) != 0, blend);
         }
 }
 
@@ -137,7 +152,7 @@ std::vector<MadePicture> TileChunks::Build(const Tilemap& map, int col0, int row
             SDL_SetRenderTarget(renderer_, t);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
-            for (const TiledLayer* layer : layers) DrawLayer(m, *layer, col0, row0, cols, rows, true);
+            for (const TiledLayer* layer : layers) DrawLayer(m, *layer, col0, row0, cols, rows, true, nullptr);
             keep(t, true);
         }
         return pieces;
@@ -148,13 +163,17 @@ std::vector<MadePicture> TileChunks::Build(const Tilemap& map, int col0, int row
         if (!t) continue;
         SDL_SetRenderTarget(renderer_, t);
         SDL_RenderClear(renderer_);
-        DrawLayer(m, *layers[i], col0, row0, cols, rows, false);
+        // Measured from the tiles' own alpha as they are laid; read back only when that
+        // cannot tell (a read back stalls a GPU renderer until it has drawn everything).
+        ChunkAlpha alpha(w, h, !software_);
+        DrawLayer(m, *layers[i], col0, row0, cols, rows, false, &alpha);
+        const auto measure = [&] { return alpha.exact() ? alpha.Measure() : MeasureVisible(renderer_, w, h); };
         // Over an opaque layer the ones above are blended into the same pixels, once: the
         // chunk is then one copy without blending. Scaling each layer by the same nearest
         // mapping and blending them on the target gives exactly these pixels.
-        const VisiblePart shown = MeasureVisible(renderer_, w, h);
+        const VisiblePart shown = measure();
         if (shown.opaque) {
-            for (size_t j = i + 1; j < layers.size(); ++j) DrawLayer(m, *layers[j], col0, row0, cols, rows, true);
+            for (size_t j = i + 1; j < layers.size(); ++j) DrawLayer(m, *layers[j], col0, row0, cols, rows, true, &alpha);
             if (shown.x == 0 && shown.y == 0 && shown.w == w && shown.h == h) {
                 keep(t, true);
                 break;
@@ -164,13 +183,13 @@ std::vector<MadePicture> TileChunks::Build(const Tilemap& map, int col0, int row
             // is kept and copies only that rectangle. It holds the layers above only when
             // they stay inside the rectangle; otherwise this layer goes alone, as one that
             // is not opaque.
-            const VisiblePart flat = MeasureVisible(renderer_, w, h);
+            const VisiblePart flat = measure();
             if (flat.opaque && flat.x == shown.x && flat.y == shown.y && flat.w == shown.w && flat.h == shown.h) {
                 keep(t, false);
                 break;
             }
             SDL_RenderClear(renderer_);
-            DrawLayer(m, *layers[i], col0, row0, cols, rows, false);
+            DrawLayer(m, *layers[i], col0, row0, cols, rows, false, nullptr);
         }
         keep(t, false);
     }

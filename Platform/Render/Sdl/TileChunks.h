@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Render/Sdl/ChunkAlpha.h"
 #include "Platform/Render/Sdl/VisiblePart.h"
 
 struct SDL_Renderer;
@@ -75,6 +76,7 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        AlphaImage alpha;  ///< the image's alpha, to measure chunks without reading them back
     };
     struct Key {
         const TiledMap* map;
@@ -102,8 +104,8 @@ private:
     auto FindSized(C& chunk, int toW, int toH, bool overBlack) const -> decltype(chunk.sizes.begin());
     std::vector<MadePicture> Build(const Tilemap& map, int col0, int row0, int cols, int rows, int toW, int toH, bool overBlack);
     /// Draws the cells of `layer` in a chunk to the current target at the map's pixels,
-    /// blended over what is there or replacing it.
-    void DrawLayer(const TiledMap& map, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend);
+    /// blended over what is there or replacing it, and lays their alpha in `alpha` alike.
+    void DrawLayer(const TiledMap& map, const TiledLayer& layer, int col0, int row0, int cols, int rows, bool blend, ChunkAlpha* alpha);
 
     SDL_Renderer* renderer_;
     ScaledCopies& scaled_;

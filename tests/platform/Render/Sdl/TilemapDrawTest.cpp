@@ -4,8 +4,10 @@
 // opaque ground or a ground that ends inside a chunk; a map out of the camera's view draws
 // nothing; a moving view finds the chunks it comes to built ahead, and lets go of those it
 // leaves behind; and a map sits among the sprites by sorting layer. Beside them, the caches
-// of sprites: a Tiled sprite's tinted tiles, and images let go when unused.
+// of sprites: a Tiled sprite's tinted tiles, its clear pixels showing what lies beneath, and
+// images let go when unused.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <memory>
@@ -427,6 +429,38 @@ TEST_F(TilemapDrawTest, TiledSpritesOfOneTileShareOneBlockAsLargeAsTheLargestNee
         EXPECT_EQ(differ, 0);
     }
     EXPECT_EQ(renderer->stats().texturesCreated, made);
+}
+
+// A Tiled sprite whose tile has clear pixels lets what lies beneath show through them, and
+// one of an opaque tile covers it: whether its block blends is told from the image's pixels.
+TEST_F(TilemapDrawTest, ATiledSpriteShowsWhatLiesBeneathThroughItsClearPixelsOnly) {
+    // 8x8 tiles, one with its left half clear, one opaque; at 15 pixels a unit and 60 on the
+    // target each pixel is 4x4, a tile 32x32.
+    constexpr Uint32 kBlue = 0xff2040c0u;
+    for (const bool clearHalf : {true, false}) {
+        SDL_Surface* tile = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) static_cast<Uint32*>(tile->pixels)[y * tile->pitch / 4 + x] = clearHalf && x < 4 ? 0u : kBlue;
+        ASSERT_EQ(IMG_SavePNG(tile, (folder.path() / "Maps" / (clearHalf ? "half.png" : "full.png")).string().c_str()), 0);
+        SDL_FreeSurface(tile);
+    }
+    tf::SpriteRenderer& beneath = Sprite("Maps/floor_wood", {-1, -1});
+    beneath.sortingOrder = -1;
+    const std::vector<Uint32> alone = Frame();
+    for (const bool clearHalf : {true, false}) {
+        SCOPED_TRACE(clearHalf ? "half clear" : "opaque");
+        tf::SpriteRenderer& rug = Sprite(clearHalf ? "Maps/half" : "Maps/full", {-1, -1});
+        rug.drawMode = tf::SpriteDrawMode::Tiled;
+        rug.size = {2, 2};  // 120 x 120 pixels from (580, 300)
+        const std::vector<Uint32> over = Frame();
+        long wrong = 0;
+        for (int y = 300; y < 420; ++y)
+            for (int x = 580; x < 700; ++x) wrong += At(over, x, y) != (clearHalf && (x - 580) % 32 < 16 ? At(alone, x, y) : kBlue);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_NE(At(alone, 590, 310), kBlue);  // the floor beneath is not the rug's colour
+        world().Destroy(rug.gameObject());
+        ui.Frames(1);
+    }
 }
 
 // An image's texture not drawn for a while is let go, with the copies made of it, and made

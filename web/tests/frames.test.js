@@ -7,6 +7,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const os = require('node:os');
 const { env, usePhone } = require('./support');
 
 const phone = usePhone();
@@ -27,7 +28,14 @@ const STEPS_AT = `(() => {
   }
 })();`;
 
-test('frames in play at 4x slowdown stay far inside their budget, floor switches too', async t => {
+// Headless Chromium draws WebGL on the CPU (SwiftShader), beside a page slowed 4x: with few
+// cores the two contend and the figures measure the machine, not the game (on two cores p50
+// 6.4 ms, p99 53 ms and route 3 slower than real time). The test wants six to itself.
+const CORES_NEEDED = 6;
+const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().length;
+const skip = cores < CORES_NEEDED && `${cores} cores here; the frames are measured with ${CORES_NEEDED} or more`;
+
+test('frames in play at 4x slowdown stay far inside their budget, floor switches too', { skip }, async t => {
   const page = await phone.context.newPage();
   const lines = [];
   page.on('console', m => lines.push(m.text()));

@@ -53,10 +53,10 @@ target_link_libraries(web::vorbisfile INTERFACE Vorbis::vorbisfile)
 add_library(web::openal INTERFACE IMPORTED)  # emscripten's own, on Web Audio
 target_link_libraries(web::openal INTERFACE openal)
 
-# What the page fetches after the menu shows, in this order, each a package of its own (its
-# data and the loader script that writes its files into the game's folder). The rest of the
-# packaged Assets come before the game starts. Paths are under Assets; the regular expressions
-# pick a package's files, the first that matches wins.
+# The game's files come in packages, each its data and the loader script that writes its files
+# into the game's folder. `menu`, what the main menu needs, is fetched while the wasm starts;
+# the others after the menu shows, in this order. Paths are under Assets; the regular
+# expressions pick a later package's files, the first that matches wins; the rest go in `menu`.
 #   music:  the menu's music and the colour pictures of its characters (a new player's menu
 #           shows them dark, and those come first);
 #   floors: what a run needs: the floors' scenes (a floor waits for its scene file), the
@@ -93,9 +93,8 @@ function(twofloors_web_site)
   file(GLOB_RECURSE packaged RELATIVE "${assets}" CONFIGURE_DEPENDS "${assets}/Scenes/*"
        "${assets}/Resources/*" "${assets}/Routes/*")
   list(SORT packaged)
-  set(first_args "")
   set(late_list "")
-  foreach(name ${TWOFLOORS_WEB_LATE})
+  foreach(name menu ${TWOFLOORS_WEB_LATE})
     set(files_${name} "")
   endforeach()
   foreach(rel ${packaged})
@@ -113,7 +112,7 @@ function(twofloors_web_site)
       list(APPEND files_${home} "${assets}/${rel}@/assets/${rel}")
       string(APPEND late_list "/assets/${rel}\n")
     else()
-      list(APPEND first_args "SHELL:--preload-file ${assets}/${rel}@/assets/${rel}")
+      list(APPEND files_menu "${assets}/${rel}@/assets/${rel}")
     endif()
   endforeach()
   list(APPEND files_font "${fullFont}@/assets/font-full.otf")
@@ -122,13 +121,14 @@ function(twofloors_web_site)
   set(late_file "${CMAKE_BINARY_DIR}/late-files.txt")
   file(WRITE "${late_file}.new" "${late_list}")
   file(COPY_FILE "${late_file}.new" "${late_file}" ONLY_IF_DIFFERENT)
+  list(APPEND files_menu "${font}@/assets/font.otf" "${late_file}@/assets/late-files.txt")
 
   set(packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
   if(NOT EXISTS "${packager}")
     set(packager /usr/share/emscripten/tools/file_packager.py)
   endif()
   set(late_outputs "")
-  foreach(name ${TWOFLOORS_WEB_LATE})
+  foreach(name menu ${TWOFLOORS_WEB_LATE})
     set(data "${site}/twofloors-${name}.data")
     set(loader "${site}/twofloors-${name}.js")
     set(sources "")
@@ -136,13 +136,15 @@ function(twofloors_web_site)
       string(REGEX REPLACE "@.*$" "" src "${f}")
       list(APPEND sources "${src}")
     endforeach()
-    # The page sets window.twofloorsLate to the running game before it runs a loader.
+    # The page sets window.twofloorsLate to the game (or, for `menu`, to its stand-in until the
+    # game is there) before it runs a loader.
     add_custom_command(OUTPUT "${data}" "${loader}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
       COMMAND /usr/bin/python3 "${packager}" "${data}" --preload ${files_${name}} --js-output=${loader}
               --export-name=twofloorsLate
       DEPENDS ${sources}
-      COMMENT "The page's late package: ${name}")
+      COMMENT "The page's package: ${name}"
+      VERBATIM)  # file names hold shell characters (ran_ro_b&va_b)
     list(APPEND late_outputs "${data}" "${loader}")
   endforeach()
   add_custom_target(web_files DEPENDS "${font}" ${late_outputs})
@@ -153,8 +155,6 @@ function(twofloors_web_site)
   # EM_ASM's JavaScript names its arguments $0, $1, ...
   target_compile_options(twofloors PRIVATE -Wno-dollar-in-identifier-extension)
   add_dependencies(twofloors web_files)
-  list(TRANSFORM packaged PREPEND "${assets}/")
-  set_property(TARGET twofloors APPEND PROPERTY LINK_DEPENDS ${packaged} "${font}" "${late_file}")
   set_target_properties(twofloors PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
   target_link_options(twofloors PRIVATE
     -sMODULARIZE=1 -sEXPORT_NAME=createTwofloors -sENVIRONMENT=web,node
@@ -162,10 +162,7 @@ function(twofloors_web_site)
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sDYNAMIC_EXECUTION=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    ${first_args}
-    "SHELL:--preload-file ${font}@/assets/font.otf"
-    "SHELL:--preload-file ${late_file}@/assets/late-files.txt")
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2)
   # The page around it; then its icons, its service worker and the compressed copies.
   file(GLOB page CONFIGURE_DEPENDS "${web}/page/*")
   list(FILTER page EXCLUDE REGEX "\\.template\\.")

@@ -1,5 +1,6 @@
-// The game's page: loads what the menu needs, starts the game at once, and fetches the larger
-// files (the floors' music and pictures, the fuller font) while the menu shows. It keeps the
+// The game's page: loads the game and what the menu needs, starting the game as soon as its
+// wasm is in (it opens its window while the menu's files come), and fetches the larger files
+// (the floors' music and pictures, the fuller font) while the menu shows. It keeps the
 // saves in the browser's storage. The first touch asks for full screen and starts the sound
 // (browsers keep it off until a gesture). What the page shows of its own (the notice of
 // refused options) is set as text, never as markup.
@@ -162,6 +163,55 @@
     $('progress').style.width = `${(share * 100).toFixed(1)}%`;
     $('percent').textContent = `${Math.floor(share * 100)}%`;
   }
+
+  // --- the menu's files ---
+  // The first package (the menu's scenes, pictures and effects, the font, the list of the later
+  // files) is fetched once the wasm is downloaded, not beside it: the two would share the
+  // network, and the game can open its window (the longest part of its start) only once its
+  // wasm is in, while these files are needed only after that. Its loader (emscripten's file
+  // packager) starts its download as soon as it runs; until the game is there it writes into a
+  // stand-in, which hands the files on when the game is ready.
+  const MENU_DATA = 'twofloors-menu.data';
+  let menuFetched = false;
+  let menuIn, menuFailed;
+  const menuArrived = new Promise((resolve, reject) => { menuIn = resolve; menuFailed = reject; });
+  const menuStandIn = {
+    calledRun: false,
+    preRun: [],
+    setStatus: showProgress,
+    FS_createPath: (...a) => game.FS_createPath(...a),
+    FS_createDataFile: (...a) => game.FS_createDataFile(...a),
+    addRunDependency: () => {},
+    removeRunDependency: id => { if (String(id).endsWith(MENU_DATA)) menuIn(); },
+  };
+  function fetchMenu() {
+    if (menuFetched) return;
+    menuFetched = true;
+    // The loader reports a failed download only by throwing from its request's handler.
+    addEventListener('error', e => {
+      if (!String(e.message).includes(MENU_DATA)) return;
+      e.preventDefault();
+      menuFailed(new Error(`${MENU_DATA}: ${e.message}`));
+    });
+    window.twofloorsLate = menuStandIn;
+    const script = document.createElement('script');
+    script.src = 'twofloors-menu.js';
+    script.onerror = () => menuFailed(new Error(`${script.src} did not load`));
+    document.body.appendChild(script);
+  }
+  /// The menu's files go into the game's folder (at once, or when their download ends).
+  function handMenuOver() {
+    menuStandIn.calledRun = true;
+    for (const write of menuStandIn.preRun.splice(0)) write();
+  }
+  if (typeof PerformanceObserver === 'function' && (PerformanceObserver.supportedEntryTypes || []).includes('resource')) {
+    const wasmIn = new PerformanceObserver(list => {
+      if (!list.getEntries().some(e => /\/twofloors\.wasm$/.test(e.name))) return;
+      wasmIn.disconnect();
+      fetchMenu();
+    });
+    wasmIn.observe({ type: 'resource', buffered: true });
+  }
   const ready = createTwofloors({
     canvas,
     print: line => console.log(line),
@@ -186,6 +236,8 @@
       persist();
     },
   }).then(module => { game = module; });
+  // Whatever the observer saw, the menu's files are fetched by the time the game is ready.
+  ready.then(fetchMenu);
 
   // Full screen and landscape where the browser allows them; asked inside the first touch,
   // as browsers want, and given up quietly where they are refused (a desktop, an iPhone).
@@ -295,14 +347,25 @@
   function start() {
     canvas.focus();
     if (scripted) {
-      fetchInTurn(RUN_NEEDS).then(() => {
+      handMenuOver();
+      menuArrived.then(() => fetchInTurn(RUN_NEEDS)).then(() => {
+        $('loading').classList.add('hidden');
         game.callMain(args);
         return fetchInTurn(LATE.filter(n => !RUN_NEEDS.includes(n)));
       }).catch(givenUp).then(keepOffline);
       return;
     }
+    // The game opens its window now and starts its world once the menu's files are in.
     game.callMain(args);
-    fetchInTurn(LATE).catch(givenUp).then(keepOffline);
+    handMenuOver();
+    menuArrived.then(() => {
+      $('loading').classList.add('hidden');
+      game.ccall('twofloors_arrived', null, [], []);
+      return fetchInTurn(LATE);
+    }).catch(err => {
+      $('loading').classList.add('hidden');
+      givenUp(err);
+    }).then(keepOffline);
   }
   // One tab at a time plays: each keeps the saves in memory and writes its whole folder back,
   // so two would overwrite each other's progress. A second tab says so and waits; once the
@@ -326,7 +389,6 @@
   }
 
   ready.then(ownTheSaves).then(() => {
-    $('loading').classList.add('hidden');
     if (!headless) {
       // The first touch anywhere asks for full screen and starts the sound, both of which a
       // browser allows only inside a gesture; the touch itself goes on to the game.

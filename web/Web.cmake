@@ -59,14 +59,16 @@ target_link_libraries(web::openal INTERFACE openal)
 # expressions pick a later package's files, the first that matches wins; the rest go in `menu`.
 #   music:  the menu's music and the colour pictures of its characters (a new player's menu
 #           shows them dark, and those come first);
-#   floors: what a run needs: the floors' scenes (a floor waits for its scene file), the
-#           other tracks, the effects heard only on the floors (the lift's, the doors',
-#           footsteps, hints), the talks' portraits, the endings' pictures;
+#   floors: what a run needs: the floors' scenes (a floor waits for its scene file), their maps
+#           and tiles, the other characters' sprites (the menu's persistent scene holds only
+#           ro_m and va_m), the other tracks, the effects heard only on the floors (the lift's,
+#           the doors', footsteps, hints), the talks' portraits, the endings' pictures;
 #   font:   the font with the common characters a typed name may use.
 set(TWOFLOORS_WEB_LATE music floors font)
 set(_late_music "^Resources/BGM/velun_menu\\.ogg$" "^Resources/Sprites/CGs/(ro_(s|gb|b)|va_[a-z]+)_color\\.")
 set(_late_floors "^Scenes/Floor[^/]*\\.json$" "^Resources/BGM/" "^Resources/SE/(closeDoor|openDoor|fly|hurt|elevator|ding|hint|walk)\\."
-                 "^Resources/Sprites/CGs/end" "^Resources/Sprites/Profiles/")
+                 "^Resources/Sprites/CGs/end" "^Resources/Sprites/Profiles/"
+                 "^Resources/Maps/" "^Resources/Sprites/Tiles/" "^Resources/Sprites/Charas/(enemy|ro_b|ro_gb|ro_s|va_b|va_gb|va_s)/")
 
 # twofloors_web_site(): the game's page, in ${CMAKE_BINARY_DIR}/site.
 function(twofloors_web_site)
@@ -93,6 +95,7 @@ function(twofloors_web_site)
   file(GLOB_RECURSE packaged RELATIVE "${assets}" CONFIGURE_DEPENDS "${assets}/Scenes/*"
        "${assets}/Resources/*" "${assets}/Routes/*")
   list(SORT packaged)
+  list(FILTER packaged EXCLUDE REGEX "(^|/)README\\.md$")  # notes for whoever edits the files
   set(late_list "")
   foreach(name menu ${TWOFLOORS_WEB_LATE})
     set(files_${name} "")
@@ -170,7 +173,13 @@ function(twofloors_web_site)
     get_filename_component(name "${f}" NAME)
     configure_file("${f}" "${site}/${name}" COPYONLY)
   endforeach()
-  add_custom_command(TARGET twofloors POST_BUILD
+  # Made again whenever the game or a package changes: a package made anew beside an old
+  # compressed copy would be served as the old one.
+  set(finished "${CMAKE_BINARY_DIR}/site-finished.stamp")
+  add_custom_command(OUTPUT "${finished}"
     COMMAND /usr/bin/python3 "${web}/finish_site.py" "${site}" "${PROJECT_SOURCE_DIR}/Assets/Resources/Sprites/UI/title.png"
+    COMMAND ${CMAKE_COMMAND} -E touch "${finished}"
+    DEPENDS twofloors ${late_outputs} ${page} "${web}/finish_site.py" "${web}/page/sw.template.js"
     COMMENT "The site's icons, service worker and compressed copies")
+  add_custom_target(web_site ALL DEPENDS "${finished}")
 endfunction()

@@ -175,6 +175,7 @@
   let menuFetched = false;
   let menuIn, menuFailed;
   const menuArrived = new Promise((resolve, reject) => { menuIn = resolve; menuFailed = reject; });
+  menuArrived.catch(() => {});  // a download that fails before the game is ready is handled when it starts
   const menuStandIn = {
     calledRun: false,
     preRun: [],

@@ -54,9 +54,12 @@ add_library(web::openal INTERFACE IMPORTED)  # emscripten's own, on Web Audio
 target_link_libraries(web::openal INTERFACE openal)
 
 # The game's files come in packages, each its data and the loader script that writes its files
-# into the game's folder. `menu`, what the main menu needs, is fetched while the wasm starts;
-# the others after the menu shows, in this order. Paths are under Assets; the regular
-# expressions pick a later package's files, the first that matches wins; the rest go in `menu`.
+# into the game's folder. After the wasm come `start`, what the game reads as it starts (the
+# persistent scene, the data, the two characters it holds, the font, the list of the files
+# still to come), and `menu`, the rest of what the main menu needs, which downloads while the
+# game loads its persistent scene (the menu's scene waits for its file); the others after the
+# menu shows, in this order. Paths are under Assets; the regular expressions pick a package's
+# files, the first that matches wins; the rest go in `menu`.
 #   music:  the menu's music and the colour pictures of its characters (a new player's menu
 #           shows them dark, and those come first);
 #   floors: what a run needs: the floors' scenes (a floor waits for its scene file), their maps
@@ -65,6 +68,7 @@ target_link_libraries(web::openal INTERFACE openal)
 #           the doors', footsteps, hints), the talks' portraits, the endings' pictures;
 #   font:   the font with the common characters a typed name may use.
 set(TWOFLOORS_WEB_LATE music floors font)
+set(_late_start "^Scenes/Persistent\\.json$" "^Resources/(Anim|Datas|Prefab)/" "^Resources/Sprites/Charas/(ro_m|va_m)/")
 set(_late_music "^Resources/BGM/velun_menu\\.ogg$" "^Resources/Sprites/CGs/(ro_(s|gb|b)|va_[a-z]+)_color\\.")
 set(_late_floors "^Scenes/Floor[^/]*\\.json$" "^Resources/BGM/" "^Resources/SE/(closeDoor|openDoor|fly|hurt|elevator|ding|hint|walk)\\."
                  "^Resources/Sprites/CGs/end" "^Resources/Sprites/Profiles/"
@@ -97,12 +101,12 @@ function(twofloors_web_site)
   list(SORT packaged)
   list(FILTER packaged EXCLUDE REGEX "(^|/)README\\.md$")  # notes for whoever edits the files
   set(late_list "")
-  foreach(name menu ${TWOFLOORS_WEB_LATE})
+  foreach(name start menu ${TWOFLOORS_WEB_LATE})
     set(files_${name} "")
   endforeach()
   foreach(rel ${packaged})
     set(home "")
-    foreach(name music floors)
+    foreach(name start music floors)
       if(NOT home)
         foreach(re ${_late_${name}})
           if(rel MATCHES "${re}")
@@ -111,11 +115,12 @@ function(twofloors_web_site)
         endforeach()
       endif()
     endforeach()
-    if(home)
-      list(APPEND files_${home} "${assets}/${rel}@/assets/${rel}")
+    if(NOT home)
+      set(home menu)
+    endif()
+    list(APPEND files_${home} "${assets}/${rel}@/assets/${rel}")
+    if(NOT home STREQUAL "start")
       string(APPEND late_list "/assets/${rel}\n")
-    else()
-      list(APPEND files_menu "${assets}/${rel}@/assets/${rel}")
     endif()
   endforeach()
   list(APPEND files_font "${fullFont}@/assets/font-full.otf")
@@ -124,14 +129,14 @@ function(twofloors_web_site)
   set(late_file "${CMAKE_BINARY_DIR}/late-files.txt")
   file(WRITE "${late_file}.new" "${late_list}")
   file(COPY_FILE "${late_file}.new" "${late_file}" ONLY_IF_DIFFERENT)
-  list(APPEND files_menu "${font}@/assets/font.otf" "${late_file}@/assets/late-files.txt")
+  list(APPEND files_start "${font}@/assets/font.otf" "${late_file}@/assets/late-files.txt")
 
   set(packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
   if(NOT EXISTS "${packager}")
     set(packager /usr/share/emscripten/tools/file_packager.py)
   endif()
   set(late_outputs "")
-  foreach(name menu ${TWOFLOORS_WEB_LATE})
+  foreach(name start menu ${TWOFLOORS_WEB_LATE})
     set(data "${site}/twofloors-${name}.data")
     set(loader "${site}/twofloors-${name}.js")
     set(sources "")

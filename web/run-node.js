@@ -26,7 +26,7 @@ if (!site) {
 const createTwofloors = require(path.resolve(site, 'twofloors.js'));
 // The page fetches these while the game starts and after the menu shows; here every file is in
 // before the game starts, as on the desktop (each loader, run before the game, adds its files).
-const PACKAGES = ['menu', 'music', 'floors', 'font'];
+const PACKAGES = ['start', 'menu', 'music', 'floors', 'font'];
 const game = {
   // Trace lines and log lines go where the desktop's go.
   print: line => process.stdout.write(line + '\n'),

@@ -164,55 +164,74 @@
     $('percent').textContent = `${Math.floor(share * 100)}%`;
   }
 
-  // --- the menu's files ---
-  // The first package (the menu's scenes, pictures and effects, the font, the list of the later
-  // files) is fetched once the wasm is downloaded, not beside it: the two would share the
-  // network, and the game can open its window (the longest part of its start) only once its
-  // wasm is in, while these files are needed only after that. Its loader (emscripten's file
-  // packager) starts its download as soon as it runs; until the game is there it writes into a
+  // --- the files the game starts on ---
+  // After the wasm, not beside it (the two would only share the network, and the game can
+  // open its window, the longest part of its start, once its wasm is in), come two packages one
+  // after the other: `start`, what the game reads as it starts (its persistent scene, its data,
+  // the font, the list of the later files), and `menu`, the rest of what the main menu needs,
+  // which downloads while the game starts its world. Their loaders (emscripten's file packager)
+  // start their downloads as soon as they run; until the game is there they write into a
   // stand-in, which hands the files on when the game is ready.
-  const MENU_DATA = 'twofloors-menu.data';
-  let menuFetched = false;
-  let menuIn, menuFailed;
-  const menuArrived = new Promise((resolve, reject) => { menuIn = resolve; menuFailed = reject; });
-  menuArrived.catch(() => {});  // a download that fails before the game is ready is handled when it starts
-  const menuStandIn = {
+  const FIRST = ['start', 'menu'];
+  const firstIn = {}, firstFailed = {}, firstArrived = {};
+  for (const name of FIRST) {
+    firstArrived[name] = new Promise((resolve, reject) => { firstIn[name] = resolve; firstFailed[name] = reject; });
+    firstArrived[name].catch(() => {});  // a download that fails before the game is ready is handled when it starts
+  }
+  const firstFetched = new Set();
+  // Each loader has run (its download asked for), or could not be loaded.
+  const firstSent = {}, firstAsked = {};
+  for (const name of FIRST) firstAsked[name] = new Promise(resolve => { firstSent[name] = resolve; });
+  const firstStandIn = {
     calledRun: false,
     preRun: [],
-    setStatus: showProgress,
+    setStatus: text => {
+      showProgress(text);
+      // The start's last byte is in: the menu's download follows at once.
+      const start = (firstStandIn.dataFileDownloads || {})['twofloors-start.data'];
+      if (start && start.total > 0 && start.loaded >= start.total) fetchFirst('menu');
+    },
     FS_createPath: (...a) => game.FS_createPath(...a),
     FS_createDataFile: (...a) => game.FS_createDataFile(...a),
     addRunDependency: () => {},
-    removeRunDependency: id => { if (String(id).endsWith(MENU_DATA)) menuIn(); },
+    removeRunDependency: id => {
+      for (const name of FIRST) if (String(id).endsWith(`twofloors-${name}.data`)) firstIn[name]();
+    },
   };
-  function fetchMenu() {
-    if (menuFetched) return;
-    menuFetched = true;
+  function fetchFirst(name) {
+    if (firstFetched.has(name)) return;
+    firstFetched.add(name);
+    const data = `twofloors-${name}.data`;
     // The loader reports a failed download only by throwing from its request's handler.
     addEventListener('error', e => {
-      if (!String(e.message).includes(MENU_DATA)) return;
+      if (!String(e.message).includes(data)) return;
       e.preventDefault();
-      menuFailed(new Error(`${MENU_DATA}: ${e.message}`));
+      firstFailed[name](new Error(`${data}: ${e.message}`));
     });
-    window.twofloorsLate = menuStandIn;
+    // The bar counts the two packages as one download.
+    firstStandIn.expectedDataFileDownloads = 1;
+    window.twofloorsLate = firstStandIn;
     const script = document.createElement('script');
-    script.src = 'twofloors-menu.js';
-    script.onerror = () => menuFailed(new Error(`${script.src} did not load`));
+    script.src = `twofloors-${name}.js`;
+    script.onload = firstSent[name];
+    script.onerror = () => { firstSent[name](); firstFailed[name](new Error(`${script.src} did not load`)); };
     document.body.appendChild(script);
   }
-  /// The menu's files go into the game's folder (at once, or when their download ends).
-  function handMenuOver() {
-    menuStandIn.calledRun = true;
-    for (const write of menuStandIn.preRun.splice(0)) write();
+  firstArrived.start.then(() => fetchFirst('menu'), () => {});
+  /// The packages' files go into the game's folder (at once, or when their downloads end).
+  function handFirstOver() {
+    firstStandIn.calledRun = true;
+    for (const write of firstStandIn.preRun.splice(0)) write();
   }
   if (typeof PerformanceObserver === 'function' && (PerformanceObserver.supportedEntryTypes || []).includes('resource')) {
     const wasmIn = new PerformanceObserver(list => {
       if (!list.getEntries().some(e => /\/twofloors\.wasm$/.test(e.name))) return;
       wasmIn.disconnect();
-      fetchMenu();
+      for (const name of FIRST) fetchFirst(name);
     });
     wasmIn.observe({ type: 'resource', buffered: true });
   }
+
   const ready = createTwofloors({
     canvas,
     print: line => console.log(line),
@@ -237,8 +256,8 @@
       persist();
     },
   }).then(module => { game = module; });
-  // Whatever the observer saw, the menu's files are fetched by the time the game is ready.
-  ready.then(fetchMenu);
+  // Whatever the observer saw, the start's files are fetched by the time the game is ready.
+  ready.then(() => { for (const name of FIRST) fetchFirst(name); });
 
   // Full screen and landscape where the browser allows them; asked inside the first touch,
   // as browsers want, and given up quietly where they are refused (a desktop, an iPhone).
@@ -348,19 +367,28 @@
   function start() {
     canvas.focus();
     if (scripted) {
-      handMenuOver();
-      menuArrived.then(() => fetchInTurn(RUN_NEEDS)).then(() => {
+      handFirstOver();
+      Promise.all(FIRST.map(n => firstArrived[n])).then(() => fetchInTurn(RUN_NEEDS)).then(() => {
         $('loading').classList.add('hidden');
         game.callMain(args);
         return fetchInTurn(LATE.filter(n => !RUN_NEEDS.includes(n)));
       }).catch(givenUp).then(keepOffline);
       return;
     }
-    // The game opens its window now and starts its world once the menu's files are in.
+    // The game opens its window now, starts its world once the start's files are in, and
+    // shows the menu once the menu's are.
     game.callMain(args);
-    handMenuOver();
-    menuArrived.then(() => {
+    handFirstOver();
+    // The world starts only once the menu's download is under way: its start keeps the page busy
+    // for a while, and the menu's loader would not run before it was over.
+    firstArrived.start.then(() => {
+      fetchFirst('menu');
+      return firstAsked.menu;
+    }).then(() => {
       $('loading').classList.add('hidden');
+      game.ccall('twofloors_arrived', null, [], []);
+      return firstArrived.menu;
+    }).then(() => {
       game.ccall('twofloors_arrived', null, [], []);
       return fetchInTurn(LATE);
     }).catch(err => {

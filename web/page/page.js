@@ -166,10 +166,10 @@
 
   // --- the files the game starts on ---
   // After the wasm, not beside it (the two would only share the network, and the game can
-  // open its window, the longest part of its start, once its wasm is in), come two packages one
-  // after the other: `start`, what the game reads as it starts (its persistent scene, its data,
-  // the font, the list of the later files), and `menu`, the rest of what the main menu needs,
-  // which downloads while the game starts its world. Their loaders (emscripten's file packager)
+  // open its window, the longest part of its start, once its wasm is in), come two packages side
+  // by side: `start`, what the game reads as it starts (its persistent scene, its data, the
+  // font, the list of the later files), and `menu`, the rest of what the main menu needs, which
+  // may still be on its way while the game starts its world. Their loaders (emscripten's file packager)
   // start their downloads as soon as they run; until the game is there they write into a
   // stand-in, which hands the files on when the game is ready.
   const FIRST = ['start', 'menu'];
@@ -185,12 +185,7 @@
   const firstStandIn = {
     calledRun: false,
     preRun: [],
-    setStatus: text => {
-      showProgress(text);
-      // The start's last byte is in: the menu's download follows at once.
-      const start = (firstStandIn.dataFileDownloads || {})['twofloors-start.data'];
-      if (start && start.total > 0 && start.loaded >= start.total) fetchFirst('menu');
-    },
+    setStatus: showProgress,
     FS_createPath: (...a) => game.FS_createPath(...a),
     FS_createDataFile: (...a) => game.FS_createDataFile(...a),
     addRunDependency: () => {},
@@ -217,7 +212,6 @@
     script.onerror = () => { firstSent[name](); firstFailed[name](new Error(`${script.src} did not load`)); };
     document.body.appendChild(script);
   }
-  firstArrived.start.then(() => fetchFirst('menu'), () => {});
   /// The packages' files go into the game's folder (at once, or when their downloads end).
   function handFirstOver() {
     firstStandIn.calledRun = true;
@@ -256,7 +250,7 @@
       persist();
     },
   }).then(module => { game = module; });
-  // Whatever the observer saw, the start's files are fetched by the time the game is ready.
+  // Whatever the observer saw, both are fetched by the time the game is ready.
   ready.then(() => { for (const name of FIRST) fetchFirst(name); });
 
   // Full screen and landscape where the browser allows them; asked inside the first touch,

@@ -82,6 +82,8 @@ struct GameHost::Parts {
     // --- output ---
     std::unique_ptr<tf::Window> window;
     std::unique_ptr<tf::OffscreenTarget> offscreen;
+    SDL_Renderer* target = nullptr;  // the window's or the offscreen one; none when nothing is drawn
+    bool scriptShoots = false;       // the script takes screenshots
     std::unique_ptr<tf::FontLibrary> fonts;
     std::unique_ptr<tf::SdlRenderer> renderer;
     std::unique_ptr<tf::AudioBackend> audio;
@@ -101,7 +103,7 @@ GameHost::~GameHost() {
     if (parts_) tf::Trace::SetSink(nullptr);
 }
 
-std::optional<int> GameHost::Start() {
+std::optional<int> GameHost::Open() {
     Options& o = options_;
     parts_ = std::make_unique<Parts>();
     Parts& p = *parts_;
@@ -135,7 +137,7 @@ std::optional<int> GameHost::Start() {
             return 2;
         }
     }
-    const bool scriptShoots = std::any_of(p.commands.begin(), p.commands.end(),
+    p.scriptShoots = std::any_of(p.commands.begin(), p.commands.end(),
                                           [](const auto& c) { return c.kind == tf::ScriptCommand::Kind::Screenshot; });
     if (const std::string refused = RefusedOutputTarget(OutputTargets(o, p.commands)); !refused.empty()) {
         tf::Log::Error(refused);
@@ -158,30 +160,48 @@ std::optional<int> GameHost::Start() {
 
     // --- output ---
     try {
-        SDL_Renderer* target = nullptr;
         if (!o.headless) {
             p.window = std::make_unique<tf::Window>(
                 tf::WindowOptions{o.width, o.height, o.fullscreen, o.vsync, o.mouseAsTouch, o.gpu, "twofloors"}, p.input,
                 p.screen);
-            target = p.window->renderer();
-        } else if (!o.screenshot.empty() || scriptShoots) {
+            p.target = p.window->renderer();
+        } else if (!o.screenshot.empty() || p.scriptShoots) {
             p.offscreen = std::make_unique<tf::OffscreenTarget>(o.width, o.height);
-            target = p.offscreen->renderer();
+            p.target = p.offscreen->renderer();
         }
-        if (target) {
+    } catch (const std::exception& e) {
+        tf::Log::Error(e.what());
+        return 1;
+    }
+    return std::nullopt;
+}
+
+void GameHost::OpenSound() {
+    Parts& p = *parts_;
+    if (p.audio) return;
+    // Headless runs are silent by design; a desktop without a device says so once and goes on.
+    // Opened after the window, so that a session without a display fails before any sound.
+    p.audio = options_.headless ? std::make_unique<tf::SilentAudio>(p.config.resourcesDir)
+                                : tf::OpenAudioOutput(p.config.resourcesDir);
+}
+
+std::optional<int> GameHost::Start() {
+    if (!parts_)
+        if (const auto code = Open()) return code;
+    Options& o = options_;
+    Parts& p = *parts_;
+    try {
+        if (p.target) {
             p.fonts = std::make_unique<tf::FontLibrary>(o.fontFile);
             p.renderer = std::make_unique<tf::SdlRenderer>(
-                target, p.window ? tf::SdlRenderer::Output::Window : tf::SdlRenderer::Output::Offscreen, p.screen,
+                p.target, p.window ? tf::SdlRenderer::Output::Window : tf::SdlRenderer::Output::Offscreen, p.screen,
                 *p.images, *p.fonts);
         }
     } catch (const std::exception& e) {
         tf::Log::Error(e.what());
         return 1;
     }
-    // Headless runs are silent by design; a desktop without a device says so once and goes on.
-    // Opened after the window, so that a session without a display fails before any sound.
-    p.audio = o.headless ? std::make_unique<tf::SilentAudio>(p.config.resourcesDir)
-                         : tf::OpenAudioOutput(p.config.resourcesDir);
+    OpenSound();
     if (!o.script.empty()) {
         std::function<void(const std::string&)> shoot;
         if (p.renderer) shoot = [r = p.renderer.get()](const std::string& file) { r->RequestScreenshot(file); };

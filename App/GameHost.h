@@ -32,6 +32,15 @@ public:
     /// loads the persistent scene. The exit code to stop with when the run cannot start (its
     /// error line is out), or nothing to go on.
     std::optional<int> Start();
+    /// The first part of Start, which reads none of the game's files but the script and the
+    /// route when they are given: the services and the window (or the offscreen target).
+    /// Start does it when it was not done. A platform whose files are still downloading (the
+    /// browser page) calls it, and OpenSound, first, so that this work is done meanwhile. An
+    /// exit code as Start's; after one the run is over.
+    std::optional<int> Open();
+    /// The sound, after Open; Start opens it after the window's font and renderer when it is
+    /// not open yet.
+    void OpenSound();
     /// Runs one frame, or in a window one part of a frame's scene load (tf::World's loads in
     /// parts). False once the run is over: its length reached, the route or script done, the
     /// window closed, the game quit, or an error.

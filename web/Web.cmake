@@ -53,20 +53,26 @@ target_link_libraries(web::vorbisfile INTERFACE Vorbis::vorbisfile)
 add_library(web::openal INTERFACE IMPORTED)  # emscripten's own, on Web Audio
 target_link_libraries(web::openal INTERFACE openal)
 
-# What the page fetches after the menu shows, in this order, each a package of its own (its
-# data and the loader script that writes its files into the game's folder). The rest of the
-# packaged Assets come before the game starts. Paths are under Assets; the regular expressions
-# pick a package's files, the first that matches wins.
+# The game's files come in packages, each its data and the loader script that writes its files
+# into the game's folder. After the wasm come `start`, what the game reads as it starts (the
+# persistent scene, the data, the two characters it holds, the font, the list of the files
+# still to come), and `menu`, the rest of what the main menu needs, which downloads while the
+# game loads its persistent scene (the menu's scene waits for its file); the others after the
+# menu shows, in this order. Paths are under Assets; the regular expressions pick a package's
+# files, the first that matches wins; the rest go in `menu`.
 #   music:  the menu's music and the colour pictures of its characters (a new player's menu
 #           shows them dark, and those come first);
-#   floors: what a run needs: the floors' scenes (a floor waits for its scene file), the
-#           other tracks, the effects heard only on the floors (the lift's, the doors',
-#           footsteps, hints), the talks' portraits, the endings' pictures;
+#   floors: what a run needs: the floors' scenes (a floor waits for its scene file), their maps
+#           and tiles, the other characters' sprites (the menu's persistent scene holds only
+#           ro_m and va_m), the other tracks, the effects heard only on the floors (the lift's,
+#           the doors', footsteps, hints), the talks' portraits, the endings' pictures;
 #   font:   the font with the common characters a typed name may use.
 set(TWOFLOORS_WEB_LATE music floors font)
+set(_late_start "^Scenes/Persistent\\.json$" "^Resources/(Anim|Datas|Prefab)/" "^Resources/Sprites/Charas/(ro_m|va_m)/")
 set(_late_music "^Resources/BGM/velun_menu\\.ogg$" "^Resources/Sprites/CGs/(ro_(s|gb|b)|va_[a-z]+)_color\\.")
 set(_late_floors "^Scenes/Floor[^/]*\\.json$" "^Resources/BGM/" "^Resources/SE/(closeDoor|openDoor|fly|hurt|elevator|ding|hint|walk)\\."
-                 "^Resources/Sprites/CGs/end" "^Resources/Sprites/Profiles/")
+                 "^Resources/Sprites/CGs/end" "^Resources/Sprites/Profiles/"
+                 "^Resources/Maps/" "^Resources/Sprites/Tiles/" "^Resources/Sprites/Charas/(enemy|ro_b|ro_gb|ro_s|va_b|va_gb|va_s)/")
 
 # twofloors_web_site(): the game's page, in ${CMAKE_BINARY_DIR}/site.
 function(twofloors_web_site)
@@ -93,14 +99,14 @@ function(twofloors_web_site)
   file(GLOB_RECURSE packaged RELATIVE "${assets}" CONFIGURE_DEPENDS "${assets}/Scenes/*"
        "${assets}/Resources/*" "${assets}/Routes/*")
   list(SORT packaged)
-  set(first_args "")
+  list(FILTER packaged EXCLUDE REGEX "(^|/)README\\.md$")  # notes for whoever edits the files
   set(late_list "")
-  foreach(name ${TWOFLOORS_WEB_LATE})
+  foreach(name start menu ${TWOFLOORS_WEB_LATE})
     set(files_${name} "")
   endforeach()
   foreach(rel ${packaged})
     set(home "")
-    foreach(name music floors)
+    foreach(name start music floors)
       if(NOT home)
         foreach(re ${_late_${name}})
           if(rel MATCHES "${re}")
@@ -109,11 +115,12 @@ function(twofloors_web_site)
         endforeach()
       endif()
     endforeach()
-    if(home)
-      list(APPEND files_${home} "${assets}/${rel}@/assets/${rel}")
+    if(NOT home)
+      set(home menu)
+    endif()
+    list(APPEND files_${home} "${assets}/${rel}@/assets/${rel}")
+    if(NOT home STREQUAL "start")
       string(APPEND late_list "/assets/${rel}\n")
-    else()
-      list(APPEND first_args "SHELL:--preload-file ${assets}/${rel}@/assets/${rel}")
     endif()
   endforeach()
   list(APPEND files_font "${fullFont}@/assets/font-full.otf")
@@ -122,13 +129,14 @@ function(twofloors_web_site)
   set(late_file "${CMAKE_BINARY_DIR}/late-files.txt")
   file(WRITE "${late_file}.new" "${late_list}")
   file(COPY_FILE "${late_file}.new" "${late_file}" ONLY_IF_DIFFERENT)
+  list(APPEND files_start "${font}@/assets/font.otf" "${late_file}@/assets/late-files.txt")
 
   set(packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")
   if(NOT EXISTS "${packager}")
     set(packager /usr/share/emscripten/tools/file_packager.py)
   endif()
   set(late_outputs "")
-  foreach(name ${TWOFLOORS_WEB_LATE})
+  foreach(name start menu ${TWOFLOORS_WEB_LATE})
     set(data "${site}/twofloors-${name}.data")
     set(loader "${site}/twofloors-${name}.js")
     set(sources "")
@@ -136,13 +144,15 @@ function(twofloors_web_site)
       string(REGEX REPLACE "@.*$" "" src "${f}")
       list(APPEND sources "${src}")
     endforeach()
-    # The page sets window.twofloorsLate to the running game before it runs a loader.
+    # The page sets window.twofloorsLate to the game (or, for `menu`, to its stand-in until the
+    # game is there) before it runs a loader.
     add_custom_command(OUTPUT "${data}" "${loader}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
       COMMAND /usr/bin/python3 "${packager}" "${data}" --preload ${files_${name}} --js-output=${loader}
               --export-name=twofloorsLate
       DEPENDS ${sources}
-      COMMENT "The page's late package: ${name}")
+      COMMENT "The page's package: ${name}"
+      VERBATIM)  # file names hold shell characters (ran_ro_b&va_b)
     list(APPEND late_outputs "${data}" "${loader}")
   endforeach()
   add_custom_target(web_files DEPENDS "${font}" ${late_outputs})
@@ -153,8 +163,6 @@ function(twofloors_web_site)
   # EM_ASM's JavaScript names its arguments $0, $1, ...
   target_compile_options(twofloors PRIVATE -Wno-dollar-in-identifier-extension)
   add_dependencies(twofloors web_files)
-  list(TRANSFORM packaged PREPEND "${assets}/")
-  set_property(TARGET twofloors APPEND PROPERTY LINK_DEPENDS ${packaged} "${font}" "${late_file}")
   set_target_properties(twofloors PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}" SUFFIX ".js")
   target_link_options(twofloors PRIVATE
     -sMODULARIZE=1 -sEXPORT_NAME=createTwofloors -sENVIRONMENT=web,node
@@ -162,10 +170,7 @@ function(twofloors_web_site)
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sDYNAMIC_EXECUTION=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','callMain','ccall','UTF8ToString','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']"
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-    ${first_args}
-    "SHELL:--preload-file ${font}@/assets/font.otf"
-    "SHELL:--preload-file ${late_file}@/assets/late-files.txt")
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2)
   # The page around it; then its icons, its service worker and the compressed copies.
   file(GLOB page CONFIGURE_DEPENDS "${web}/page/*")
   list(FILTER page EXCLUDE REGEX "\\.template\\.")
@@ -173,7 +178,18 @@ function(twofloors_web_site)
     get_filename_component(name "${f}" NAME)
     configure_file("${f}" "${site}/${name}" COPYONLY)
   endforeach()
-  add_custom_command(TARGET twofloors POST_BUILD
-    COMMAND /usr/bin/python3 "${web}/finish_site.py" "${site}" "${PROJECT_SOURCE_DIR}/Assets/Resources/Sprites/UI/title.png"
+  # Made again whenever the game or a package changes: a package made anew beside an old
+  # compressed copy would be served as the old one.
+  set(finished "${CMAKE_BINARY_DIR}/site-finished.stamp")
+  set(made twofloors.js twofloors.wasm)
+  foreach(f ${page} ${late_outputs})
+    get_filename_component(name "${f}" NAME)
+    list(APPEND made "${name}")
+  endforeach()
+  add_custom_command(OUTPUT "${finished}"
+    COMMAND /usr/bin/python3 "${web}/finish_site.py" "${site}" "${PROJECT_SOURCE_DIR}/Assets/Resources/Sprites/UI/title.png" ${made}
+    COMMAND ${CMAKE_COMMAND} -E touch "${finished}"
+    DEPENDS twofloors ${late_outputs} ${page} "${web}/finish_site.py" "${web}/page/sw.template.js"
     COMMENT "The site's icons, service worker and compressed copies")
+  add_custom_target(web_site ALL DEPENDS "${finished}")
 endfunction()

@@ -34,6 +34,11 @@ constexpr const char* kFullerFont = "/assets/font-full.otf";
 constexpr auto kHeadlessBatch = std::chrono::milliseconds(12);
 
 std::unique_ptr<GameHost> g_host;
+// Started: the world is made and the frames run. Until then the host is only open (its window
+// and sound), waiting for the first package.
+bool g_started = false;
+// The page's own font (no --font given): the fuller one replaces it once that is in.
+bool g_ownFont = false;
 
 // How long each frame's work took, in milliseconds (the page's benchmark reads them): the
 // game's own share of a frame, without the browser's compositing.
@@ -100,13 +105,43 @@ void ExpectLateFiles() {
     tf::late_files::Expect(files);
 }
 
+void Ended(int code) {
+    g_host.reset();
+    EM_ASM({ Module.twofloorsEnded($0); }, code);
+}
+
+// The rest of the start, once the first package's files are in (or will never be: then the
+// font is missing, and the run ends with an error naming it).
+void Begin() {
+    g_started = true;
+    ExpectLateFiles();
+    if (const auto code = g_host->Start()) return Ended(*code);
+    if (g_ownFont && g_host->fonts()) g_host->fonts()->TakeWhenIn(kFullerFont);
+    page_saves::OfferTransfer(g_host->world());
+    page_text_field::Attach(g_host.get());
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+    emscripten_set_main_loop(RunFrame, 0, 0);
+    // Headless nothing is drawn: no need to wait for the display between batches.
+    if (g_host->options().headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+}
+
+// The first package (the menu's files, the font, the list of the later files) is in.
+bool FirstFilesIn() { return std::ifstream(kLateFiles).good(); }
+
 }  // namespace
 
 extern "C" {
-/// The page wrote a late package's files into the folder: what they bring is used from now on.
-EMSCRIPTEN_KEEPALIVE void twofloors_arrived() { tf::late_files::Arrived(); }
+/// The page wrote a package's files into the folder: the first one lets the game start, a
+/// later one's are used from now on.
+EMSCRIPTEN_KEEPALIVE void twofloors_arrived() {
+    if (g_host && !g_started) return Begin();
+    tf::late_files::Arrived();
+}
 /// The page could not fetch the rest: what is not there is missing from now on.
-EMSCRIPTEN_KEEPALIVE void twofloors_gave_up() { tf::late_files::GiveUp(); }
+EMSCRIPTEN_KEEPALIVE void twofloors_gave_up() {
+    tf::late_files::GiveUp();
+    if (g_host && !g_started) Begin();
+}
 /// The sound starts, inside a touch (browsers keep it off until a gesture).
 EMSCRIPTEN_KEEPALIVE void twofloors_resume_sound() { SetSoundRunning(true); }
 /// The frames timed so far, and frame `i`'s work in milliseconds.
@@ -146,21 +181,20 @@ int main(int argc, char** argv) {
     options.vsync = true;
     page_saves::PersistEveryChange();
     // A font given on the command line is the one used, whatever arrives later.
-    const bool ownFont = options.fontFile == kFont;
-    ExpectLateFiles();
+    g_ownFont = options.fontFile == kFont;
 
     g_host = std::make_unique<GameHost>(std::move(options));
-    if (const auto code = g_host->Start()) {
-        g_host.reset();
-        EM_ASM({ Module.twofloorsEnded($0); }, *code);
-        return *code;
+    // The page starts the game as soon as the wasm is in, while the first package may still
+    // be downloading: the window, its WebGL context and the sound need none of its files and
+    // are made meanwhile; the rest once the page says the files are in (twofloors_arrived).
+    if (!FirstFilesIn()) {
+        if (const auto code = g_host->Open()) {
+            Ended(*code);
+            return *code;
+        }
+        g_host->OpenSound();
+        return 0;
     }
-    if (ownFont && g_host->fonts()) g_host->fonts()->TakeWhenIn(kFullerFont);
-    page_saves::OfferTransfer(g_host->world());
-    page_text_field::Attach(g_host.get());
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
-    emscripten_set_main_loop(RunFrame, 0, 0);
-    // Headless nothing is drawn: no need to wait for the display between batches.
-    if (g_host->options().headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    Begin();
     return 0;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Finishes the browser build's site folder after the game is linked into it.
 
-    python3 web/finish_site.py SITE TITLE_PNG
+    python3 web/finish_site.py SITE TITLE_PNG MADE...
 
+- what the build no longer makes goes (a package renamed or dropped since the last build would
+  otherwise be served, and kept offline, with the rest): every file but the MADE ones (the
+  page, the game, its packages), those this script makes, and their compressed copies;
 - icons: the house of the game's title, on the menu's night blue, for the home screen;
 - sw.js: the service worker, from web/page/sw.template.js, with the site's file list and a
   version that is a digest of every file, so that a new build is taken whole or not at all;
@@ -58,8 +61,18 @@ def compress(site: Path):
                 dst.write(src.read())
 
 
+def drop_stale(site: Path, made: set):
+    ours = {f"icon-{size}.png" for size in ICONS} | {"sw.js"}
+    for path in site.iterdir():
+        name = path.name[:-3] if path.name.endswith(".gz") else path.name
+        if path.is_file() and name not in made | ours:
+            path.unlink()
+
+
 def main():
-    site, title = Path(sys.argv[1]), Path(sys.argv[2])
+    site, title, made = Path(sys.argv[1]), Path(sys.argv[2]), set(sys.argv[3:])
+    if made:
+        drop_stale(site, made)
     make_icons(site, title)
     write_service_worker(site, Path(__file__).parent / "page" / "sw.template.js")
     compress(site)

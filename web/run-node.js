@@ -24,9 +24,9 @@ if (!site) {
 }
 
 const createTwofloors = require(path.resolve(site, 'twofloors.js'));
-// The page fetches these after the menu shows; here every file is in before the game starts,
-// as on the desktop (each loader, run before the game, adds its files to the first ones).
-const LATE = ['music', 'floors', 'font'];
+// The page fetches these while the game starts and after the menu shows; here every file is in
+// before the game starts, as on the desktop (each loader, run before the game, adds its files).
+const PACKAGES = ['start', 'menu', 'music', 'floors', 'font'];
 const game = {
   // Trace lines and log lines go where the desktop's go.
   print: line => process.stdout.write(line + '\n'),
@@ -48,5 +48,5 @@ const game = {
   twofloorsEnded: code => { process.exitCode = code; },
 };
 global.twofloorsLate = game;
-for (const name of LATE) require(path.resolve(site, `twofloors-${name}.js`));
+for (const name of PACKAGES) require(path.resolve(site, `twofloors-${name}.js`));
 createTwofloors(game).then(module => module.callMain(gameArgs));

@@ -57,7 +57,7 @@ async function slowPage(browser) {
 }
 
 (async () => {
-  const first = ['index.html', 'page.css', 'options.js', 'page.js', 'twofloors.js', 'twofloors.wasm', 'twofloors.data'];
+  const first = ['index.html', 'page.css', 'options.js', 'page.js', 'twofloors.js', 'twofloors.wasm', 'twofloors-start.js', 'twofloors-start.data', 'twofloors-menu.js', 'twofloors-menu.data'];
   const late = ['music', 'floors', 'font'].flatMap(n => [`twofloors-${n}.js`, `twofloors-${n}.data`]);
   const sizeOf = f => [f, fs.statSync(path.join(site, f + '.gz')).size, fs.statSync(path.join(site, f)).size];
   const list = (title, files) => {

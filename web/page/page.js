@@ -1,5 +1,6 @@
-// The game's page: loads what the menu needs, starts the game at once, and fetches the larger
-// files (the floors' music and pictures, the fuller font) while the menu shows. It keeps the
+// The game's page: loads the game and what the menu needs, starting the game as soon as its
+// wasm is in (it opens its window while the menu's files come), and fetches the larger files
+// (the floors' music and pictures, the fuller font) while the menu shows. It keeps the
 // saves in the browser's storage. The first touch asks for full screen and starts the sound
 // (browsers keep it off until a gesture). What the page shows of its own (the notice of
 // refused options) is set as text, never as markup.
@@ -162,6 +163,69 @@
     $('progress').style.width = `${(share * 100).toFixed(1)}%`;
     $('percent').textContent = `${Math.floor(share * 100)}%`;
   }
+
+  // --- the files the game starts on ---
+  // After the wasm, not beside it (the two would only share the network, and the game can
+  // open its window, the longest part of its start, once its wasm is in), come two packages side
+  // by side: `start`, what the game reads as it starts (its persistent scene, its data, the
+  // font, the list of the later files), and `menu`, the rest of what the main menu needs, which
+  // may still be on its way while the game starts its world. Their loaders (emscripten's file packager)
+  // start their downloads as soon as they run; until the game is there they write into a
+  // stand-in, which hands the files on when the game is ready.
+  const FIRST = ['start', 'menu'];
+  const firstIn = {}, firstFailed = {}, firstArrived = {};
+  for (const name of FIRST) {
+    firstArrived[name] = new Promise((resolve, reject) => { firstIn[name] = resolve; firstFailed[name] = reject; });
+    firstArrived[name].catch(() => {});  // a download that fails before the game is ready is handled when it starts
+  }
+  const firstFetched = new Set();
+  // Each loader has run (its download asked for), or could not be loaded.
+  const firstSent = {}, firstAsked = {};
+  for (const name of FIRST) firstAsked[name] = new Promise(resolve => { firstSent[name] = resolve; });
+  const firstStandIn = {
+    calledRun: false,
+    preRun: [],
+    setStatus: showProgress,
+    FS_createPath: (...a) => game.FS_createPath(...a),
+    FS_createDataFile: (...a) => game.FS_createDataFile(...a),
+    addRunDependency: () => {},
+    removeRunDependency: id => {
+      for (const name of FIRST) if (String(id).endsWith(`twofloors-${name}.data`)) firstIn[name]();
+    },
+  };
+  function fetchFirst(name) {
+    if (firstFetched.has(name)) return;
+    firstFetched.add(name);
+    const data = `twofloors-${name}.data`;
+    // The loader reports a failed download only by throwing from its request's handler.
+    addEventListener('error', e => {
+      if (!String(e.message).includes(data)) return;
+      e.preventDefault();
+      firstFailed[name](new Error(`${data}: ${e.message}`));
+    });
+    // The bar counts the two packages as one download.
+    firstStandIn.expectedDataFileDownloads = 1;
+    window.twofloorsLate = firstStandIn;
+    const script = document.createElement('script');
+    script.src = `twofloors-${name}.js`;
+    script.onload = firstSent[name];
+    script.onerror = () => { firstSent[name](); firstFailed[name](new Error(`${script.src} did not load`)); };
+    document.body.appendChild(script);
+  }
+  /// The packages' files go into the game's folder (at once, or when their downloads end).
+  function handFirstOver() {
+    firstStandIn.calledRun = true;
+    for (const write of firstStandIn.preRun.splice(0)) write();
+  }
+  if (typeof PerformanceObserver === 'function' && (PerformanceObserver.supportedEntryTypes || []).includes('resource')) {
+    const wasmIn = new PerformanceObserver(list => {
+      if (!list.getEntries().some(e => /\/twofloors\.wasm$/.test(e.name))) return;
+      wasmIn.disconnect();
+      for (const name of FIRST) fetchFirst(name);
+    });
+    wasmIn.observe({ type: 'resource', buffered: true });
+  }
+
   const ready = createTwofloors({
     canvas,
     print: line => console.log(line),
@@ -186,6 +250,8 @@
       persist();
     },
   }).then(module => { game = module; });
+  // Whatever the observer saw, both are fetched by the time the game is ready.
+  ready.then(() => { for (const name of FIRST) fetchFirst(name); });
 
   // Full screen and landscape where the browser allows them; asked inside the first touch,
   // as browsers want, and given up quietly where they are refused (a desktop, an iPhone).
@@ -295,14 +361,34 @@
   function start() {
     canvas.focus();
     if (scripted) {
-      fetchInTurn(RUN_NEEDS).then(() => {
+      handFirstOver();
+      Promise.all(FIRST.map(n => firstArrived[n])).then(() => fetchInTurn(RUN_NEEDS)).then(() => {
+        $('loading').classList.add('hidden');
         game.callMain(args);
         return fetchInTurn(LATE.filter(n => !RUN_NEEDS.includes(n)));
       }).catch(givenUp).then(keepOffline);
       return;
     }
+    // The game opens its window now, starts its world once the start's files are in, and
+    // shows the menu once the menu's are.
     game.callMain(args);
-    fetchInTurn(LATE).catch(givenUp).then(keepOffline);
+    handFirstOver();
+    // The world starts only once the menu's download is under way: its start keeps the page busy
+    // for a while, and the menu's loader would not run before it was over.
+    firstArrived.start.then(() => {
+      fetchFirst('menu');
+      return firstAsked.menu;
+    }).then(() => {
+      $('loading').classList.add('hidden');
+      game.ccall('twofloors_arrived', null, [], []);
+      return firstArrived.menu;
+    }).then(() => {
+      game.ccall('twofloors_arrived', null, [], []);
+      return fetchInTurn(LATE);
+    }).catch(err => {
+      $('loading').classList.add('hidden');
+      givenUp(err);
+    }).then(keepOffline);
   }
   // One tab at a time plays: each keeps the saves in memory and writes its whole folder back,
   // so two would overwrite each other's progress. A second tab says so and waits; once the
@@ -326,7 +412,6 @@
   }
 
   ready.then(ownTheSaves).then(() => {
-    $('loading').classList.add('hidden');
     if (!headless) {
       // The first touch anywhere asks for full screen and starts the sound, both of which a
       // browser allows only inside a gesture; the touch itself goes on to the game.

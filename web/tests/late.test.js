@@ -1,6 +1,7 @@
-// The page draws the menu from the first package alone and fetches the rest while it shows:
-// a run asked for before its files are in waits on the black fade, then plays as any other,
-// and a name may take a common character that only the later, fuller font has.
+// The game opens its window while the packages it starts on download, starts its world once the
+// first is in and shows the menu once the second is; the page draws the menu from it alone and fetches the rest while it
+// shows: a run asked for before its files are in waits on the black fade, then plays as any
+// other, and a name may take a common character that only the later, fuller font has.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -9,20 +10,21 @@ const path = require('node:path');
 const { PHONE, decodeSave, layoutToCss, usePhone, openGame, tempDir } = require('./support');
 
 const START_BUTTON = layoutToCss({ anchor: [0.5, 0], at: [-500, 115] });  // 开始游戏
-const LATE_DATA = /\/twofloors-(music|floors|font)\.data$/;
+const PACKAGE_DATA = /\/twofloors-(start|menu|music|floors|font)\.data$/;
 // Lines that would say that a file not fetched yet was taken for a missing one.
 const MISSING = /no sound clip|cannot use the image|no sprite|no animation controller|error:/;
 
 const phone = usePhone();
 
 /// The game in a context of its own (no service worker, which would answer from its copies),
-/// each later package held back until `release(name)` lets it through.
-async function openHeld(args) {
+/// each later package (and with `holdFirst` the two the game starts on too) held back until
+/// `release(name)` lets it through.
+async function openHeld(args, { holdFirst = false } = {}) {
   const context = await phone.browser.newContext({ ...PHONE, serviceWorkers: 'block' });
   const held = [];
-  const open = new Set();
-  await context.route(LATE_DATA, route => {
-    if (open.has(LATE_DATA.exec(route.request().url())[1])) route.continue();
+  const open = new Set(holdFirst ? [] : ['start', 'menu']);
+  await context.route(PACKAGE_DATA, route => {
+    if (open.has(PACKAGE_DATA.exec(route.request().url())[1])) route.continue();
     else held.push(route);
   });
   const game = await openGame(context, args);
@@ -40,9 +42,57 @@ async function openHeld(args) {
       r.continue();
     }
   };
-  return { ...game, context, held, release, refuse };
+  /// Until the page has asked for `name`'s data.
+  const asked = async name => {
+    const end = Date.now() + 30000;
+    while (!held.some(r => r.request().url().endsWith(`/twofloors-${name}.data`))) {
+      if (Date.now() > end) throw new Error(`the page did not ask for ${name}`);
+      await game.page.waitForTimeout(20);
+    }
+  };
+  return { ...game, context, held, release, refuse, asked };
 }
 const troubles = lines => lines.filter(l => MISSING.test(l) || l.startsWith('pageerror') || l.includes('name-refused'));
+
+test('the game opens its window while its files download, starts its world once the first ones are in, and the menu once the rest are', async () => {
+  const { page, lines, waitFor, context, release, asked } = await openHeld('--trace', { holdFirst: true });
+  try {
+    await asked('start');
+    await asked('menu');
+    // The window is open: SDL has sized the canvas to the phone's pixels (it starts at 300x150).
+    await page.waitForFunction(w => document.getElementById('canvas').width === w, PHONE.viewport.width * PHONE.deviceScaleFactor, { timeout: 20000 });
+    await page.waitForTimeout(1000);
+    assert.ok(!lines.some(l => / scene-load Persistent$/.test(l)), 'the world started without its files');
+    assert.strictEqual(await page.evaluate(() => window.twofloors.exitCode), null);
+    assert.ok(await page.isVisible('#loading'), 'the loading bar went before the game\'s files were in');
+
+    release('start');
+    await waitFor(/^scene-load Persistent$/, 30000);
+    await page.waitForTimeout(1000);
+    assert.ok(!lines.some(l => / scene-load MainMenu$| page mainMenu$/.test(l)), 'the menu loaded before its files were in');
+    release('menu');
+    await waitFor(/^fade 0 end$/, 30000);
+    assert.ok(!(await page.isVisible('#loading')), 'the loading bar stayed over the menu');
+    assert.deepStrictEqual(troubles(lines), []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('when the files the game starts on cannot be fetched, it ends with an error naming the font, not on a black screen', async () => {
+  const { page, lines, waitFor, context, refuse, asked } = await openHeld('--trace', { holdFirst: true });
+  try {
+    await asked('start');
+    refuse('start');
+    await waitFor(/^twofloors: the rest of the game's files could not be fetched: .*twofloors-start\.data/, 30000);
+    await waitFor(/^twofloors: exit 1$/, 30000);
+    assert.ok(lines.some(l => l.startsWith('error:') && l.includes('/assets/font.otf')), lines.slice(-8).join('\n'));
+    assert.ok(!(await page.isVisible('#loading')), 'the loading bar stayed');
+    assert.ok(!lines.some(l => / scene-load /.test(l)));
+  } finally {
+    await context.close();
+  }
+});
 
 test('the menu shows before the later files are in; a run asked for at once waits on the black fade, then plays', async () => {
   const { page, lines, waitFor, context, held, release } = await openHeld('--trace');

@@ -37,7 +37,7 @@ async function serve() {
     const waitLine = async (re, ms) => { const end = Date.now() + ms; for (;;) { const l = lines.find(x => re.test(x)); if (l) return l; if (Date.now() > end) throw new Error(`no ${re}`); await page.waitForTimeout(20); } };
     await page.goto(`${url}?args=${encodeURIComponent(`--autoplay ${ROUTE} --trace`)}`);
     // A route starts by itself once the floors are in: the profile begins with the menu.
-    await waitLine(/first-menu-frame$/, 120000);
+    await waitLine(/ first-menu-frame /, 120000);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
     await cdp.send('Profiler.start');

@@ -6,10 +6,13 @@
 # emscripten's C++ library lacks a few C++20 pieces the engine uses: small stand-ins, found
 # before its own headers.
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/shims)
-# The engine's errors are C++ exceptions: thrown through JavaScript, which the browsers unwind
-# reliably (wasm exceptions would need the C++ library rebuilt).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The engine's errors are C++ exceptions: WebAssembly's own, which the browsers unwind in the
+# wasm itself. emscripten's older kind sends every call that may throw out to JavaScript and
+# back, a fifth of a frame's work. Debian's emscripten ships its C++ library built for these
+# (libc++-except, libc++abi-except, libunwind-except in its cache), and web/deps.sh builds Box2D
+# with the same flag: a throw from a contact callback crosses b2World::Step.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 set(TWOFLOORS_WEB_PREFIX "" CACHE PATH "The prefix web/deps.sh built the libraries into")
 if(NOT TWOFLOORS_WEB_PREFIX)

@@ -5,8 +5,9 @@
 #   TrueType/CFF drivers and the anti-aliased renderer), SDL2_ttf (no HarfBuzz), SDL2_image
 #   (PNG only, through its bundled stb_image; PNG saving through its bundled miniz), libogg,
 #   libvorbis (vorbisfile), Box2D, and utfcpp's headers with a config that accepts wasm32.
-# Everything is -Os, without pthreads; Box2D is C++ and gets -fexceptions, so a throw from one of
-# our contact callbacks unwinds through b2World::Step properly.
+# Everything is -Os, without pthreads; Box2D is C++ and gets -fwasm-exceptions, as the game does
+# (the two kinds of exceptions do not mix in one link), so a throw from one of our contact
+# callbacks unwinds through b2World::Step properly. The rest are C and need no flag for it.
 #
 # Result: ${TWOFLOORS_WEB_CACHE:-$HOME/.cache/twofloors-web}/<key>/prefix (include, lib,
 # lib/cmake, lib/pkgconfig), where <key> hashes the source package versions, the emcc version,
@@ -34,7 +35,7 @@ log() { echo "web deps: $*" >&2; }
 packages=(libogg libvorbis freetype libsdl2 libsdl2-ttf libsdl2-image box2d utfcpp)
 # Flags are part of the cache key.
 opt_flags="-Os -DNDEBUG"
-cxx_flags="-fexceptions"
+cxx_flags="-fwasm-exceptions"
 jobs=$(nproc)
 
 export NODE_PATH=/usr/share/nodejs  # emcc's own JS tools need acorn

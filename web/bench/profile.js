@@ -36,11 +36,11 @@ async function serve() {
     page.on('console', m => lines.push(m.text()));
     const waitLine = async (re, ms) => { const end = Date.now() + ms; for (;;) { const l = lines.find(x => re.test(x)); if (l) return l; if (Date.now() > end) throw new Error(`no ${re}`); await page.waitForTimeout(20); } };
     await page.goto(`${url}?args=${encodeURIComponent(`--autoplay ${ROUTE} --trace`)}`);
-    await page.waitForSelector('#start:not(.hidden)', { timeout: 120000 });
+    // A route starts by itself once the floors are in: the profile begins with the menu.
+    await waitLine(/ first-menu-frame /, 120000);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
     await cdp.send('Profiler.start');
-    await page.touchscreen.tap(422, 195);
     await waitLine(/\] ending \d$/, 600000);
     const { profile } = await cdp.send('Profiler.stop');
     if (OUT) fs.writeFileSync(OUT, JSON.stringify(profile));

@@ -1,6 +1,7 @@
 #include "Platform/Audio/MusicStream.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/Log.h"
 
@@ -36,7 +37,7 @@ bool MusicStream::Publish() {
     return true;
 }
 
-bool MusicStream::Fill() {
+bool MusicStream::Fill(long budgetFrames) {
     if (done_.load(std::memory_order_acquire) || failed()) return false;
     if (!file_) {
         file_ = std::make_unique<SoundFile>(clip_->file());
@@ -48,6 +49,8 @@ bool MusicStream::Fill() {
     }
     bool any = false;
     const long frames = clip_->frames();
+    const long ch = clip_->channels();
+    long left = budgetFrames > 0 ? budgetFrames : -1;  // -1: no limit
     while (written_.load(std::memory_order_relaxed) - read_.load(std::memory_order_acquire) < kSlots) {
         StreamChunk& c = slots_[written_.load(std::memory_order_relaxed) % kSlots];
         if (atEnd_) {
@@ -72,17 +75,27 @@ bool MusicStream::Fill() {
             atEnd_ = endTold_ = false;
         }
         const long want = std::min(chunkFrames_, frames - next_);
-        long got = want > 0 ? file_->Read(c.samples.data(), want) : 0;
+        long take = want - partial_;
+        if (left >= 0) take = std::min(take, left);
+        if (take <= 0 && want > 0) break;  // the budget is spent
+        long got = take > 0 ? file_->Read(c.samples.data() + partial_ * ch, take) : 0;
         if (got < 0) got = 0;
-        if (got == 0 && next_ == 0) {  // nothing to play at all: a loop of it would spin
+        if (left >= 0) left -= got;
+        framesRead_ += got;
+        any = any || got > 0;
+        partial_ += got;
+        const bool shortRead = got < take;  // the file ends before its header said
+        if (!shortRead && partial_ < want) break;  // the budget is spent mid-chunk
+        if (partial_ == 0 && next_ == 0) {  // nothing to play at all: a loop of it would spin
             failed_.store(true, std::memory_order_release);
             break;
         }
         c.start = next_;
-        c.frames = static_cast<long>(got);
+        c.frames = partial_;
         c.lap = lap_;
-        next_ += c.frames;
-        atEnd_ = got < want || next_ >= frames;  // a short read: the file ends before its header said
+        next_ += partial_;
+        partial_ = 0;
+        atEnd_ = shortRead || next_ >= frames;
         c.last = atEnd_ && !loop_.load(std::memory_order_acquire);
         endTold_ = c.last;
         any = Publish();
@@ -101,12 +114,6 @@ StreamWorker::~StreamWorker() {
     if (worker_.joinable()) worker_.join();
 }
 
-#ifdef TWOFLOORS_SINGLE_THREADED
-constexpr bool kFillOnWorker = false;
-#else
-constexpr bool kFillOnWorker = true;
-#endif
-
 void StreamWorker::FillAll() {
     for (bool any = true; any;) {
         any = false;
@@ -115,9 +122,8 @@ void StreamWorker::FillAll() {
 }
 
 void StreamWorker::Add(std::shared_ptr<MusicStream> stream) {
-    if constexpr (!kFillOnWorker) {
+    if (filling_ == Filling::Inline) {
         streams_.push_back(std::move(stream));
-        FillAll();
         return;
     }
     {
@@ -135,10 +141,7 @@ void StreamWorker::Remove(const MusicStream* stream) {
 }
 
 void StreamWorker::Wake() {
-    if constexpr (!kFillOnWorker) {
-        FillAll();
-        return;
-    }
+    if (filling_ == Filling::Inline) return;  // Step reads on
     {
         std::lock_guard lock(mutex_);
         pending_ = true;
@@ -166,7 +169,25 @@ void StreamWorker::Work() {
     }
 }
 
+void StreamWorker::Step(double now) {
+    if (filling_ != Filling::Inline) return;
+    const double since = lastStep_ < 0 ? 0 : std::max(0.0, now - lastStep_);
+    lastStep_ = now;
+    for (const auto& s : streams_) {
+        if (!s->started()) {
+            s->Fill(s->chunkFrames());  // its first chunk whole, and no more
+            continue;
+        }
+        const long played = std::lround(since * s->clip().sampleRate());
+        s->Fill(std::clamp(2 * played, kStepFrames, std::max(kStepFrames, s->chunkFrames())));
+    }
+}
+
 void StreamWorker::WaitUntilFilled() {
+    if (filling_ == Filling::Inline) {
+        FillAll();
+        return;
+    }
     std::unique_lock lock(mutex_);
     if (!worker_.joinable()) return;
     pending_ = true;

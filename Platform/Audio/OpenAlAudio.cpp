@@ -531,6 +531,7 @@ void OpenAlAudio::Update() {
         break;
     }
 
+    streams_.Step(now);  // the browser build's streams, a little a frame
     for (auto& [id, s] : sources_) {
         if (!s.al) continue;
         if (s.stream) PumpStream(s, now);

@@ -5,7 +5,8 @@
 // 16-bit); music-length clips (longer than ClipLibrary::kStreamedSeconds) streamed: a source
 // playing one keeps kStreamBuffers buffers of kStreamSeconds queued, refilled on the main
 // thread in Update from a ring that a worker thread reads the file into (MusicStream), so that
-// no frame decodes; a loop joins its end to its start sample-exactly, and such a clip holds no
+// no frame decodes (the browser build has no threads: there Update reads a little of each
+// stream a frame, StreamWorker::Step); a loop joins its end to its start sample-exactly, and such a clip holds no
 // samples (it sounds a frame or so after Play, once the worker has read its first chunks);
 // sources with clip, play, stop, is-playing, loop, pitch, volume, mute and a linear fade-in
 // stepped once per frame (OpenAL smooths each step); a loopback output rendered on demand

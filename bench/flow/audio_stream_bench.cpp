@@ -1,5 +1,7 @@
 // What streamed music costs, on an OpenAL loopback output (skipped without one):
 //   BM_ReadOneStreamChunk      the worker's read of one 0.25 s chunk of a track (libsndfile, Ogg)
+//   BM_InlineStepRefilling     the browser build's share of a refill a frame (StreamWorker::Step
+//                              reading on the main thread): the most a frame reads of a track
 //   BM_UpdateRefillingOneBuffer a frame's Update that unqueues one played buffer and uploads and
 //                              queues the next (the main thread's whole share of a refill)
 //   BM_HeldBytes*              sample memory held with all five tracks loaded and one playing:
@@ -51,6 +53,26 @@ void BM_ReadOneStreamChunk(benchmark::State& state) {
         benchmark::DoNotOptimize(stream->Front());
     }
 }
+
+void BM_InlineStepRefilling(benchmark::State& state) {
+    tf::ClipLibrary library(kResources, tf::ClipLibrary::Samples::Stream);
+    const tf::AudioClipPtr clip = library.Load("BGM/velun_menu");
+    const long chunk = std::lround(tf::OpenAlAudio::kStreamSeconds * clip->sampleRate());
+    auto stream = std::make_shared<tf::MusicStream>(clip, 0, true, chunk);
+    tf::StreamWorker worker(tf::StreamWorker::Filling::Inline);
+    worker.Add(stream);
+    worker.WaitUntilFilled();  // opens the file and fills the ring: not a refill
+    double now = 0;
+    long read = 0;
+    for (auto _ : state) {
+        const long before = stream->framesRead();
+        if (read == 0) stream->Pop();  // the ring full: room for the next chunk
+        worker.Step(now += 1.0 / 60);  // reads its share of it
+        read = stream->framesRead() - before;
+        benchmark::DoNotOptimize(stream->Front());
+    }
+}
+BENCHMARK(BM_InlineStepRefilling)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadOneStreamChunk)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateRefillingOneBuffer(benchmark::State& state) {

@@ -5,12 +5,15 @@
 // per frame in play (route 5) at that CPU.
 //   web/bench/phone.js            (serves build-web/site itself; needs web/tests' npm package)
 //   web/bench/phone.js --opening  the sizes and the opening only, without the frames in play
+//   web/bench/phone.js --site DIR the site of another build than build-web's
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const root = path.resolve(__dirname, '..', '..');
-const site = path.join(root, 'build-web', 'site');
+// --site DIR: another build's site (to set one against another on the same machine).
+const siteAt = process.argv.indexOf('--site');
+const site = path.resolve(siteAt > 0 ? process.argv[siteAt + 1] : path.join(root, 'build-web', 'site'));
 const { chromium } = require(path.join(root, 'web', 'tests', 'node_modules', 'playwright-core'));
 
 const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };

@@ -4,19 +4,20 @@
 // time, and for the slowest frames the functions they spent their time in (inclusive), with
 // the frames' own time. Build with function names for it to say much:
 //   emcmake cmake ... -DCMAKE_EXE_LINKER_FLAGS=--profiling-funcs, then
-//   web/bench/profile.js [--top N] [--route R] [--out profile.cpuprofile]
+//   web/bench/profile.js [--top N] [--route R] [--out profile.cpuprofile] [--site DIR]
+// (--site: the site of another build, e.g. one so linked beside build-web; build-web/site unless)
 'use strict';
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const root = path.resolve(__dirname, '..', '..');
-const site = path.join(root, 'build-web', 'site');
 const { chromium } = require(path.join(root, 'web', 'tests', 'node_modules', 'playwright-core'));
 
 const arg = (name, def) => { const i = process.argv.indexOf(name); return i > 0 ? process.argv[i + 1] : def; };
 const TOP = Number(arg('--top', 10));
 const ROUTE = arg('--route', '5');
 const OUT = arg('--out', '');
+const site = path.resolve(arg('--site', path.join(root, 'build-web', 'site')));
 
 async function serve() {
   const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -36,10 +37,10 @@ async function serve() {
     page.on('console', m => lines.push(m.text()));
     const waitLine = async (re, ms) => { const end = Date.now() + ms; for (;;) { const l = lines.find(x => re.test(x)); if (l) return l; if (Date.now() > end) throw new Error(`no ${re}`); await page.waitForTimeout(20); } };
     await page.goto(`${url}?args=${encodeURIComponent(`--autoplay ${ROUTE} --trace`)}`);
-    // A route starts by itself once the floors are in: the profile begins with the menu.
-    await waitLine(/ first-menu-frame /, 120000);
+    // The page starts a route by itself once the floors are in: profiled from its play on.
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    await waitLine(/\] state play$/, 120000);
     await cdp.send('Profiler.start');
     await waitLine(/\] ending \d$/, 600000);
     const { profile } = await cdp.send('Profiler.stop');

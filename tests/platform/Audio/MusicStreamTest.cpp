@@ -1,6 +1,8 @@
 // The music stream without a device: its chunks follow the file sample for sample, a loop joins
 // the end to the start, a loop turned off or on midway holds from then on, and an unreadable
 // file fails.
+#include <deque>
+
 #include "Platform/Audio/ClipLibrary.h"
 #include "Platform/Audio/MusicStream.h"
 #include "SoundTestSupport.h"
@@ -166,6 +168,121 @@ TEST(StreamReadTest, AFileThatCannotBeReadFails) {
     EXPECT_TRUE(stream.failed());
     EXPECT_EQ(stream.Front(), nullptr);
     EXPECT_FALSE(stream.Fill());
+}
+
+// The browser build reads its streams a little a frame on the main thread (StreamWorker's
+// Inline filling). Played as OpenAL would (four buffers queued, each frame playing its share),
+// no stream may run dry after its first chunk, no step may read more than its budget, and what
+// is heard is the file sample for sample, across the loop point too.
+struct SpreadCase {
+    const char* name;
+    std::vector<const char*> paths;  ///< played at once (a crossfade holds two)
+    double fps;
+    double seconds;   ///< played, at most (a clip that does not loop stops at its end)
+    long fromEnd;     ///< frames before the end to start at; 0: at the start
+    bool loop;
+    long chunkFrames; ///< 0: a quarter second, as OpenAlAudio reads
+};
+void PrintTo(const SpreadCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamSpreadTest : public ::testing::TestWithParam<SpreadCase> {};
+
+TEST_P(StreamSpreadTest, ReadingALittleAFrameNeverRunsDryAndPlaysTheSameSamples) {
+    const SpreadCase& c = GetParam();
+    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::Stream);
+    tf::StreamWorker worker(tf::StreamWorker::Filling::Inline);
+    struct Playing {
+        tf::AudioClipPtr clip;
+        std::vector<std::int16_t> whole, heard;
+        std::shared_ptr<tf::MusicStream> stream;
+        std::deque<tf::StreamChunk> queued;  // as OpenAL's buffers
+        long offset = 0;                     // frames of the front buffer played
+        long from = 0;
+        bool ended = false;
+    };
+    std::vector<Playing> playing;
+    for (const char* path : c.paths) {
+        Playing p;
+        p.clip = library.Load(path);
+        ASSERT_NE(p.clip, nullptr) << path;
+        p.whole = Decoded(*p.clip);
+        p.from = c.fromEnd ? p.clip->frames() - c.fromEnd : 0;
+        const long chunk = c.chunkFrames ? c.chunkFrames : std::lround(0.25 * p.clip->sampleRate());
+        p.stream = std::make_shared<tf::MusicStream>(p.clip, p.from, c.loop, chunk);
+        worker.Add(p.stream);
+        playing.push_back(std::move(p));
+    }
+    const int steps = static_cast<int>(std::lround(c.seconds * c.fps));
+    for (int f = 0; f < steps; ++f) {
+        std::vector<long> before;
+        for (const auto& p : playing) before.push_back(p.stream->framesRead());
+        worker.Step(f / c.fps);
+        for (size_t i = 0; i < playing.size(); ++i) {
+            Playing& p = playing[i];
+            const long read = p.stream->framesRead() - before[i];
+            const long budget = std::max(tf::StreamWorker::kStepFrames, 2 * std::lround(p.clip->sampleRate() / c.fps) + 1);
+            if (f > 0) EXPECT_LE(read, std::min(budget, std::max(tf::StreamWorker::kStepFrames, p.stream->chunkFrames())))
+                << p.clip->path() << " step " << f << " read more than its share";
+            else EXPECT_LE(read, p.stream->chunkFrames()) << "the first step reads one chunk";
+            ASSERT_FALSE(p.stream->failed());
+            while (p.queued.size() < 4 && p.stream->Front()) {
+                if (p.stream->Front()->frames > 0) p.queued.push_back(*p.stream->Front());
+                p.ended = p.ended || p.stream->Front()->last;
+                p.stream->Pop();
+            }
+            if (f == 0) ASSERT_FALSE(p.queued.empty()) << p.clip->path() << " sounds on the step it starts";
+            const long ch = p.clip->channels();
+            for (long want = std::lround(p.clip->sampleRate() / c.fps); want > 0;) {
+                if (p.queued.empty()) {
+                    ASSERT_TRUE(p.ended) << p.clip->path() << " ran dry at step " << f;
+                    break;
+                }
+                const tf::StreamChunk& k = p.queued.front();
+                const long n = std::min(want, k.frames - p.offset);
+                p.heard.insert(p.heard.end(), k.samples.begin() + p.offset * ch, k.samples.begin() + (p.offset + n) * ch);
+                p.offset += n;
+                want -= n;
+                if (p.offset == k.frames) {
+                    p.queued.pop_front();
+                    p.offset = 0;
+                }
+            }
+        }
+    }
+    for (const Playing& p : playing) {
+        const long ch = p.clip->channels();
+        const long frames = p.clip->frames();
+        ASSERT_GT(p.heard.size(), 0u);
+        long mismatches = 0;
+        for (size_t i = 0; i < p.heard.size(); ++i) {
+            const long frame = (p.from + static_cast<long>(i) / ch) % frames;
+            mismatches += p.heard[i] != p.whole[static_cast<size_t>(frame * ch + static_cast<long>(i) % ch)];
+        }
+        EXPECT_EQ(mismatches, 0) << p.clip->path() << ": heard differs from the whole decode";
+        if (!c.loop) EXPECT_EQ(static_cast<long>(p.heard.size()), (frames - p.from) * ch) << "to the end, once";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spread, StreamSpreadTest,
+    ::testing::Values(SpreadCase{"TrackAt60Fps", {"BGM/velun_play"}, 60, 6, 0, true, 0},
+                      SpreadCase{"TrackAt20FpsReadsMoreAStep", {"BGM/velun_menu"}, 20, 6, 0, true, 0},
+                      SpreadCase{"TwoTracksAtOnce", {"BGM/velun_menu", "BGM/velun_play"}, 60, 4, 0, true, 0},
+                      SpreadCase{"AcrossTheLoopPoint", {"BGM/velun_win"}, 60, 3, 44100, true, 0},
+                      SpreadCase{"ToTheEndWithoutALoop", {"BGM/velun_fail"}, 60, 4, 60000, false, 0},
+                      SpreadCase{"ShortClipManyLapsInSmallChunks", {"SE/ding"}, 60, 2, 0, true, 1000},
+                      SpreadCase{"ChunksLargerThanAStep", {"BGM/velun_blackstart"}, 30, 4, 30000, true, 20000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StreamSpreadTest, WaitUntilFilledFillsEveryRingWholeInline) {
+    tf::ClipLibrary library(kSoundResources, tf::ClipLibrary::Samples::Stream);
+    tf::StreamWorker worker(tf::StreamWorker::Filling::Inline);
+    auto stream = std::make_shared<tf::MusicStream>(library.Load("BGM/velun_play"), 0, true, 11025);
+    worker.Add(stream);
+    worker.Wake();
+    EXPECT_EQ(stream->Front(), nullptr) << "nothing is read but by a step";
+    worker.WaitUntilFilled();
+    EXPECT_EQ(stream->framesRead(), 11025 * tf::MusicStream::kSlots);
 }
 
 }  // namespace

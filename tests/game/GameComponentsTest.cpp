@@ -95,7 +95,7 @@ TEST_F(GameComponentsTest, EveryBehaviourTheGameDefinesIsRegisteredUnderItsOwnNa
 struct BadFieldCase {
     const char* name;
     const char* component;  ///< the component's JSON in the scene
-    const char* field;      ///< "Type.field" named in the message
+    const char* field;      ///< "Type.field" named in the message (an unknown type: its name)
 };
 void PrintTo(const BadFieldCase& c, std::ostream* os) { *os << c.name; }
 
@@ -128,24 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFieldCase{"NumberAsText", R"({ "type": "UIAnim", "fields": { "speed": "fast" } })", "UIAnim.speed"},
         BadFieldCase{"UnknownEnumValue", R"({ "type": "UIAnim", "fields": { "uIAnimType": "wobble" } })", "UIAnim.uIAnimType"},
         BadFieldCase{"EnumOfAnotherType", R"({ "type": "GetItem", "fields": { "itemID": "ro_m" } })", "GetItem.itemID"},
-        BadFieldCase{"VectorOfOneNumber", R"({ "type": "Portal", "fields": { "drt": [1] } })", "Portal.drt"}),
+        BadFieldCase{"VectorOfOneNumber", R"({ "type": "Portal", "fields": { "drt": [1] } })", "Portal.drt"},
+        BadFieldCase{"UnknownComponentType", R"({ "type": "Lanterns" })", "Lanterns"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(GameComponentsTest, AnUnknownComponentTypeIsRefusedNamingIt) {
-    TempFolder scenes;
-    scenes.Write("Bad.json", R"({ "objects": [ { "name": "Lamp", "components": [ { "type": "Lanterns" } ] } ] })");
-    tf::WorldConfig config = FixtureConfig(data.path());
-    config.scenesDir = scenes.path().string();
-    MakeWorld(config);
-    try {
-        world().LoadScene("Bad");
-        ADD_FAILURE() << "the scene was loaded";
-    } catch (const tf::SceneError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("/Lamp"), std::string::npos) << what;
-        EXPECT_NE(what.find("Lanterns"), std::string::npos) << what;
-    }
-}
 
 }  // namespace
 }  // namespace game_test

@@ -20,21 +20,7 @@ const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isM
 const SLOW = { cpu: 4, latency: 60, downBytes: 10e6 / 8, upBytes: 5e6 / 8 };
 const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 
-// In the page: window.stepsAt.from and .to, the steps timed when play began and when the
-// ending was told (the step writing the line is the next one).
-const STEPS_AT = `(() => {
-  window.stepsAt = {};
-  for (const k of ['log', 'info', 'warn', 'error']) {
-    const original = console[k].bind(console);
-    console[k] = (...args) => {
-      const text = String(args[0]);
-      const mark = / state play$/.test(text) ? 'from' : / ending [0-9]$/.test(text) ? 'to' : null;
-      if (mark && window.stepsAt[mark] === undefined && window.twofloors) window.stepsAt[mark] = window.twofloors.frameWork().length;
-      if (window.twofloors && /^\\[f[0-9]+\\] (scene-|fade|state)/.test(text)) (window.stepLines = window.stepLines || []).push([window.twofloors.frameWork().length, text]);
-      original(...args);
-    };
-  }
-})();`;
+const { STEPS_AT } = require(path.join(root, 'web', 'tests', 'steps.js'));
 
 async function serve() {
   const server = spawn('python3', [path.join(root, 'web', 'serve.py'), site, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });

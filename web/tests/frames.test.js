@@ -9,24 +9,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const os = require('node:os');
 const { env, usePhone } = require('./support');
+const { STEPS_AT } = require('./steps');
 
 const phone = usePhone();
 const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(p * s.length))]; };
 
-// frameWork() has an entry a step, a frame or a part of a frame's scene load, so the trace's
-// frame numbers do not index it: the steps timed are counted as the lines are written.
-const STEPS_AT = `(() => {
-  window.stepsAt = {};
-  for (const k of ['log', 'info', 'warn', 'error']) {
-    const original = console[k].bind(console);
-    console[k] = (...args) => {
-      const text = String(args[0]);
-      const mark = / state play$/.test(text) ? 'from' : / ending [0-9]$/.test(text) ? 'to' : null;
-      if (mark && window.stepsAt[mark] === undefined && window.twofloors) window.stepsAt[mark] = window.twofloors.frameWork().length;
-      original(...args);
-    };
-  }
-})();`;
 
 // Headless Chromium draws WebGL on the CPU (SwiftShader), beside a page slowed 4x: with few
 // cores the two contend and the figures measure the machine, not the game (on two cores p50

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,21 @@ protected:
         Trace::SetEnabled(false);
     }
 
-    Outcome Run(const std::string& scene, bool inParts) {
+    /// A world on this test's scenes and resources, with the engine's components.
+    std::unique_ptr<World> MakeWorld(bool inParts) {
         WorldConfig config;
         config.scenesDir = (temp.path() / "Scenes").string();
         config.resourcesDir = (temp.path() / "Resources").string();
-        World world(config);
-        RegisterPlatformComponents(world.registry());
+        auto world = std::make_unique<World>(config);
+        RegisterPlatformComponents(world->registry());
+        world->SetLoadsInParts(inParts);
+        return world;
+    }
+
+    Outcome Run(const std::string& scene, bool inParts) {
+        const std::unique_ptr<World> made = MakeWorld(inParts);
+        World& world = *made;
         world.registry().AddType("Loader", [] { return std::make_unique<Loader>(); });
-        world.SetLoadsInParts(inParts);
         Outcome out;
         Loader& loader = world.CreateScene("Persistent").CreateRoot("Loader").AddComponent<Loader>();
         loader.scene = scene;
@@ -142,12 +150,8 @@ TEST_F(LoadInPartsTest, ALoadInPartsIsTheSameLoadAtTheSameFramesEnd) {
 TEST_F(LoadInPartsTest, AMapReadAheadForABuildThatFailedBeforeItIsNotTakenByALaterLoad) {
     temp.Write("Scenes/fails_first.json", R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]},
         {"name": "Grid", "components": [{"type": "Tilemap", "fields": {"map": "Maps/Small.tmj"}}]}]})");
-    WorldConfig config;
-    config.scenesDir = (temp.path() / "Scenes").string();
-    config.resourcesDir = (temp.path() / "Resources").string();
-    World world(config);
-    RegisterPlatformComponents(world.registry());
-    world.SetLoadsInParts(true);
+    const std::unique_ptr<World> made = MakeWorld(true);
+    World& world = *made;
     world.CreateScene("Persistent");
     world.LoadSceneAsync("fails_first");
     world.RunFrame(1.0 / 60);
@@ -163,12 +167,8 @@ TEST_F(LoadInPartsTest, AMapReadAheadForABuildThatFailedBeforeItIsNotTakenByALat
 }
 
 TEST_F(LoadInPartsTest, AFrameWithoutALoadOrAnUnfinishedOneCalledAgainRunsWhole) {
-    WorldConfig config;
-    config.scenesDir = (temp.path() / "Scenes").string();
-    config.resourcesDir = (temp.path() / "Resources").string();
-    World world(config);
-    RegisterPlatformComponents(world.registry());
-    world.SetLoadsInParts(true);
+    const std::unique_ptr<World> made = MakeWorld(true);
+    World& world = *made;
     world.CreateScene("Persistent");
     world.RunFrame(1.0 / 60);
     EXPECT_FALSE(world.frameUnfinished());  // nothing to load: the frame ends as always
